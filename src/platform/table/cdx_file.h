@@ -1,0 +1,82 @@
+#pragma once
+// A compact compound index file (.CDX): named tags, each a B+tree of
+// fixed-length keys with record numbers, in 512-byte pages, readable and
+// writable by other engines of the format. Keys are already encoded
+// (cdx_keys.h); expressions are evaluated by the caller.
+#include "platform/table/table_error.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vz::table {
+
+enum class OpenMode { Shared, Exclusive };
+enum class KeyType { Character, Numeric, Date };
+
+struct TagInfo {
+    std::string name;          // upper case, at most 10 characters
+    std::string keyExpression; // stored as written
+    std::string forExpression; // empty: every record
+    KeyType keyType = KeyType::Character;
+    int keyLength = 0;         // bytes of every key of the tag
+    bool descending = false;
+};
+
+// One index entry: the encoded key (exactly keyLength bytes) and its record.
+struct KeyEntry {
+    std::string key;
+    std::uint32_t recno = 0;
+    bool operator==(const KeyEntry&) const = default;
+};
+
+class CdxFile {
+public:
+    // Opens an existing file. Shared: a shared flock on the file, page locks as
+    // other processes use them; Exclusive: an exclusive flock, no page locks.
+    // Throws TableError (Busy when the flock is refused, NotFound, Corrupt, Io).
+    static std::unique_ptr<CdxFile> open(const std::filesystem::path& path, OpenMode mode);
+    // Creates an empty compound file (no tags), replacing any file of that name.
+    static std::unique_ptr<CdxFile> create(const std::filesystem::path& path, OpenMode mode);
+    virtual ~CdxFile() = default;
+
+    virtual const std::filesystem::path& path() const = 0;
+    // Tags in creation order (the order numbers of the table's orders).
+    virtual std::vector<TagInfo> tags() const = 0;
+    // 0-based position in tags(), by name (case-insensitive).
+    virtual std::optional<int> findTag(std::string_view name) const = 0;
+
+    // Adds the tag, or replaces the tag of the same name, built from the keys
+    // (any order; sorted by key, then record number).
+    virtual void buildTag(const TagInfo& info, std::vector<KeyEntry> keys) = 0;
+    virtual void insertKey(int tag, const KeyEntry& entry) = 0;
+    // False when the entry is not in the tag.
+    virtual bool removeKey(int tag, const KeyEntry& entry) = 0;
+
+    // Navigation in index order (key bytes, then record number). Each call is
+    // answered from the file as it stands, so it stays right while other
+    // processes change the index.
+    virtual std::optional<KeyEntry> first(int tag) = 0;
+    virtual std::optional<KeyEntry> last(int tag) = 0;
+    virtual std::optional<KeyEntry> next(int tag, const KeyEntry& from) = 0; // strictly after
+    virtual std::optional<KeyEntry> prev(int tag, const KeyEntry& from) = 0; // strictly before
+    // First entry whose key, compared over key.size() bytes, is >= key
+    // (a shorter key is a prefix search); std::nullopt past the end.
+    virtual std::optional<KeyEntry> seek(int tag, std::string_view key) = 0;
+
+    // Brackets for several operations that must see and leave one consistent
+    // file (nesting allowed). Single operations bracket themselves. In shared
+    // mode a read takes the index's shared lock, a write its exclusive lock;
+    // taking it re-reads the header and drops cached pages when the change
+    // counter moved; ending a write flushes its pages and bumps the counter.
+    virtual void beginRead() = 0;
+    virtual void endRead() = 0;
+    virtual void beginWrite() = 0;
+    virtual void endWrite() = 0;
+};
+
+} // namespace vz::table

@@ -1,0 +1,20 @@
+#pragma once
+// The process's memory variables by name (case-insensitive): the globals of the
+// session and the private variables a feature declares for its filters, so that
+// a filter text such as "datamov>=vdataini" finds VDATAINI.
+#include "platform/table/value.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vz::table::memvars {
+
+void set(std::string_view name, Value value);
+std::optional<Value> get(std::string_view name);
+bool exists(std::string_view name);
+void release(std::string_view name);
+// Removes every variable (tests start from a clean registry).
+void clearAll();
+
+} // namespace vz::table::memvars
