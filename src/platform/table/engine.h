@@ -1,0 +1,48 @@
+#pragma once
+// The process's work areas and the engine-wide settings: open a table under an
+// alias, select an area by alias or number, close, create tables. A refused
+// open or append sets NETERR instead of throwing.
+#include "platform/table/field_def.h"
+#include "platform/table/workarea.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace vz::table {
+
+// The engine's failure flag: true after an open or append another process refused.
+bool netErr();
+void setNetErr(bool value);
+
+// Opens in exclusive mode when no mode is given to use().
+void setExclusive(bool exclusive);
+bool exclusiveDefault();
+// Hides deleted records from navigation, seeks, filters, browses and copies.
+void setDeletedHidden(bool hidden);
+bool deletedHidden();
+
+// Opens a table in a new work area (the lowest free number) or in the current
+// one, under an alias (default: the file's base name in capitals). The table's
+// own same-named .CDX, when present, is opened with it and its first tag
+// controls. Returns nullptr with NETERR set when another process holds the
+// table; throws TableError for a missing or damaged file.
+WorkArea* use(const std::filesystem::path& path, std::string_view alias = {},
+              std::optional<OpenMode> mode = std::nullopt, bool newArea = true);
+
+// Makes an area current; nullptr (and the current area unchanged) when none matches.
+WorkArea* select(std::string_view alias);
+WorkArea* select(int number);
+WorkArea* current();              // nullptr when the current area is empty
+WorkArea* area(std::string_view alias); // without selecting it
+void closeArea(std::string_view alias);
+void closeAll();
+
+// New tables (an existing file of that name is replaced).
+void create(const std::filesystem::path& path, const Structure& fields);
+// The empty structure table: FIELD_NAME C 10, FIELD_TYPE C 1, FIELD_LEN N 3, FIELD_DEC N 3.
+void createStructureTable(const std::filesystem::path& path);
+// A table whose fields are the rows of a structure table.
+void createFrom(const std::filesystem::path& path, const std::filesystem::path& structureTable);
+
+} // namespace vz::table
