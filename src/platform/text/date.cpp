@@ -1,0 +1,100 @@
+#include "platform/text/date.h"
+
+#include <cstdio>
+
+namespace vz::text {
+namespace {
+
+struct Ymd {
+    int year, month, day;
+};
+
+// Gregorian calendar to Julian day number and back (integer arithmetic,
+// valid for every day from year 1 on).
+std::int64_t toJulian(int y, int m, int d)
+{
+    const std::int64_t a = (m - 14) / 12;
+    return (1461 * (y + 4800 + a)) / 4 + (367 * (m - 2 - 12 * a)) / 12 - (3 * ((y + 4900 + a) / 100)) / 4 + d - 32075;
+}
+
+Ymd fromJulianDay(std::int64_t j)
+{
+    std::int64_t l = j + 68569;
+    const std::int64_t n = 4 * l / 146097;
+    l -= (146097 * n + 3) / 4;
+    const std::int64_t i = 4000 * (l + 1) / 1461001;
+    l = l - 1461 * i / 4 + 31;
+    const std::int64_t k = 80 * l / 2447;
+    const std::int64_t day = l - 2447 * k / 80;
+    l = k / 11;
+    const std::int64_t month = k + 2 - 12 * l;
+    const std::int64_t year = 100 * (n - 49) + i + l;
+    return {static_cast<int>(year), static_cast<int>(month), static_cast<int>(day)};
+}
+
+bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysInMonth(int y, int m)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
+}
+
+// The days a date can hold: 01/01/0001 to 31/12/9999 (four-digit DTOS years).
+const std::int64_t kFirstDay = toJulian(1, 1, 1);
+const std::int64_t kLastDay = toJulian(9999, 12, 31);
+
+} // namespace
+
+std::optional<Date> Date::fromYmd(int year, int month, int day)
+{
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+        return std::nullopt;
+    return Date(toJulian(year, month, day));
+}
+
+Date Date::fromJulian(std::int64_t julianDay)
+{
+    // Outside the four-digit years there is no day to give: the empty date.
+    if (julianDay < kFirstDay || julianDay > kLastDay)
+        return Date();
+    return Date(julianDay);
+}
+
+std::optional<Date> Date::fromDtos(std::string_view text)
+{
+    if (text.find_first_not_of(' ') == std::string_view::npos)
+        return Date();
+    if (text.size() != 8)
+        return std::nullopt;
+    int fields[3] = {0, 0, 0};
+    static constexpr int kStart[] = {0, 4, 6};
+    static constexpr int kLength[] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f) {
+        for (int i = 0; i < kLength[f]; ++i) {
+            const char c = text[static_cast<size_t>(kStart[f] + i)];
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            fields[f] = fields[f] * 10 + (c - '0');
+        }
+    }
+    return fromYmd(fields[0], fields[1], fields[2]);
+}
+
+int Date::year() const { return isEmpty() ? 0 : fromJulianDay(julian_).year; }
+int Date::month() const { return isEmpty() ? 0 : fromJulianDay(julian_).month; }
+int Date::day() const { return isEmpty() ? 0 : fromJulianDay(julian_).day; }
+
+std::string Date::dtos() const
+{
+    if (isEmpty())
+        return std::string(8, ' ');
+    const Ymd d = fromJulianDay(julian_);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", d.year, d.month, d.day);
+    return buffer;
+}
+
+Date Date::addDays(std::int64_t days) const { return isEmpty() ? Date() : fromJulian(julian_ + days); }
+
+} // namespace vz::text
