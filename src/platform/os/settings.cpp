@@ -1,0 +1,50 @@
+#include "platform/os/settings.h"
+
+#include <QDir>
+#include <QtGlobal>
+
+#include <array>
+
+namespace vz::os {
+namespace {
+
+QString homeFolder() { return QDir::homePath(); }
+
+constexpr std::array<SettingInfo, 5> kSettings{{
+    {Setting::Drive, "VAZEZAR_DRIVE", "the user's home folder",
+     "root of the current drive: holds the data folder DUDUD and the marker files desenv.sys and ftp.sys",
+     homeFolder},
+    {Setting::PublicTestHost, "VAZEZAR_PUBLIC_TEST_HOST", "example.com",
+     "public host whose name look-up tells that the machine is online (update check)"},
+    {Setting::WebServerHost, "VAZEZAR_WEB_HOST", "www.vazezar.example",
+     "the maker's web server: version file atualiza.xml, installer, default host of the connection test"},
+    {Setting::CalculatorCommand, "VAZEZAR_CALCULATOR", "gnome-calculator",
+     "calculator program that F9 starts (run directly, without a shell)"},
+    {Setting::FirmName, "VAZEZAR_FIRM_NAME", "",
+     "name of the firm that keeps the books, printed on the company list"},
+}};
+
+// Rows stand in the order of the enum, so a setting is its own index.
+constexpr bool rowsInEnumOrder()
+{
+    for (std::size_t i = 0; i < kSettings.size(); ++i)
+        if (static_cast<std::size_t>(kSettings[i].setting) != i)
+            return false;
+    return true;
+}
+static_assert(rowsInEnumOrder());
+
+} // namespace
+
+std::span<const SettingInfo> allSettings() { return kSettings; }
+
+QString setting(Setting which)
+{
+    const SettingInfo& row = kSettings[static_cast<std::size_t>(which)];
+    QString value = qEnvironmentVariable(row.variable);
+    if (!value.isEmpty())
+        return value;
+    return row.computedDefault ? row.computedDefault() : QString::fromUtf8(row.defaultShown);
+}
+
+} // namespace vz::os

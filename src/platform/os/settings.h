@@ -1,0 +1,32 @@
+#pragma once
+// The program's settings: each one an environment variable with a default,
+// listed once in one table so the README's settings table and the code agree.
+#include <QString>
+
+#include <span>
+
+namespace vz::os {
+
+enum class Setting {
+    Drive,             // root of the "current drive": holds DUDUD and the marker files
+    PublicTestHost,    // well-known public host whose name look-up tells we are online
+    WebServerHost,     // the maker's web server: version file and installer
+    CalculatorCommand, // program that F9 starts
+    FirmName,          // firm that keeps the books, first line of the company list
+};
+
+struct SettingInfo {
+    Setting setting;
+    const char* variable;     // environment variable
+    const char* defaultShown; // the default as the README states it
+    const char* meaning;
+    QString (*computedDefault)() = nullptr; // a default known only at run time
+};
+
+// Every setting, in the order of the README's table.
+std::span<const SettingInfo> allSettings();
+
+// The environment variable's value when it is set and not empty, else the default.
+QString setting(Setting which);
+
+} // namespace vz::os
