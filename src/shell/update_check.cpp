@@ -1,0 +1,48 @@
+#include "shell/update_check.h"
+
+#include "platform/net/name_lookup.h"
+#include "platform/os/paths.h"
+#include "platform/os/settings.h"
+#include "shell/web_server.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace vz::shell {
+
+namespace {
+constexpr std::chrono::seconds kInternetTestTimeout{5};
+
+bool markerFileExists(const char* windowsPath)
+{
+    std::error_code error;
+    return std::filesystem::exists(vz::os::resolve(std::string_view(windowsPath)), error);
+}
+} // namespace
+
+bool updateCheckAllowed()
+{
+    return vz::net::hostResolves(vz::os::setting(vz::os::Setting::PublicTestHost), kInternetTestTimeout)
+        && !markerFileExists(R"(C:\desenv.sys)")
+        && !markerFileExists(R"(C:\ftp.sys)");
+}
+
+bool versionIsCurrent(const QString& siteVersion, const QString& programVersion)
+{
+    return siteVersion.left(programVersion.size()) == programVersion;
+}
+
+QString updateQuestion(const QString& siteVersion, const QString& programVersion)
+{
+    return QStringLiteral("Atenção Usuario,seu sistema está desatualizado ,\r\n")
+         + QStringLiteral("Existe Uma Nova Versão No Site :") + siteVersion + QStringLiteral("\r\n")
+         + QStringLiteral("Versão Atual:") + programVersion + QStringLiteral("\r\n")
+         + QStringLiteral("Deseja Fazer o Download?");
+}
+
+QUrl installerUrl()
+{
+    return webServerUrl(QStringLiteral("/sistemas/vorb/Vorb_Atualiza.exe"));
+}
+
+} // namespace vz::shell

@@ -1,0 +1,129 @@
+#include "shell/update_check.h"
+#include "shell/versaosite.h"
+
+#include "platform/net/fake_http_server.h"
+#include "support/temp_folder.h"
+
+#include <QByteArray>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using vz::test::FakeHttpServer;
+
+namespace {
+
+// Sets an environment variable for one test and gives the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QString& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name, value.toUtf8());
+    }
+    ~ScopedEnv()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+QByteArray versionFile(const QByteArray& version)
+{
+    return "<?xml version=\"1.0\"?>\r\n<atualiza liv=\"" + version + "\" reg=\"02.2016.01\"/>\r\n";
+}
+
+// A machine whose drive root is a fresh folder, online through localhost and
+// whose web server is a local canned server.
+class UpdateCheck : public ::testing::Test {
+protected:
+    vz::test::TempFolder drive;
+    FakeHttpServer server;
+    ScopedEnv driveSetting{"VAZEZAR_DRIVE", QString::fromStdString(drive.path().string())};
+    ScopedEnv testHost{"VAZEZAR_PUBLIC_TEST_HOST", "localhost"};
+    ScopedEnv webHost{"VAZEZAR_WEB_HOST", server.hostAndPort()};
+
+    void touch(const char* name) { std::ofstream(drive.file(name)) << "x"; }
+};
+
+TEST_F(UpdateCheck, VersionIsReadFromTheFileAtTheServerRoot)
+{
+    server.answer(200, versionFile("02.2016.03"));
+    EXPECT_EQ(vz::shell::VERSAOSITE(), QString("02.2016.03"));
+    EXPECT_EQ(server.paths(), QStringList{"/atualiza.xml"});
+}
+
+TEST_F(UpdateCheck, FileWithoutTheMarkerGivesTextFromItsFifthCharacter)
+{
+    server.answer(200, "<atualiza versao=\"02.2016.02\" reg=\"1\"/>");
+    EXPECT_EQ(vz::shell::VERSAOSITE(), QString("aliza versao=\"02.2016.02"));
+}
+
+TEST_F(UpdateCheck, ServerErrorGivesNoVersion)
+{
+    server.answer(500, "oops");
+    EXPECT_EQ(vz::shell::VERSAOSITE(), std::nullopt);
+}
+
+TEST_F(UpdateCheck, ServerDownGivesNoVersion)
+{
+    QString closedHost;
+    {
+        FakeHttpServer gone;
+        closedHost = gone.hostAndPort();
+    }
+    ScopedEnv downHost{"VAZEZAR_WEB_HOST", closedHost};
+    EXPECT_EQ(vz::shell::VERSAOSITE(), std::nullopt);
+}
+
+TEST_F(UpdateCheck, AllowedOnlyOnlineAndWithoutMarkerFiles)
+{
+    EXPECT_TRUE(vz::shell::updateCheckAllowed());
+    {
+        ScopedEnv offline{"VAZEZAR_PUBLIC_TEST_HOST", "offline.invalid"};
+        EXPECT_FALSE(vz::shell::updateCheckAllowed());
+    }
+    touch("desenv.sys");
+    EXPECT_FALSE(vz::shell::updateCheckAllowed());
+}
+
+TEST_F(UpdateCheck, FtpMarkerAloneStopsIt)
+{
+    touch("ftp.sys");
+    EXPECT_FALSE(vz::shell::updateCheckAllowed());
+}
+
+TEST(VersionComparison, ComparedOverTheProgramVersionLength)
+{
+    const QString tver = "02.2016.02";
+    EXPECT_TRUE(vz::shell::versionIsCurrent("02.2016.02", tver));
+    EXPECT_TRUE(vz::shell::versionIsCurrent("02.2016.02a", tver));
+    EXPECT_FALSE(vz::shell::versionIsCurrent("02.2016.03", tver));
+    EXPECT_FALSE(vz::shell::versionIsCurrent("02.2016.0", tver));
+    EXPECT_FALSE(vz::shell::versionIsCurrent("", tver));
+}
+
+TEST(UpdateQuestion, TextIsExact)
+{
+    EXPECT_EQ(vz::shell::updateQuestion("02.2016.03", "02.2016.02"),
+              QString::fromUtf8("Atenção Usuario,seu sistema está desatualizado ,\r\n"
+                                "Existe Uma Nova Versão No Site :02.2016.03\r\n"
+                                "Versão Atual:02.2016.02\r\n"
+                                "Deseja Fazer o Download?"));
+}
+
+TEST_F(UpdateCheck, InstallerAddressIsOnTheWebServer)
+{
+    EXPECT_EQ(vz::shell::installerUrl(),
+              QUrl("http://" + server.hostAndPort() + "/sistemas/vorb/Vorb_Atualiza.exe"));
+}
+
+} // namespace
