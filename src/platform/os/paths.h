@@ -29,5 +29,6 @@ bool enterDataFolder();
 // Names that do not exist keep the caller's spelling. Text is UTF-8.
 std::filesystem::path resolve(std::string_view windowsPath);
 std::filesystem::path resolve(const QString& windowsPath);
+inline std::filesystem::path resolve(const char* windowsPath) { return resolve(std::string_view(windowsPath)); }
 
 } // namespace vz::os
