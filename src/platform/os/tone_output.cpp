@@ -87,6 +87,13 @@ bool ToneOutput::open()
 // Writes as much of the queue as the device takes now; the timer brings the rest.
 void ToneOutput::feed()
 {
+    if (sink_ && sink_->state() == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
+        // The output went away (device unplugged, sound server gone): stay silent.
+        pending_.clear();
+        device_.clear();
+        sink_.reset();
+        unavailable_ = true;
+    }
     while (!pending_.isEmpty() && device_) {
         qint64 room = std::min<qint64>(sink_->bytesFree(), pending_.size());
         room -= room % format_.bytesPerFrame();
