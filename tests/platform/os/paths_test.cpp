@@ -12,6 +12,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A path as the program spells it and where it must land below the drive's root.
+struct Case {
+    const char* given;
+    const char* expected;
+};
+
+void expectResolved(std::initializer_list<Case> cases, const fs::path& root)
+{
+    for (const Case& c : cases)
+        EXPECT_EQ(resolve(c.given), root / c.expected) << c.given;
+}
+
 void touch(const fs::path& file)
 {
     fs::create_directories(file.parent_path());
@@ -40,11 +52,7 @@ protected:
 
 TEST_F(PathsTest, ResolvesDriveRootedAndRelativePathsWhateverTheirCase)
 {
-    struct Case {
-        const char* given;
-        const char* expected; // below the drive's root
-    };
-    const Case cases[] = {
+    expectResolved({
         {R"(\DUDUD\SEMPRE06.DBF)", "DUDUD/SEMPRE06.DBF"},
         {R"(\dudud\sempre06.dbf)", "DUDUD/SEMPRE06.DBF"},
         {R"(\DUDUD\EMP01\LIVCAIXA.DBF)", "DUDUD/EMP01/LIVCAIXA.DBF"},
@@ -58,27 +66,19 @@ TEST_F(PathsTest, ResolvesDriveRootedAndRelativePathsWhateverTheirCase)
         {R"(emp01\..\Sempre06.dbf)", "DUDUD/SEMPRE06.DBF"},
         {R"(\\DUDUD\\EMP01\LIVCAIXA.DBF)", "DUDUD/EMP01/LIVCAIXA.DBF"},
         {"emp01/livcaixa.dbf", "DUDUD/EMP01/LIVCAIXA.DBF"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(resolve(std::string_view(c.given)), root() / c.expected) << c.given;
+    }, root());
 }
 
 TEST_F(PathsTest, MissingNamesKeepTheCallersSpelling)
 {
-    struct Case {
-        const char* given;
-        const char* expected;
-    };
-    const Case cases[] = {
+    expectResolved({
         {R"(C:\desenv.sys)", "desenv.sys"},
         {R"(C:\ftp.sys)", "ftp.sys"},
         {R"(.\DLL\DLLINSCE32.DLL)", "DUDUD/DLL/DLLINSCE32.DLL"},
         {R"(\dudud\emp01\Novo.DBF)", "DUDUD/EMP01/Novo.DBF"},
         {R"(\DUDUD\EMP02\LIVCAIXA.DBF)", "DUDUD/EMP02/LIVCAIXA.DBF"},
         {"Relatorio Tela ABCDE.txt", "DUDUD/Relatorio Tela ABCDE.txt"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(resolve(std::string_view(c.given)), root() / c.expected) << c.given;
+    }, root());
 }
 
 TEST_F(PathsTest, NativeAbsolutePathsStayAbsolute)
@@ -91,10 +91,10 @@ TEST_F(PathsTest, TheExactSpellingWinsOverOtherCases)
 {
     touch(data() / "Abc.txt");
     touch(data() / "ABC.TXT");
-    EXPECT_EQ(resolve(std::string_view("Abc.txt")), data() / "Abc.txt");
-    EXPECT_EQ(resolve(std::string_view("ABC.TXT")), data() / "ABC.TXT");
+    EXPECT_EQ(resolve("Abc.txt"), data() / "Abc.txt");
+    EXPECT_EQ(resolve("ABC.TXT"), data() / "ABC.TXT");
     // Neither spelled as asked: the first in name order, every time.
-    EXPECT_EQ(resolve(std::string_view("abc.txt")), data() / "ABC.TXT");
+    EXPECT_EQ(resolve("abc.txt"), data() / "ABC.TXT");
 }
 
 TEST_F(PathsTest, QStringCallersGetTheSameResolution)
@@ -127,7 +127,7 @@ TEST_F(PathsTest, DriveRootMayEndInASeparator)
 {
     test::ScopedEnv slash("VAZEZAR_DRIVE", QByteArray::fromStdString(root().string() + "/"));
     EXPECT_EQ(driveRoot(), root());
-    EXPECT_EQ(resolve(std::string_view(R"(\DUDUD\EMP01\..\..\x.sys)")), root() / "x.sys");
+    EXPECT_EQ(resolve(R"(\DUDUD\EMP01\..\..\x.sys)"), root() / "x.sys");
 }
 
 } // namespace
