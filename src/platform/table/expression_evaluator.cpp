@@ -1,0 +1,180 @@
+#include "platform/table/expression_evaluator.h"
+
+#include "platform/table/expression_functions.h"
+#include "platform/table/memvars.h"
+
+#include <algorithm>
+#include <array>
+#include <compare>
+#include <cstring>
+#include <string>
+
+namespace vz::table::expr {
+namespace {
+
+using Node = Expression::Node;
+
+// Byte order; unless exact, a left string equal to the right one over the
+// right's whole length compares equal ("ABC" = "AB", anything = "").
+std::strong_ordering compareStrings(std::string_view left, std::string_view right, bool exact)
+{
+    const std::size_t common = std::min(left.size(), right.size());
+    if (const int c = common ? std::memcmp(left.data(), right.data(), common) : 0; c != 0)
+        return c < 0 ? std::strong_ordering::less : std::strong_ordering::greater;
+    if (!exact && right.size() < left.size())
+        return std::strong_ordering::equal;
+    return left.size() <=> right.size();
+}
+
+bool isEquality(Operator op)
+{
+    return op == Operator::Equal || op == Operator::ExactEqual || op == Operator::NotEqual;
+}
+
+bool compare(Operator op, const Value& left, const Value& right, std::size_t position)
+{
+    if (left.type() != right.type())
+        throw ExpressionError(position, "values of different types compared");
+    std::strong_ordering order = std::strong_ordering::equal;
+    switch (left.type()) {
+    case ValueType::Character:
+        order = compareStrings(left.bytes(), right.bytes(), op == Operator::ExactEqual);
+        break;
+    case ValueType::Numeric: order = left.decimal() <=> right.decimal(); break;
+    case ValueType::Date: order = left.date() <=> right.date(); break;
+    case ValueType::Logical:
+        if (!isEquality(op))
+            throw ExpressionError(position, "logical values are only compared for equality");
+        order = left.logical() <=> right.logical();
+        break;
+    case ValueType::Nil: throw ExpressionError(position, "no value to compare");
+    }
+    switch (op) {
+    case Operator::Equal:
+    case Operator::ExactEqual: return order == 0;
+    case Operator::NotEqual: return order != 0;
+    case Operator::Less: return order < 0;
+    case Operator::LessEqual: return order <= 0;
+    case Operator::Greater: return order > 0;
+    case Operator::GreaterEqual: return order >= 0;
+    default: throw ExpressionError(position, "not a comparison");
+    }
+}
+
+std::int64_t wholeDays(const Value& number) { return number.decimal().rounded(0).units(); }
+
+Value arithmetic(Operator op, const Value& left, const Value& right, std::size_t position)
+{
+    const ValueType l = left.type();
+    const ValueType r = right.type();
+    if (l == ValueType::Numeric && r == ValueType::Numeric) {
+        switch (op) {
+        case Operator::Add: return left.decimal() + right.decimal();
+        case Operator::Subtract: return left.decimal() - right.decimal();
+        case Operator::Multiply: return left.decimal() * right.decimal();
+        case Operator::Divide: return left.decimal() / right.decimal(); // 0 for a zero divisor
+        default: break;
+        }
+    } else if (op == Operator::Add) {
+        if (l == ValueType::Character && r == ValueType::Character)
+            return left.bytes() + right.bytes();
+        if (l == ValueType::Date && r == ValueType::Numeric)
+            return left.date().addDays(wholeDays(right));
+        if (l == ValueType::Numeric && r == ValueType::Date)
+            return right.date().addDays(wholeDays(left));
+    } else if (op == Operator::Subtract && l == ValueType::Date) {
+        if (r == ValueType::Numeric)
+            return left.date().addDays(-wholeDays(right));
+        if (r == ValueType::Date)
+            return Value::number(left.date().julian() - right.date().julian());
+    }
+    throw ExpressionError(position, "operator does not apply to these values");
+}
+
+} // namespace
+
+Value Evaluator::evaluate(const Node& node)
+{
+    switch (node.kind) {
+    case Node::Kind::Literal: return node.literal;
+    case Node::Kind::Name: return name(node);
+    case Node::Kind::Unary: return unary(node);
+    case Node::Kind::Binary: return binary(node);
+    case Node::Kind::Call: return call(node);
+    }
+    throw ExpressionError(node.position, "malformed expression");
+}
+
+// A field of the record, else a memory variable. With a layout, the field's
+// position is looked up once per layout.
+Value Evaluator::name(const Node& node)
+{
+    if (const std::uint64_t layout = record_.layoutId(); layout != 0) {
+        Expression::NameSlot& slot = slots_[node.slot];
+        if (slot.layout != layout) {
+            slot.position = record_.fieldPosition(node.name);
+            slot.layout = layout;
+        }
+        if (slot.position)
+            return record_.fieldAt(*slot.position);
+    } else if (auto value = record_.field(node.name)) {
+        return std::move(*value);
+    }
+    if (auto value = memvars::get(node.name))
+        return std::move(*value);
+    throw ExpressionError(node.position, "unknown name " + node.name);
+}
+
+bool Evaluator::requireLogical(const Node& node)
+{
+    const Value value = evaluate(node);
+    if (value.type() != ValueType::Logical)
+        throw ExpressionError(node.start, "logical value expected");
+    return value.logical();
+}
+
+Value Evaluator::unary(const Node& node)
+{
+    const Node& operand = *node.operands[0];
+    if (node.op == Operator::Not)
+        return !requireLogical(operand);
+    const Value value = evaluate(operand);
+    if (value.type() != ValueType::Numeric)
+        throw ExpressionError(operand.start, "number expected");
+    return -value.decimal();
+}
+
+// .and. and .or. stop at the first operand that decides.
+Value Evaluator::logical(const Node& node)
+{
+    const bool left = requireLogical(*node.operands[0]);
+    if (left == (node.op == Operator::Or))
+        return left;
+    return requireLogical(*node.operands[1]);
+}
+
+Value Evaluator::binary(const Node& node)
+{
+    if (node.op == Operator::And || node.op == Operator::Or)
+        return logical(node);
+    const Value left = evaluate(*node.operands[0]);
+    const Value right = evaluate(*node.operands[1]);
+    switch (node.op) {
+    case Operator::Add:
+    case Operator::Subtract:
+    case Operator::Multiply:
+    case Operator::Divide: return arithmetic(node.op, left, right, node.position);
+    default: return compare(node.op, left, right, node.position);
+    }
+}
+
+Value Evaluator::call(const Node& node)
+{
+    std::array<Value, 3> arguments; // no function takes more
+    const std::size_t count = std::min(node.operands.size(), arguments.size());
+    for (std::size_t i = 0; i < count; ++i)
+        arguments[i] = evaluate(*node.operands[i]);
+    return expr::call(node, std::span<const Value>(arguments.data(), count));
+}
+
+} // namespace vz::table::expr
