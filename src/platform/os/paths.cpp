@@ -32,17 +32,22 @@ fs::path findEntry(const fs::path& folder, const QString& name)
     return found.empty() ? given : found;
 }
 
-// The folder a path starts from, and the rest of it.
-std::pair<fs::path, QString> splitStart(const QString& path)
+struct Start {
+    fs::path folder; // where the walk starts
+    fs::path top;    // ".." never climbs above it, as at a drive's root
+    QString rest;
+};
+
+Start splitStart(const QString& path)
 {
     if (path.startsWith(u'/'))
-        return {fs::path("/"), path};
+        return {"/", "/", path};
     if (path.startsWith(u'\\'))
-        return {driveRoot(), path};
+        return {driveRoot(), driveRoot(), path};
     if (path.size() >= 2 && path[1] == u':' && path[0].isLetter())
-        return {driveRoot(), path.mid(2)};
+        return {driveRoot(), driveRoot(), path.mid(2)};
     std::error_code error;
-    return {fs::current_path(error), path};
+    return {fs::current_path(error), "/", path};
 }
 
 } // namespace
@@ -72,14 +77,16 @@ fs::path resolve(std::string_view windowsPath)
 
 fs::path resolve(const QString& windowsPath)
 {
-    auto [result, rest] = splitStart(windowsPath);
-    const QStringList names = QString(rest).replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
+    Start start = splitStart(windowsPath);
+    fs::path result = start.folder;
+    const QStringList names = start.rest.replace(u'/', u'\\').split(u'\\', Qt::SkipEmptyParts);
     for (const QString& name : names) {
         if (name == u".")
             continue;
-        if (name == u"..")
-            result = result.parent_path();
-        else
+        if (name == u"..") {
+            if (result != start.top)
+                result = result.parent_path();
+        } else
             result = findEntry(result, name);
     }
     return result;

@@ -21,7 +21,7 @@ constexpr int kFeedIntervalMs = 10;
 
 QByteArray sineWave(int frequencyHz, int ticks)
 {
-    const int frames = static_cast<int>(std::lround(ticks * kSampleRate / kTicksPerSecond));
+    const int frames = static_cast<int>(std::lround(ticks * double(kSampleRate) / kTicksPerSecond));
     QByteArray pcm(frames * static_cast<int>(sizeof(qint16)), Qt::Uninitialized);
     auto* samples = reinterpret_cast<qint16*>(pcm.data());
     const double step = 2 * std::numbers::pi * frequencyHz / kSampleRate;

@@ -130,5 +130,11 @@ TEST_F(PathsTest, DriveRootMayEndInASeparator)
     EXPECT_EQ(resolve(R"(\DUDUD\EMP01\..\..\x.sys)"), root() / "x.sys");
 }
 
+TEST_F(PathsTest, DotDotStopsAtTheDrivesRoot)
+{
+    EXPECT_EQ(resolve(R"(\..\..\dudud\sempre06.dbf)"), data() / "SEMPRE06.DBF");
+    EXPECT_EQ(resolve(R"(C:\..\desenv.sys)"), root() / "desenv.sys");
+}
+
 } // namespace
 } // namespace vz::os
