@@ -86,8 +86,9 @@ fs::path resolve(const QString& windowsPath)
         if (name == u"..") {
             if (result != start.top)
                 result = result.parent_path();
-        } else
+        } else {
             result = findEntry(result, name);
+        }
     }
     return result;
 }

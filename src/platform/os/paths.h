@@ -26,7 +26,8 @@ bool enterDataFolder();
 // The real path of a path as the program spells it ("\DUDUD\EMP01\LIVCAIXA.DBF",
 // "C:\desenv.sys", ".\DLL\DLLINSCE32.DLL", "bkpcaixa.dbf"). A path that starts
 // with "/" is already a path of this system (a folder the operator chose).
-// Names that do not exist keep the caller's spelling. Text is UTF-8.
+// Names that do not exist keep the caller's spelling; ".." never climbs above
+// the drive's root. Text is UTF-8.
 std::filesystem::path resolve(std::string_view windowsPath);
 std::filesystem::path resolve(const QString& windowsPath);
 inline std::filesystem::path resolve(const char* windowsPath) { return resolve(std::string_view(windowsPath)); }
