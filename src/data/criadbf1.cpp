@@ -1,0 +1,172 @@
+#include "data/criadbf1.h"
+
+#include "platform/os/paths.h"
+#include "platform/table/engine.h"
+
+#include <QChar>
+
+#include <functional>
+#include <system_error>
+
+namespace vz::data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const structureTableName = "ARQ_STRU.DBF";
+
+fs::path structureTable() { return os::resolve(std::string_view(structureTableName)); }
+
+void eraseFile(const fs::path& path)
+{
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+// REPARQ: one row of the open structure table.
+void REPARQ(table::WorkArea& structure, const table::FieldDef& field)
+{
+    structure.append();
+    structure.put("FIELD_NAME", table::Value(field.name));
+    structure.put("FIELD_TYPE", table::Value(std::string(1, field.type)));
+    structure.put("FIELD_LEN", table::Value::number(field.length));
+    structure.put("FIELD_DEC", table::Value::number(field.decimals));
+    structure.commit();
+}
+
+void createFromDefinition(const TableDef& def, const fs::path& dbf)
+{
+    const fs::path structurePath = structureTable();
+    table::createStructureTable(structurePath);
+    table::WorkArea* structure = table::use(structurePath, "ARQ_STRU", table::OpenMode::Shared);
+    for (const table::FieldDef& field : def.fields)
+        REPARQ(*structure, field);
+    table::closeArea("ARQ_STRU");
+    table::createFrom(dbf, structurePath);
+}
+
+// Refills the new table from its rebuild copy by field name, leaving out the
+// records marked deleted, then erases the copy.
+bool refillFromCopy(Progress& progress, const fs::path& dbf, const fs::path& alt)
+{
+    table::closeAll();
+    table::WorkArea* area = table::use(dbf, {}, table::OpenMode::Exclusive);
+    if (!area)
+        return false;
+    progress.setText(QStringLiteral("Aguarde copiando os registros"));
+    const bool hidden = table::deletedHidden();
+    table::setDeletedHidden(true);
+    area->appendFrom(alt);
+    table::setDeletedHidden(hidden);
+    table::closeAll();
+    eraseFile(alt);
+    return true;
+}
+
+void seed(const TableDef& def, const Folders& folders, const fs::path& dbf)
+{
+    eraseFile(tableFile(def, folders, ".CDX"));
+    table::closeAll();
+    table::WorkArea* area = table::use(dbf, {}, table::OpenMode::Exclusive);
+    if (!area || area->lastRec() != 0)
+        return;
+    area->append();
+    for (const auto& [field, value] : def.seed)
+        area->put(field, table::Value(value));
+    area->commit();
+}
+
+// One table's step: create, or check and rebuild.
+CheckOutcome checkTable(const TableDef& def, const Folders& folders, Progress& progress,
+                        int& tctdcria)
+{
+    progress.setText(def.stepText);
+    progress.setTotal(2);
+    progress.setPosition(++tctdcria);
+    progress.setTitle(QStringLiteral("Verificando Estruturas:") + QString::fromStdString(def.name)
+                      + QStringLiteral(".DBF"));
+    for (;;) {
+        const fs::path dbf = tableFile(def, folders, ".DBF");
+        const fs::path alt = tableFile(def, folders, ".ALT");
+        if (!fs::exists(dbf)) {
+            if (def.folder == Folder::Company)
+                fs::create_directories(tableFolder(def, folders));
+            createFromDefinition(def, dbf);
+            if (fs::exists(alt)) {
+                if (!refillFromCopy(progress, dbf, alt))
+                    return CheckOutcome::TableInUse;
+            } else if (def.seededWhenCreated) {
+                seed(def, folders, dbf);
+            }
+            return CheckOutcome::Done;
+        }
+        progress.setText(def.checkText);
+        table::WorkArea* area = table::use(dbf, {}, table::OpenMode::Shared);
+        if (!area)
+            return CheckOutcome::Done; // held exclusively elsewhere: not checked
+        if (fieldNamesMatch(*area, def.fields))
+            return CheckOutcome::Done;
+        table::closeAll();
+        if (!table::use(dbf, {}, table::OpenMode::Exclusive))
+            return CheckOutcome::TableInUse;
+        table::closeAll();
+        // A copy left by an interrupted rebuild may hold the only records:
+        // never replace it.
+        std::error_code error;
+        if (fs::exists(alt))
+            return CheckOutcome::CopyInTheWay;
+        fs::rename(dbf, alt, error);
+        if (error)
+            return CheckOutcome::CopyInTheWay;
+        eraseFile(tableFile(def, folders, ".CDX"));
+    }
+}
+
+// The frame of both checks: shared opens, no table open, no structure table
+// left over before and after each table.
+CheckResult checkTables(const std::vector<const TableDef*>& defs, const Folders& folders,
+                        Progress& progress, int& tctdcria)
+{
+    table::setExclusive(false);
+    progress.setText(QStringLiteral("Inicio da Verificação"));
+    table::closeAll();
+    eraseFile(structureTable());
+    CheckResult result;
+    for (const TableDef* def : defs) {
+        const CheckOutcome outcome = checkTable(*def, folders, progress, tctdcria);
+        table::closeAll();
+        eraseFile(structureTable());
+        if (outcome != CheckOutcome::Done) {
+            result = {outcome, def};
+            break;
+        }
+    }
+    table::setExclusive(false);
+    return result;
+}
+
+} // namespace
+
+bool fieldNamesMatch(const table::WorkArea& area, const table::Structure& fields)
+{
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const QString stored = QString::fromStdString(area.fieldName(static_cast<int>(i) + 1));
+        if (!stored.startsWith(QString::fromStdString(fields[i].name), Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+CheckResult CRIA_ARQ2(Progress& progress, const Folders& folders, int& tctdcria)
+{
+    fs::create_directories(os::resolve("\\" + folders.tmae));
+    return checkTables(sharedTables(), folders, progress, tctdcria);
+}
+
+CheckResult CRIA_ARQ1(Progress& progress, const Folders& folders, int& tctdcria)
+{
+    return checkTables({&LIVCAIXA()}, folders, progress, tctdcria);
+}
+
+} // namespace vz::data

@@ -1,0 +1,45 @@
+#pragma once
+// Creation and structure check of the main tables: a missing table is created
+// from its definition through the structure table ARQ_STRU.DBF of the working
+// folder; a table whose field names differ by position is moved aside to .ALT,
+// created anew and refilled from that copy by field name.
+#include "data/caminhos.h"
+#include "data/progresso.h"
+#include "data/tabelas.h"
+#include "platform/table/workarea.h"
+
+#include <filesystem>
+
+namespace vz::data {
+
+enum class CheckOutcome {
+    Done,
+    TableInUse,  // a table to rebuild is open elsewhere: nothing was changed
+    CopyInTheWay // its .ALT copy could not be made (one is left from an earlier rebuild)
+};
+
+struct CheckResult {
+    CheckOutcome outcome = CheckOutcome::Done;
+    const TableDef* table = nullptr; // the table that stopped the check
+};
+
+// The work of CRIADBFE: the shared tables SEMPRE06, HISTORIC and CONTAS, in
+// this order, creating the data folder when missing. `tctdcria` is the session's
+// check counter (TCTDCRIA), raised by one at each table's step.
+CheckResult CRIA_ARQ2(Progress& progress, const Folders& folders, int& tctdcria);
+
+// The work of CRIADBFF: the company's cash book LIVCAIXA (creating the company folder).
+CheckResult CRIA_ARQ1(Progress& progress, const Folders& folders, int& tctdcria);
+
+// True when the field names of the open table begin, position by position,
+// with the defined names (types and widths are not compared; extra fields are kept).
+bool fieldNamesMatch(const table::WorkArea& area, const table::Structure& fields);
+
+// Checks the shared tables inside the progress dialog, reading and raising the
+// session's TMAE and TCTDCRIA; ends the program with a message when a table
+// cannot be rebuilt.
+void CRIADBFE();
+// The same for the cash book of the company in TEMP.
+void CRIADBFF();
+
+} // namespace vz::data

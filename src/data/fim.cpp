@@ -1,0 +1,36 @@
+#include "data/fim.h"
+
+#include "platform/table/engine.h"
+
+#include <cstdlib>
+
+namespace vz::data {
+
+namespace {
+
+ProgramEnd& currentEnding()
+{
+    static ProgramEnd ending;
+    return ending;
+}
+
+} // namespace
+
+void endProgram()
+{
+    if (const ProgramEnd& ending = currentEnding()) {
+        ending();
+        return;
+    }
+    table::closeAll();
+    std::exit(0);
+}
+
+ProgramEnd setProgramEnd(ProgramEnd ending)
+{
+    ProgramEnd previous = std::move(currentEnding());
+    currentEnding() = std::move(ending);
+    return previous;
+}
+
+} // namespace vz::data

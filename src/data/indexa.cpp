@@ -1,0 +1,183 @@
+#include "data/indexa.h"
+
+#include "data/tabelas.h"
+#include "platform/table/engine.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace vz::data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool indexMissing(const TableDef& def, const Folders& folders)
+{
+    return !fs::exists(tableFile(def, folders, ".CDX"));
+}
+
+bool tablesFree(const std::vector<const TableDef*>& defs, const Folders& folders)
+{
+    table::setExclusive(true);
+    table::closeAll();
+    bool free = true;
+    for (const TableDef* def : defs) {
+        if (!table::use(tableFile(*def, folders, ".DBF"))) {
+            free = false;
+            break;
+        }
+    }
+    table::closeAll();
+    return free;
+}
+
+void eraseIndexes(const std::vector<const TableDef*>& defs, const Folders& folders)
+{
+    table::closeAll();
+    for (const TableDef* def : defs) {
+        std::error_code ignored;
+        fs::remove(tableFile(*def, folders, ".CDX"), ignored);
+    }
+}
+
+// The step counter and meter of a rebuild; the meter stops at its total.
+struct Steps {
+    Progress& progress;
+    int counter;
+    int total;
+    void showMeter() const { progress.setPosition(std::min(counter, total)); }
+    // "002/004 0000000250 SEMPRE06 Organizando": the record count before the pack.
+    void showTitle(table::WorkArea& area) const
+    {
+        progress.setTitle(QString::asprintf("%03d/%03d %010u ", counter, total, area.lastRec())
+                          + QString::fromStdString(area.alias()) + QStringLiteral(" Organizando"));
+    }
+};
+
+table::WorkArea* openForRebuild(const TableDef& def, const Folders& folders)
+{
+    table::closeAll();
+    return table::use(tableFile(def, folders, ".DBF"), {}, table::OpenMode::Exclusive);
+}
+
+void createTag(table::WorkArea& area, const TableDef& def, int index)
+{
+    const TagDef& tag = def.tags[static_cast<size_t>(index)];
+    area.ordCreate({}, tag.name, tag.key);
+}
+
+// History texts and accounts: two tags each, the same texts but their label.
+void rebuildTwoTagTable(Steps& steps, const TableDef& def, const Folders& folders,
+                        const QString& label)
+{
+    table::WorkArea* area = openForRebuild(def, folders);
+    if (!area)
+        return;
+    steps.showTitle(*area);
+    steps.progress.setText(label + QStringLiteral(" - 0/2"));
+    area->pack();
+    steps.progress.setText(label + QStringLiteral(" - 1/2"));
+    createTag(*area, def, 0);
+    ++steps.counter;
+    steps.progress.setText(label + QStringLiteral(" - 2/2"));
+    createTag(*area, def, 1);
+}
+
+} // namespace
+
+bool sharedIndexMissing(const Folders& folders)
+{
+    const auto defs = sharedTables();
+    return std::any_of(defs.begin(), defs.end(),
+                       [&](const TableDef* def) { return indexMissing(*def, folders); });
+}
+
+bool companyIndexMissing(const Folders& folders) { return indexMissing(LIVCAIXA(), folders); }
+
+bool sharedTablesFree(const Folders& folders) { return tablesFree(sharedTables(), folders); }
+
+bool companyTableFree(const Folders& folders) { return tablesFree({&LIVCAIXA()}, folders); }
+
+void eraseSharedIndexes(const Folders& folders) { eraseIndexes(sharedTables(), folders); }
+
+void eraseCompanyIndex(const Folders& folders) { eraseIndexes({&LIVCAIXA()}, folders); }
+
+bool REORGANIZA(Progress& progress, const Folders& folders)
+{
+    table::closeAll();
+    progress.setText(QStringLiteral("Arquivos em modo exclusivo..."));
+    if (!sharedTablesFree(folders))
+        return false;
+    progress.setText(QStringLiteral("Aguarde apagando indices Antigos.."));
+    eraseSharedIndexes(folders);
+    table::setExclusive(true);
+    table::closeAll();
+
+    Steps steps{progress, 1, 4};
+    progress.setTotal(steps.total);
+    steps.showMeter();
+    table::closeAll();
+    steps.counter = 2;
+    steps.showMeter();
+
+    if (table::WorkArea* area = openForRebuild(SEMPRE06(), folders)) {
+        steps.showTitle(*area);
+        progress.setText(QStringLiteral("Empresas - 0/1"));
+        area->pack();
+        progress.setText(QStringLiteral("Empresas - 1/1"));
+        createTag(*area, SEMPRE06(), 0);
+        ++steps.counter;
+        createTag(*area, SEMPRE06(), 1);
+        ++steps.counter;
+    }
+    ++steps.counter;
+    steps.showMeter();
+    table::closeAll();
+    progress.setText(QStringLiteral("Classificando Historico"));
+    rebuildTwoTagTable(steps, HISTORIC(), folders, QStringLiteral("Históricos"));
+
+    steps.showMeter();
+    table::closeAll();
+    progress.setText(QStringLiteral("Classificando Contas"));
+    rebuildTwoTagTable(steps, CONTAS(), folders, QStringLiteral("Contas"));
+
+    steps.showMeter();
+    table::closeAll();
+    return true;
+}
+
+bool REORGANIZ2(Progress& progress, const Folders& folders)
+{
+    table::closeAll();
+    progress.setText(QStringLiteral("Arquivos em modo exclusivo..."));
+    if (!companyTableFree(folders))
+        return false;
+    progress.setText(QStringLiteral("Aguarde apagando indices Antigos.."));
+    eraseCompanyIndex(folders);
+    progress.setText(QStringLiteral("Classificando Usuários"));
+    table::setExclusive(true);
+    table::closeAll();
+
+    Steps steps{progress, 1, 5};
+    progress.setTotal(steps.total);
+    progress.setText(QStringLiteral("Classificando Livro Dudud"));
+    if (table::WorkArea* area = openForRebuild(LIVCAIXA(), folders)) {
+        steps.showTitle(*area);
+        const auto advance = [&](int done) {
+            progress.setText(QStringLiteral("Livro caixa - %1/4").arg(done));
+            ++steps.counter;
+            steps.showMeter();
+        };
+        advance(0);
+        area->pack();
+        for (int tag = 0; tag < 4; ++tag) {
+            advance(tag + 1);
+            createTag(*area, LIVCAIXA(), tag);
+        }
+    }
+    table::closeAll();
+    return true;
+}
+
+} // namespace vz::data

@@ -1,0 +1,42 @@
+#pragma once
+// The index files of the main tables: after an exclusive-use test, the old
+// index files are erased and each table is packed and its tags created anew.
+// The shared registers are rebuilt when one of their index files is missing;
+// the company's cash book when its own is missing, or on demand.
+#include "data/caminhos.h"
+#include "data/progresso.h"
+
+namespace vz::data {
+
+// True when the index file of any shared table is missing (SEMPRE06, HISTORIC,
+// CONTAS) / of the company's cash book.
+bool sharedIndexMissing(const Folders& folders);
+bool companyIndexMissing(const Folders& folders);
+
+// The exclusive-use tests: true when every table of the set opens exclusively.
+// They turn the exclusive-open setting on and leave it on, with all tables closed.
+bool sharedTablesFree(const Folders& folders);
+bool companyTableFree(const Folders& folders);
+
+// Close all tables and erase the index files of the set.
+void eraseSharedIndexes(const Folders& folders);
+void eraseCompanyIndex(const Folders& folders);
+
+// The rebuilds, run inside the progress dialog: false when the exclusive-use
+// test failed (nothing erased; the caller ends the program). A table that
+// cannot be opened at its own step is skipped and keeps no index file.
+bool REORGANIZA(Progress& progress, const Folders& folders);
+bool REORGANIZ2(Progress& progress, const Folders& folders);
+
+// The routines of the session (TMAE, TEMP): each ends the program with its
+// message when a table is in use elsewhere.
+bool CRIACDX();
+bool CRIACDXEMP();
+bool APAGACDX();
+bool APAGACDXEMP();
+void SEL_EXCL();
+void SEL_EXCLEMP();
+void INDEXAR();
+void INDEXAREMP();
+
+} // namespace vz::data

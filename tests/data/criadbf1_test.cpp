@@ -1,0 +1,297 @@
+#include "data/criadbf1.h"
+
+#include "dados_helper.h"
+#include "data/indexa.h"
+#include "platform/table/engine.h"
+
+#include <filesystem>
+
+namespace vz::data::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using CriaDbfTest = DataFolderTest;
+
+TEST_F(CriaDbfTest, EmptyDataFolderGetsTheThreeRegistersWithTheirSeedRows)
+{
+    fs::remove(dataFolder());
+    fs::current_path(root_.path());
+    RecordingProgress progress;
+    int tctdcria = 1;
+
+    const CheckResult result = CRIA_ARQ2(progress, folders, tctdcria);
+
+    EXPECT_EQ(result.outcome, CheckOutcome::Done);
+    EXPECT_EQ(readStructure(dataFolder() / "SEMPRE06.DBF"), SEMPRE06().fields);
+    EXPECT_EQ(readStructure(dataFolder() / "HISTORIC.DBF"), HISTORIC().fields);
+    EXPECT_EQ(readStructure(dataFolder() / "CONTAS.DBF"), CONTAS().fields);
+    const auto companies = readRows(dataFolder() / "SEMPRE06.DBF");
+    ASSERT_EQ(companies.size(), 1u);
+    EXPECT_EQ(companies[0].at("NUMREMP"), "01");
+    EXPECT_EQ(companies[0].at("RASOEMP"), "EMPRESA DEMONSTRACAO");
+    EXPECT_EQ(companies[0].at("SENHAEM"), "");
+    EXPECT_EQ(companies[0].at("PAGINAS"), "0");
+    EXPECT_TRUE(readRows(dataFolder() / "HISTORIC.DBF").empty());
+    const auto accounts = readRows(dataFolder() / "CONTAS.DBF");
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0].at("CODICON"), "001");
+    EXPECT_EQ(accounts[0].at("NOMECON"), "CONTAS DIVERSAS");
+    EXPECT_FALSE(fs::exists(root_.path() / "ARQ_STRU.DBF"));
+
+    EXPECT_EQ(tctdcria, 4);
+    EXPECT_EQ(progress.titles,
+              QStringList({"Verificando Estruturas:SEMPRE06.DBF", "Verificando Estruturas:HISTORIC.DBF",
+                           "Verificando Estruturas:CONTAS.DBF"}));
+    EXPECT_EQ(progress.totals, std::vector<int>({2, 2, 2}));
+    EXPECT_EQ(progress.positions, std::vector<int>({2, 3, 4}));
+    EXPECT_EQ(progress.texts.first(), QStringLiteral("Inicio da Verificação"));
+    EXPECT_TRUE(progress.texts.contains("Cadastro Empresas"));
+    EXPECT_TRUE(progress.texts.contains("Historicos"));
+    EXPECT_TRUE(progress.texts.contains("Contas"));
+    EXPECT_FALSE(table::exclusiveDefault());
+}
+
+TEST_F(CriaDbfTest, SecondStartChangesNoFile)
+{
+    RecordingProgress progress;
+    int tctdcria = 1;
+    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+    ASSERT_TRUE(sharedIndexMissing(folders));
+    ASSERT_TRUE(REORGANIZA(progress, folders));
+    ASSERT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    for (const char* index : {"SEMPRE06.CDX", "HISTORIC.CDX", "CONTAS.CDX", "EMP01/LIVCAIXA.CDX"})
+        EXPECT_TRUE(fs::exists(dataFolder() / index)) << index;
+    const auto before = snapshot(dataFolder());
+
+    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+    EXPECT_FALSE(sharedIndexMissing(folders));
+    ASSERT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+    EXPECT_FALSE(companyIndexMissing(folders));
+
+    EXPECT_EQ(snapshot(dataFolder()), before);
+}
+
+TEST_F(CriaDbfTest, FirstOpeningOfACompanyCreatesItsFolderAndAnEmptyBook)
+{
+    RecordingProgress progress;
+    int tctdcria = 4;
+    const Folders company07{"DUDUD", "EMP07"};
+
+    EXPECT_EQ(CRIA_ARQ1(progress, company07, tctdcria).outcome, CheckOutcome::Done);
+
+    EXPECT_EQ(readStructure(dataFolder() / "EMP07" / "LIVCAIXA.DBF"), LIVCAIXA().fields);
+    EXPECT_TRUE(readRows(dataFolder() / "EMP07" / "LIVCAIXA.DBF").empty());
+    EXPECT_FALSE(fs::exists(dataFolder() / "EMP07" / "LIVCAIXA.CDX"));
+    EXPECT_EQ(progress.titles, QStringList({"Verificando Estruturas:LIVCAIXA.DBF"}));
+    EXPECT_EQ(tctdcria, 5);
+}
+
+TEST_F(CriaDbfTest, TablesAreFoundWhateverTheCaseOfTheirNames)
+{
+    makeTable(dataFolder() / "contas.dbf", CONTAS().fields, {{{"CODICON", "007"}, {"NOMECON", "BANCO"}}});
+    RecordingProgress progress;
+    int tctdcria = 1;
+
+    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+
+    EXPECT_FALSE(fs::exists(dataFolder() / "CONTAS.DBF"));
+    const auto accounts = readRows(dataFolder() / "contas.dbf");
+    ASSERT_EQ(accounts.size(), 1u); // kept as it was: no second seed row
+    EXPECT_EQ(accounts[0].at("CODICON"), "007");
+}
+
+// A HISTORIC table as another version of the program may have left it.
+struct RebuildCase {
+    const char* name;
+    table::Structure fields;
+    std::vector<Row> rows;
+    bool rebuilt;
+    std::vector<Row> expected; // the rows afterwards, in the defined fields
+};
+
+class HistoricRebuildTest : public DataFolderTest, public ::testing::WithParamInterface<RebuildCase> {};
+
+TEST_P(HistoricRebuildTest, RebuildsOnlyWhenANameDiffers)
+{
+    const RebuildCase& c = GetParam();
+    const fs::path dbf = dataFolder() / "HISTORIC.DBF";
+    makeTable(dbf, c.fields, c.rows);
+    // An index file that the rebuild must erase.
+    table::use(dbf, "H", table::OpenMode::Exclusive)->ordCreate({}, "histori1", "codihis");
+    table::closeAll();
+    const auto before = snapshot(dataFolder());
+    RecordingProgress progress;
+    int tctdcria = 1;
+
+    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done) << c.name;
+
+    EXPECT_FALSE(fs::exists(dataFolder() / "HISTORIC.ALT")) << c.name;
+    if (!c.rebuilt) {
+        EXPECT_EQ(snapshot(dataFolder()).at("HISTORIC.DBF"), before.at("HISTORIC.DBF")) << c.name;
+        EXPECT_TRUE(fs::exists(dataFolder() / "HISTORIC.CDX")) << c.name;
+        return;
+    }
+    EXPECT_EQ(readStructure(dbf), HISTORIC().fields) << c.name;
+    EXPECT_EQ(readRows(dbf), c.expected) << c.name;
+    EXPECT_FALSE(fs::exists(dataFolder() / "HISTORIC.CDX")) << c.name;
+    EXPECT_TRUE(progress.texts.contains("Aguarde copiando os registros")) << c.name;
+    EXPECT_EQ(tctdcria, 4) << c.name; // the counter rises once per table, rebuild or not
+}
+
+const table::Structure historicFields = {{"CODIHIS", 'C', 3, 0}, {"NOMEHIS", 'C', 30, 0}, {"TIPOMOV", 'C', 1, 0}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoricRebuildTest,
+    ::testing::Values(
+        RebuildCase{"second field renamed",
+                    {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}, {"TIPOMOV", 'C', 1, 0}},
+                    {{{"CODIHIS", "001"}, {"DESCRIC", "VENDAS"}, {"TIPOMOV", "E"}},
+                     {{"CODIHIS", "002"}, {"DESCRIC", "COMPRAS"}, {"TIPOMOV", "S"}}},
+                    true,
+                    {{{"CODIHIS", "001"}, {"NOMEHIS", ""}, {"TIPOMOV", "E"}},
+                     {{"CODIHIS", "002"}, {"NOMEHIS", ""}, {"TIPOMOV", "S"}}}},
+        RebuildCase{"deleted records dropped",
+                    {{"CODIHIS", 'C', 3, 0}, {"NOMEHIS", 'C', 30, 0}},
+                    {{{"CODIHIS", "001"}, {"NOMEHIS", "VENDAS"}},
+                     {{"CODIHIS", "002"}, {"NOMEHIS", "APAGADO"}, {"deleted", "*"}},
+                     {{"CODIHIS", "003"}, {"NOMEHIS", "TAXAS"}}},
+                    true,
+                    {{{"CODIHIS", "001"}, {"NOMEHIS", "VENDAS"}, {"TIPOMOV", ""}},
+                     {{"CODIHIS", "003"}, {"NOMEHIS", "TAXAS"}, {"TIPOMOV", ""}}}},
+        RebuildCase{"fields in another order",
+                    {{"NOMEHIS", 'C', 30, 0}, {"CODIHIS", 'C', 3, 0}, {"TIPOMOV", 'C', 1, 0}},
+                    {{{"CODIHIS", "005"}, {"NOMEHIS", "ALUGUEL"}, {"TIPOMOV", "S"}}},
+                    true,
+                    {{{"CODIHIS", "005"}, {"NOMEHIS", "ALUGUEL"}, {"TIPOMOV", "S"}}}},
+        RebuildCase{"an extra last field", 
+                    {{"CODIHIS", 'C', 3, 0}, {"NOMEHIS", 'C', 30, 0}, {"TIPOMOV", 'C', 1, 0}, {"OBSERVA", 'C', 20, 0}},
+                    {{{"CODIHIS", "001"}, {"OBSERVA", "X"}}}, false, {}},
+        RebuildCase{"another width", {{"CODIHIS", 'C', 3, 0}, {"NOMEHIS", 'C', 50, 0}, {"TIPOMOV", 'C', 1, 0}},
+                    {{{"CODIHIS", "001"}}}, false, {}},
+        RebuildCase{"a longer name beginning with the defined one",
+                    {{"CODIHIS", 'C', 3, 0}, {"NOMEHIS2", 'C', 30, 0}, {"TIPOMOV", 'C', 1, 0}},
+                    {{{"CODIHIS", "001"}}}, false, {}}),
+    [](const ::testing::TestParamInfo<RebuildCase>& info) { return std::to_string(info.index); });
+
+TEST_F(CriaDbfTest, CashBookWithAnotherAmountWidthPassesTheCheck)
+{
+    table::Structure fields = LIVCAIXA().fields;
+    fields[2].length = 15;
+    fs::create_directory(companyFolder());
+    makeTable(companyFolder() / "LIVCAIXA.DBF", fields, {{{"DATAMOV", "20160105"}, {"VALORMO", "12.50"}}});
+    const auto before = snapshot(companyFolder());
+    RecordingProgress progress;
+    int tctdcria = 4;
+
+    EXPECT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+
+    EXPECT_EQ(snapshot(companyFolder()), before);
+}
+
+TEST_F(CriaDbfTest, AccountsWithAnExtraFieldPassTheCheck)
+{
+    table::Structure fields = CONTAS().fields;
+    fields.push_back({"SALDO", 'N', 12, 2});
+    makeTable(dataFolder() / "CONTAS.DBF", fields, {{{"CODICON", "001"}, {"SALDO", "5.00"}}});
+    const auto before = snapshot(dataFolder()).at("CONTAS.DBF");
+    RecordingProgress progress;
+    int tctdcria = 1;
+
+    EXPECT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+
+    EXPECT_EQ(snapshot(dataFolder()).at("CONTAS.DBF"), before);
+}
+
+TEST_F(CriaDbfTest, CashBookMissingItsLastFieldIsRebuiltKeepingItsEntries)
+{
+    table::Structure fields = LIVCAIXA().fields;
+    fields.pop_back();
+    fs::create_directory(companyFolder());
+    makeTable(companyFolder() / "LIVCAIXA.DBF", fields,
+              {{{"DATAMOV", "20160105"}, {"TIPOMOV", "E"}, {"VALORMO", "1234567.89"}, {"HISTOR1", "VENDA"}}});
+    RecordingProgress progress;
+    int tctdcria = 4;
+
+    ASSERT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+
+    EXPECT_EQ(readStructure(companyFolder() / "LIVCAIXA.DBF"), LIVCAIXA().fields);
+    const auto rows = readRows(companyFolder() / "LIVCAIXA.DBF");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("DATAMOV"), "20160105");
+    EXPECT_EQ(rows[0].at("VALORMO"), "1234567.89");
+    EXPECT_EQ(rows[0].at("HISTOR1"), "VENDA");
+    EXPECT_EQ(rows[0].at("HISTOR2"), "");
+}
+
+TEST_F(CriaDbfTest, RebuildWhileAnotherProcessHasTheTableOpenChangesNothing)
+{
+    const fs::path dbf = dataFolder() / "HISTORIC.DBF";
+    makeTable(dbf, {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}}, {{{"CODIHIS", "001"}}});
+    const auto before = snapshot(dataFolder());
+    TableHolder other(dbf, table::OpenMode::Shared);
+    ASSERT_TRUE(other.holding());
+    RecordingProgress progress;
+    int tctdcria = 1;
+
+    const CheckResult result = CRIA_ARQ2(progress, folders, tctdcria);
+
+    EXPECT_EQ(result.outcome, CheckOutcome::TableInUse);
+    EXPECT_EQ(result.table, &HISTORIC());
+    const auto after = snapshot(dataFolder());
+    EXPECT_EQ(after.at("HISTORIC.DBF"), before.at("HISTORIC.DBF"));
+    EXPECT_FALSE(after.count("HISTORIC.ALT"));
+    EXPECT_FALSE(after.count("ARQ_STRU.DBF"));
+}
+
+TEST_F(CriaDbfTest, TableHeldExclusivelyElsewhereIsNotChecked)
+{
+    const fs::path dbf = dataFolder() / "HISTORIC.DBF";
+    makeTable(dbf, {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}}, {{{"CODIHIS", "001"}}});
+    const auto before = snapshot(dataFolder()).at("HISTORIC.DBF");
+    TableHolder other(dbf, table::OpenMode::Exclusive);
+    ASSERT_TRUE(other.holding());
+    RecordingProgress progress;
+    int tctdcria = 1;
+
+    EXPECT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+
+    EXPECT_EQ(snapshot(dataFolder()).at("HISTORIC.DBF"), before);
+    EXPECT_TRUE(fs::exists(dataFolder() / "CONTAS.DBF")); // the start-up goes on
+}
+
+TEST_F(CriaDbfTest, CopyLeftByAnEarlierRebuildIsNeverOverwritten)
+{
+    const fs::path dbf = dataFolder() / "HISTORIC.DBF";
+    makeTable(dbf, {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}}, {{{"CODIHIS", "001"}}});
+    makeTable(dataFolder() / "HISTORIC.ALT", historicFields, {{{"CODIHIS", "009"}, {"NOMEHIS", "ANTIGO"}}});
+    const auto before = snapshot(dataFolder());
+    RecordingProgress progress;
+    int tctdcria = 1;
+
+    const CheckResult result = CRIA_ARQ2(progress, folders, tctdcria);
+
+    EXPECT_EQ(result.outcome, CheckOutcome::CopyInTheWay);
+    EXPECT_EQ(result.table, &HISTORIC());
+    const auto after = snapshot(dataFolder());
+    EXPECT_EQ(after.at("HISTORIC.DBF"), before.at("HISTORIC.DBF"));
+    EXPECT_EQ(after.at("HISTORIC.ALT"), before.at("HISTORIC.ALT"));
+}
+
+TEST_F(CriaDbfTest, RebuildInterruptedAfterTheRenameIsFinishedAtTheNextStart)
+{
+    makeTable(dataFolder() / "HISTORIC.ALT", {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}, {"TIPOMOV", 'C', 1, 0}},
+              {{{"CODIHIS", "004"}, {"DESCRIC", "X"}, {"TIPOMOV", "S"}}});
+    RecordingProgress progress;
+    int tctdcria = 1;
+
+    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+
+    EXPECT_FALSE(fs::exists(dataFolder() / "HISTORIC.ALT"));
+    EXPECT_EQ(readRows(dataFolder() / "HISTORIC.DBF"),
+              std::vector<Row>({{{"CODIHIS", "004"}, {"NOMEHIS", ""}, {"TIPOMOV", "S"}}}));
+}
+
+} // namespace
+} // namespace vz::data::test

@@ -1,0 +1,191 @@
+#include "dados_helper.h"
+
+#include "platform/table/engine.h"
+#include "platform/table/memvars.h"
+
+#include <QByteArray>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vz::data::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+std::string asText(const table::Value& value)
+{
+    switch (value.type()) {
+    case table::ValueType::Character:
+        return trimmed(value.bytes());
+    case table::ValueType::Numeric:
+        return value.decimal().toString();
+    case table::ValueType::Date:
+        return value.date().dtos();
+    case table::ValueType::Logical:
+        return value.logical() ? "T" : "F";
+    case table::ValueType::Nil:
+        break;
+    }
+    return {};
+}
+
+table::Value asValue(const table::FieldDef& field, const std::string& text)
+{
+    switch (field.type) {
+    case 'N':
+        return table::Value(*text::Decimal::parse(text.empty() ? "0" : text));
+    case 'D':
+        return table::Value(text.empty() ? text::Date() : *text::Date::fromDtos(text));
+    default:
+        return table::Value(text);
+    }
+}
+
+} // namespace
+
+void DataFolderTest::SetUp()
+{
+    previousFolder_ = fs::current_path();
+    setenv("VAZEZAR_DRIVE", root_.path().c_str(), 1);
+    fs::create_directory(dataFolder());
+    fs::current_path(dataFolder());
+    table::closeAll();
+    table::setDeletedHidden(true);
+    table::setExclusive(false);
+    table::memvars::clearAll();
+}
+
+void DataFolderTest::TearDown()
+{
+    table::closeAll();
+    fs::current_path(previousFolder_);
+}
+
+void makeTable(const fs::path& path, const table::Structure& fields, const std::vector<Row>& rows)
+{
+    table::create(path, fields);
+    table::WorkArea* area = table::use(path, "MADE", table::OpenMode::Exclusive);
+    ASSERT_NE(area, nullptr);
+    for (const Row& row : rows) {
+        area->append();
+        for (const table::FieldDef& field : fields)
+            if (auto it = row.find(field.name); it != row.end())
+                area->put(field.name, asValue(field, it->second));
+        if (row.count("deleted"))
+            area->deleteRecord();
+        area->commit();
+    }
+    table::closeArea("MADE");
+}
+
+std::vector<Row> readRows(const fs::path& path)
+{
+    const bool hidden = table::deletedHidden();
+    table::setDeletedHidden(false);
+    table::WorkArea* area = table::use(path, "READ", table::OpenMode::Shared);
+    std::vector<Row> rows;
+    if (area) {
+        area->ordSetFocus(0);
+        for (area->goTop(); !area->eof(); area->skip()) {
+            Row row;
+            for (const table::FieldDef& field : area->structure())
+                row[field.name] = asText(area->get(field.name));
+            if (area->deleted())
+                row["deleted"] = "*";
+            rows.push_back(row);
+        }
+        table::closeArea("READ");
+    }
+    table::setDeletedHidden(hidden);
+    return rows;
+}
+
+table::Structure readStructure(const fs::path& path)
+{
+    table::WorkArea* area = table::use(path, "READ", table::OpenMode::Shared);
+    if (!area)
+        return {};
+    table::Structure fields = area->structure();
+    table::closeArea("READ");
+    return fields;
+}
+
+std::vector<std::string> readTags(const fs::path& cdxPath)
+{
+    std::vector<std::string> tags;
+    for (const table::TagInfo& tag : table::CdxFile::open(cdxPath, table::OpenMode::Shared)->tags())
+        tags.push_back(tag.name + "=" + tag.keyExpression);
+    return tags;
+}
+
+std::vector<std::string> columnInOrder(const fs::path& path, int order, const std::string& field)
+{
+    table::WorkArea* area = table::use(path, "READ", table::OpenMode::Shared);
+    std::vector<std::string> column;
+    if (area) {
+        area->ordSetFocus(order);
+        for (area->goTop(); !area->eof(); area->skip())
+            column.push_back(asText(area->get(field)));
+        table::closeArea("READ");
+    }
+    return column;
+}
+
+std::map<std::string, FileState> snapshot(const fs::path& folder)
+{
+    std::map<std::string, FileState> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[fs::relative(entry.path(), folder).string()] = {
+            std::string(std::istreambuf_iterator<char>(in), {}), entry.last_write_time()};
+    }
+    return files;
+}
+
+TableHolder::TableHolder(const fs::path& path, table::OpenMode mode)
+{
+    int ready[2];
+    int release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0)
+        return;
+    child_ = fork();
+    if (child_ == 0) {
+        close(ready[0]);
+        close(release[1]);
+        const char answer = table::use(path, "HELD", mode) ? 'y' : 'n';
+        (void)!write(ready[1], &answer, 1);
+        char ignored;
+        (void)!read(release[0], &ignored, 1); // returns when the parent closes its end
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    release_ = release[1];
+    char answer = 'n';
+    holding_ = read(ready[0], &answer, 1) == 1 && answer == 'y';
+    close(ready[0]);
+}
+
+TableHolder::~TableHolder()
+{
+    if (release_ >= 0)
+        close(release_);
+    if (child_ > 0)
+        waitpid(child_, nullptr, 0);
+}
+
+} // namespace vz::data::test

@@ -1,0 +1,90 @@
+#pragma once
+// Shared pieces of the data tests: a drive root in a temporary folder with the
+// data folder as working folder, a progress recorder, tables made and read in
+// a few lines, file snapshots, and a second process that holds a table open.
+#include "data/caminhos.h"
+#include "data/progresso.h"
+#include "platform/table/field_def.h"
+#include "platform/table/workarea.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace vz::data::test {
+
+struct RecordingProgress : Progress {
+    QStringList texts;
+    QStringList titles;
+    std::vector<int> totals;
+    std::vector<int> positions;
+    void setText(const QString& text) override { texts << text; }
+    void setTitle(const QString& title) override { titles << title; }
+    void setTotal(int total) override { totals.push_back(total); }
+    void setPosition(int position) override { positions.push_back(position); }
+};
+
+using Row = std::map<std::string, std::string>; // field -> value as text, trimmed
+
+// Each test gets its own drive root with the data folder DUDUD as working folder.
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path dataFolder() const { return root_.path() / "DUDUD"; }
+    std::filesystem::path companyFolder() const { return dataFolder() / "EMP01"; }
+    const Folders folders{"DUDUD", "EMP01"};
+
+    vz::test::TempFolder root_;
+
+private:
+    std::filesystem::path previousFolder_;
+};
+
+// A table with the fields given and its rows (a value of "*" under the key
+// "deleted" marks the row deleted).
+void makeTable(const std::filesystem::path& path, const table::Structure& fields,
+               const std::vector<Row>& rows);
+// Every row in record order, deleted ones included (under "deleted": "*").
+std::vector<Row> readRows(const std::filesystem::path& path);
+table::Structure readStructure(const std::filesystem::path& path);
+// Tag names and keys of an index file, in order ("SEMPRE1=numremp").
+std::vector<std::string> readTags(const std::filesystem::path& cdxPath);
+// One column in the order of the tag given (1-based), deleted records hidden.
+std::vector<std::string> columnInOrder(const std::filesystem::path& path, int order,
+                                       const std::string& field);
+
+// Bytes and modification time of every file below a folder.
+struct FileState {
+    std::string bytes;
+    std::filesystem::file_time_type modified;
+    bool operator==(const FileState&) const = default;
+};
+std::map<std::string, FileState> snapshot(const std::filesystem::path& folder);
+
+// A child process that opens a table (shared or exclusive) and keeps it open
+// until the object dies.
+class TableHolder {
+public:
+    TableHolder(const std::filesystem::path& path, table::OpenMode mode);
+    ~TableHolder();
+    TableHolder(const TableHolder&) = delete;
+    TableHolder& operator=(const TableHolder&) = delete;
+    bool holding() const { return holding_; }
+
+private:
+    pid_t child_ = -1;
+    int release_ = -1; // writing end: closing it lets the child go
+    bool holding_ = false;
+};
+
+} // namespace vz::data::test
