@@ -56,7 +56,14 @@ Wide scaledTo(const Decimal& d, int scale) { return Wide(d.units()) * pow10(scal
 
 } // namespace
 
-Decimal::Decimal(std::int64_t units, int scale) : units_(units), scale_(std::clamp(scale, 0, kMaxScale)) {}
+Decimal::Decimal(std::int64_t units, int scale) : units_(units), scale_(scale)
+{
+    // Keep the value when the scale is out of range: round off the decimals
+    // beyond kMaxScale, or multiply out a negative scale.
+    if (scale_ > kMaxScale || scale_ < 0)
+        *this = scale_ > kMaxScale ? narrow(divideRounded(units, pow10(scale_ - kMaxScale)), kMaxScale)
+                                   : narrow(Wide(units) * pow10(std::min(-scale_, 18)), 0);
+}
 
 Decimal Decimal::fromDouble(double value, int scale)
 {

@@ -36,6 +36,8 @@ TEST(Decimal, ParseAndPrint)
     }
     EXPECT_EQ(Decimal(-123450, 2).toString(), "-1234.50");
     EXPECT_EQ(Decimal(7).toString(), "7");
+    EXPECT_EQ(Decimal(123456789, 10).toString(), "0.01234568"); // beyond eight decimals: rounded
+    EXPECT_EQ(Decimal(12, -2).toString(), "1200");
 }
 
 TEST(Decimal, SumsOfCentsAreExact)
