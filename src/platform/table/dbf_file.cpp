@@ -1,0 +1,327 @@
+#include "platform/table/dbf_file.h"
+
+#include "platform/table/expression.h"
+#include "platform/table/lock.h"
+#include "platform/table/table_error.h"
+
+#include <atomic>
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+namespace vz::table {
+namespace {
+
+constexpr std::uint32_t kDescriptorSize = 32;
+constexpr char kEndOfFile = 0x1A;
+
+[[noreturn]] void corrupt(const std::filesystem::path& path, const std::string& what)
+{
+    throw TableError(TableError::Kind::Corrupt, path.string() + ": not a valid table (" + what + ")");
+}
+
+[[noreturn]] void badStructure(const std::string& what)
+{
+    throw TableError(TableError::Kind::Usage, "invalid table structure: " + what);
+}
+
+std::uint32_t readLittleEndian(const unsigned char* p, int bytes)
+{
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+void putLittleEndian(unsigned char* p, std::uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i, v >>= 8)
+        p[i] = static_cast<unsigned char>(v & 0xFF);
+}
+
+void putToday(unsigned char* p)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    p[0] = static_cast<unsigned char>(local.tm_year); // years since 1900
+    p[1] = static_cast<unsigned char>(local.tm_mon + 1);
+    p[2] = static_cast<unsigned char>(local.tm_mday);
+}
+
+bool validName(std::string_view name)
+{
+    if (name.empty() || name.size() > 10 || !std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+            return false;
+    return true;
+}
+
+void validate(const FieldDef& f)
+{
+    if (!validName(f.name))
+        badStructure("field name \"" + f.name + "\"");
+    bool ok = false;
+    switch (f.type) {
+    case 'C': ok = f.length >= 1 && f.length <= 254 && f.decimals == 0; break;
+    case 'N':
+        ok = f.length >= 1 && f.length <= 20 && f.decimals >= 0 && f.decimals <= 15
+             && (f.decimals == 0 || f.decimals <= f.length - 2);
+        break;
+    case 'D': ok = f.length == 8 && f.decimals == 0; break;
+    case 'L': ok = f.length == 1 && f.decimals == 0; break;
+    case 'M': ok = f.length == 10 && f.decimals == 0; break;
+    default: break;
+    }
+    if (!ok)
+        badStructure("field " + f.name + " has an invalid type, width or decimals");
+}
+
+bool hasMemo(const Structure& fields)
+{
+    for (const auto& f : fields)
+        if (f.type == 'M')
+            return true;
+    return false;
+}
+
+std::string upper(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace
+
+std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, unsigned char flags)
+{
+    if (fields.empty() || fields.size() > 255)
+        badStructure("a table needs 1 to 255 fields");
+    std::uint32_t recordLength = 1;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        validate(fields[i]);
+        for (std::size_t j = 0; j < i; ++j)
+            if (upper(fields[j].name) == upper(fields[i].name))
+                badStructure("field " + fields[i].name + " appears twice");
+        recordLength += static_cast<std::uint32_t>(fields[i].length);
+    }
+    const auto headerLength = static_cast<std::uint32_t>(kDescriptorSize * (fields.size() + 1) + 2);
+    std::string header(headerLength, '\0');
+    auto* h = reinterpret_cast<unsigned char*>(header.data());
+    h[0] = hasMemo(fields) ? 0xF5 : 0x03;
+    putToday(h + 1);
+    putLittleEndian(h + 4, recordCount, 4);
+    putLittleEndian(h + 8, headerLength, 2);
+    putLittleEndian(h + 10, recordLength, 2);
+    h[28] = flags;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        unsigned char* d = h + kDescriptorSize * (i + 1);
+        const std::string name = upper(fields[i].name);
+        std::memcpy(d, name.data(), name.size());
+        d[11] = static_cast<unsigned char>(fields[i].type);
+        d[16] = static_cast<unsigned char>(fields[i].length);
+        d[17] = static_cast<unsigned char>(fields[i].decimals);
+    }
+    h[headerLength - 2] = 0x0D;
+    return header;
+}
+
+std::filesystem::path siblingTempPath(const std::filesystem::path& path)
+{
+    static std::atomic<unsigned> counter{0};
+    auto name = path.filename().string() + "." + std::to_string(::getpid()) + "_"
+                + std::to_string(counter++) + ".tmp";
+    return path.parent_path() / name;
+}
+
+std::filesystem::path DbfFile::memoPath(const std::filesystem::path& tablePath)
+{
+    auto p = tablePath;
+    const std::string ext = tablePath.extension().string();
+    const bool lower = !ext.empty() && std::islower(static_cast<unsigned char>(ext.back()));
+    return p.replace_extension(lower ? ".fpt" : ".FPT");
+}
+
+std::unique_ptr<DbfFile> DbfFile::open(const std::filesystem::path& path, OpenMode mode)
+{
+    std::unique_ptr<DbfFile> dbf(new DbfFile);
+    dbf->path_ = path;
+    dbf->mode_ = mode;
+    dbf->file_ = FileHandle::open(path);
+    if (!tryOpenLock(dbf->file_.fd(), mode == OpenMode::Exclusive))
+        throw TableError(TableError::Kind::Busy, path.string() + ": in use by another process");
+    dbf->parseHeader();
+    if (hasMemo(dbf->fields_))
+        dbf->memo_ = FptFile::open(memoPath(path));
+    return dbf;
+}
+
+void DbfFile::parseHeader()
+{
+    unsigned char fixed[32];
+    if (file_.readAt(0, fixed, sizeof fixed) != sizeof fixed)
+        corrupt(path_, "header too short");
+    headerLength_ = readLittleEndian(fixed + 8, 2);
+    recordLength_ = readLittleEndian(fixed + 10, 2);
+    flags_ = fixed[28];
+    if (headerLength_ < kDescriptorSize + 1 + 1 || recordLength_ < 2)
+        corrupt(path_, "header or record length");
+    if (file_.size() < headerLength_)
+        corrupt(path_, "file shorter than its header");
+    std::string descriptors(headerLength_ - kDescriptorSize, '\0');
+    file_.readExactly(kDescriptorSize, descriptors.data(), descriptors.size());
+    std::uint32_t offset = 1;
+    for (std::size_t pos = 0;; pos += kDescriptorSize) {
+        if (pos >= descriptors.size())
+            corrupt(path_, "field list without end mark");
+        if (descriptors[pos] == 0x0D)
+            break;
+        if (pos + kDescriptorSize > descriptors.size())
+            corrupt(path_, "field descriptor cut short");
+        const auto* d = reinterpret_cast<const unsigned char*>(descriptors.data() + pos);
+        FieldDef f;
+        f.name.assign(reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), 11));
+        f.type = static_cast<char>(std::toupper(d[11]));
+        f.length = d[16];
+        f.decimals = d[17];
+        if (f.type == 'C') { // wide character fields keep the high byte of the width there
+            f.length += d[17] * 256;
+            f.decimals = 0;
+        }
+        if (f.name.empty() || f.length == 0 || std::string_view("CNFDLM").find(f.type) == std::string_view::npos)
+            corrupt(path_, "field " + std::to_string(fields_.size() + 1));
+        if ((f.type == 'D' && f.length != 8) || (f.type == 'L' && f.length != 1)
+            || ((f.type == 'N' || f.type == 'F') && f.decimals >= f.length))
+            corrupt(path_, "field " + f.name);
+        offsets_.push_back(offset);
+        offset += static_cast<std::uint32_t>(f.length);
+        fields_.push_back(std::move(f));
+    }
+    if (fields_.empty())
+        corrupt(path_, "no fields");
+    layoutId_ = FieldSource::newLayoutId();
+    if (offset != recordLength_)
+        corrupt(path_, "record length differs from the fields");
+}
+
+std::optional<int> DbfFile::fieldIndex(std::string_view name) const
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const auto& n = fields_[i].name;
+        if (n.size() != name.size())
+            continue;
+        bool same = true;
+        for (std::size_t k = 0; k < n.size() && same; ++k)
+            same = std::toupper(static_cast<unsigned char>(n[k])) == std::toupper(static_cast<unsigned char>(name[k]));
+        if (same)
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+std::uint32_t DbfFile::recordCount() const
+{
+    const std::uint64_t size = file_.size();
+    if (size < headerLength_)
+        corrupt(path_, "file shorter than its header");
+    const std::uint64_t count = (size - headerLength_) / recordLength_;
+    return count > 0xFFFFFFFEull ? 0xFFFFFFFEu : static_cast<std::uint32_t>(count);
+}
+
+std::uint32_t DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) const
+{
+    const std::uint64_t offset = headerLength_ + std::uint64_t(first - 1) * recordLength_;
+    const std::size_t got = file_.readAt(offset, out, std::size_t(count) * recordLength_);
+    return static_cast<std::uint32_t>(got / recordLength_);
+}
+
+void DbfFile::readRecord(std::uint32_t recno, std::string& out) const
+{
+    out.resize(recordLength_);
+    if (recno == 0 || readRecords(recno, 1, out.data()) != 1)
+        throw TableError(TableError::Kind::Corrupt,
+                         path_.string() + ": record " + std::to_string(recno) + " is not in the file");
+}
+
+void DbfFile::writeRecord(std::uint32_t recno, std::string_view record)
+{
+    file_.writeAt(headerLength_ + std::uint64_t(recno - 1) * recordLength_, record.data(), recordLength_);
+}
+
+void DbfFile::writeNewRecord(std::uint32_t recno, std::string_view record)
+{
+    std::string bytes(record);
+    bytes.push_back(kEndOfFile);
+    file_.writeAt(headerLength_ + std::uint64_t(recno - 1) * recordLength_, bytes.data(), bytes.size());
+}
+
+std::string DbfFile::headerBytes() const
+{
+    std::string bytes(headerLength_, '\0');
+    file_.readExactly(0, bytes.data(), bytes.size());
+    return bytes;
+}
+
+void DbfFile::writeHeader(std::uint32_t recordCount)
+{
+    unsigned char bytes[7];
+    putToday(bytes);
+    putLittleEndian(bytes + 3, recordCount, 4);
+    file_.writeAt(1, bytes, sizeof bytes);
+}
+
+void DbfFile::touchDate()
+{
+    unsigned char bytes[3];
+    putToday(bytes);
+    file_.writeAt(1, bytes, sizeof bytes);
+}
+
+void DbfFile::setStructuralIndexFlag(bool on)
+{
+    const unsigned char flags = on ? (flags_ | 0x01) : (flags_ & ~0x01);
+    if (flags == flags_)
+        return;
+    file_.writeAt(28, &flags, 1);
+    flags_ = flags;
+}
+
+void DbfFile::replaceWith(const std::filesystem::path& newFile)
+{
+    FileHandle replacement = FileHandle::open(newFile);
+    if (!tryOpenLock(replacement.fd(), mode_ == OpenMode::Exclusive))
+        throw TableError(TableError::Kind::Busy, newFile.string() + ": in use by another process");
+    replacement.sync();
+    std::error_code ec;
+    std::filesystem::rename(newFile, path_, ec);
+    if (ec)
+        throw TableError(TableError::Kind::Io, path_.string() + ": cannot replace: " + ec.message());
+    file_ = std::move(replacement);
+}
+
+void DbfFile::create(const std::filesystem::path& path, const Structure& fields)
+{
+    const std::string header = dbfHeaderFor(fields, 0, 0);
+    const auto temp = siblingTempPath(path);
+    {
+        FileHandle file = FileHandle::create(temp);
+        std::string bytes = header;
+        bytes.push_back(kEndOfFile);
+        file.writeAt(0, bytes.data(), bytes.size());
+    }
+    if (hasMemo(fields))
+        FptFile::create(memoPath(path));
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        throw TableError(TableError::Kind::Io, path.string() + ": cannot create the table");
+    }
+}
+
+} // namespace vz::table

@@ -1,0 +1,93 @@
+#pragma once
+// One open DBF data file: its header and field descriptors, record reads and
+// writes by number, and its memo file. Locks and positioning belong to the work
+// area; this class only moves bytes and keeps the header as other engines
+// expect it (record count, last-update date, flags).
+#include "platform/table/cdx_file.h"
+#include "platform/table/field_def.h"
+#include "platform/table/file_handle.h"
+#include "platform/table/fpt_file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vz::table {
+
+class DbfFile {
+public:
+    // Opens with the flock of the mode. Throws TableError: NotFound, Busy (the
+    // flock refused), Corrupt (not a table or damaged), Io.
+    static std::unique_ptr<DbfFile> open(const std::filesystem::path& path, OpenMode mode);
+    // Writes a new empty table (and its memo file when a field is M), replacing
+    // any file of that name. Throws TableError(Usage) for an invalid structure.
+    static void create(const std::filesystem::path& path, const Structure& fields);
+    // The memo file beside a table (same base name, extension in the table's case).
+    static std::filesystem::path memoPath(const std::filesystem::path& tablePath);
+
+    const std::filesystem::path& path() const { return path_; }
+    OpenMode mode() const { return mode_; }
+    const Structure& fields() const { return fields_; }
+    // Offset of each field inside a record (the deletion flag is byte 0).
+    std::uint32_t fieldOffset(int index) const { return offsets_[static_cast<std::size_t>(index)]; }
+    // 0-based index of a field by name, case-insensitive.
+    std::optional<int> fieldIndex(std::string_view name) const;
+    std::uint32_t headerLength() const { return headerLength_; }
+    std::uint32_t recordLength() const { return recordLength_; }
+    int fd() const { return file_.fd(); }
+    // Names this field list for the expression evaluator's position cache.
+    std::uint64_t layoutId() const { return layoutId_; }
+    FptFile* memo() { return memo_ ? &*memo_ : nullptr; }
+    const FptFile* memo() const { return memo_ ? &*memo_ : nullptr; }
+
+    // Records the file holds now, from its size (others may have appended).
+    std::uint32_t recordCount() const;
+    // A blank record (live, every field blank).
+    std::string blankRecord() const { return std::string(recordLength_, ' '); }
+    // Reads records [first, first + count) into out (count × recordLength
+    // bytes); returns how many whole records the file had.
+    std::uint32_t readRecords(std::uint32_t first, std::uint32_t count, char* out) const;
+    // Reads one record; TableError(Corrupt) when the file does not hold it.
+    void readRecord(std::uint32_t recno, std::string& out) const;
+    void writeRecord(std::uint32_t recno, std::string_view record);
+    // Writes the record after the last one, then the end-of-file byte.
+    void writeNewRecord(std::uint32_t recno, std::string_view record);
+
+    // The header as stored (descriptors included), for a copy of the table.
+    std::string headerBytes() const;
+    // Header fields other engines read: record count and today's date.
+    void writeHeader(std::uint32_t recordCount);
+    // Only the last-update date (shared writers leave the count to appends).
+    void touchDate();
+    bool hasStructuralIndexFlag() const { return flags_ & 0x01; }
+    void setStructuralIndexFlag(bool on);
+
+    // Replaces the file by another one written beside it (pack): the new file
+    // must hold the same structure. The flock moves to the new file.
+    void replaceWith(const std::filesystem::path& newFile);
+
+private:
+    DbfFile() = default;
+    void parseHeader();
+    std::filesystem::path path_;
+    OpenMode mode_ = OpenMode::Shared;
+    FileHandle file_;
+    std::optional<FptFile> memo_;
+    Structure fields_;
+    std::vector<std::uint32_t> offsets_;
+    std::uint32_t headerLength_ = 0;
+    std::uint32_t recordLength_ = 0;
+    unsigned char flags_ = 0;
+    std::uint64_t layoutId_ = 0;
+};
+
+// Builds the header bytes of an empty table with these fields (validated).
+std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, unsigned char flags);
+// A new file name beside path that no one else uses (for files swapped in).
+std::filesystem::path siblingTempPath(const std::filesystem::path& path);
+
+} // namespace vz::table

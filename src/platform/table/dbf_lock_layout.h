@@ -1,0 +1,37 @@
+#pragma once
+// Where the record, file and append locks of a table lie: far beyond the data,
+// at the offsets every process sharing the folder uses. A table opened with its
+// structural index uses the high scheme, one without it the record-offset scheme.
+#include "platform/table/lock.h"
+
+#include <cstdint>
+
+namespace vz::table {
+
+class DbfLockLayout {
+public:
+    DbfLockLayout(bool withIndex, std::uint32_t headerLength, std::uint32_t recordLength)
+        : withIndex_(withIndex), headerLength_(headerLength), recordLength_(recordLength) {}
+
+    LockRange record(std::uint32_t recno) const
+    {
+        if (withIndex_)
+            return {0x7FFFFFFEull - recno, 1};
+        return {0x40000000ull + headerLength_ + std::uint64_t(recno - 1) * recordLength_, 1};
+    }
+    LockRange file() const
+    {
+        return withIndex_ ? LockRange{0x77FFFFFFull, 0x07FFFFFFull} : LockRange{0x40000001ull, 0x3FFFFFFDull};
+    }
+    LockRange append() const
+    {
+        return withIndex_ ? LockRange{0x7FFFFFFEull, 1} : LockRange{0x40000000ull, 1};
+    }
+
+private:
+    bool withIndex_;
+    std::uint32_t headerLength_;
+    std::uint32_t recordLength_;
+};
+
+} // namespace vz::table

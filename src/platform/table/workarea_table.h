@@ -1,0 +1,156 @@
+#pragma once
+// The work area of one open table: a DBF file, the compound index files added
+// to it, the record pointer, locks and filter.
+#include "platform/table/dbf_file.h"
+#include "platform/table/dbf_lock_layout.h"
+#include "platform/table/expression.h"
+#include "platform/table/workarea.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vz::table {
+
+class TableArea final : public WorkArea {
+public:
+    // Opens the table and its own compound index file when present. Throws
+    // TableError (Busy when another process refuses the open).
+    TableArea(int number, std::string alias, const std::filesystem::path& path, OpenMode mode);
+    // Writes what is pending and releases the locks; errors are swallowed, so
+    // call close() first where they matter.
+    ~TableArea() override;
+    // Writes the pending record and the header.
+    void close();
+
+    int number() const override { return number_; }
+    const std::string& alias() const override { return alias_; }
+    const std::filesystem::path& path() const override { return dbf_->path(); }
+    bool isShared() const override { return shared_; }
+
+    const Structure& structure() const override { return dbf_->fields(); }
+    std::string fieldName(int position) const override;
+    std::optional<int> fieldPos(std::string_view name) const override;
+
+    void goTop() override;
+    void goBottom() override;
+    void skip(long count = 1) override;
+    void goTo(std::uint32_t recno) override;
+    std::uint32_t recNo() const override { return recno_; }
+    bool eof() const override { return eof_; }
+    bool bof() const override { return bof_; }
+    bool found() const override { return found_; }
+    std::uint32_t lastRec() override;
+    bool deleted() const override { return !eof_ && record_[0] == '*'; }
+
+    void ordListAdd(const std::filesystem::path& cdxPath) override;
+    void ordListClear() override;
+    void ordSetFocus(int order) override;
+    void ordSetFocus(std::string_view tagName) override;
+    int ordNumber() const override { return focus_; }
+    std::vector<TagInfo> orders() const override;
+    void ordCreate(const std::filesystem::path& cdxPath, std::string_view tagName,
+                   std::string_view keyExpression) override;
+    bool seek(const Value& key, bool soft = false) override;
+
+    bool append() override;
+    Value get(std::string_view field) const override;
+    Value get(int position) const override;
+    void put(std::string_view field, const Value& value) override;
+    void commit() override;
+    bool rlock() override;
+    void unlock() override;
+    bool flock() override;
+    bool isLocked(std::uint32_t recno) const override;
+    void deleteRecord() override;
+    void pack() override;
+
+    void setFilter(std::string_view expression) override;
+    void setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression) override;
+    void clearFilter() override;
+    const std::string& filterText() const override { return filterText_; }
+
+    void copyStructure(const std::filesystem::path& target) const override;
+    void appendFrom(const std::filesystem::path& source) override;
+
+private:
+    struct Order {
+        CdxFile* file = nullptr;
+        int tag = 0;
+        TagInfo info;
+        Expression key;
+        std::string blankKey;
+    };
+    class ReadBracket;
+
+    // Positioning.
+    void load(std::uint32_t recno, int direction);
+    bool visibleHere();
+    bool landOn(std::uint32_t recno, int direction);
+    bool scanRecords(std::uint32_t from, int direction);
+    bool scanIndex(std::optional<KeyEntry> entry, int direction);
+    void toEnd();
+    bool toFirst();
+    bool toLast();
+    bool stepForward();
+    bool stepBackward();
+    KeyEntry currentEntry();
+    std::string keyOf(const Order& order, std::string_view record) const;
+    std::string seekKey(const Value& value, const TagInfo& info) const;
+
+    // Writing.
+    void requireWritable() const;
+    void captureKeys();
+    void flush();
+    void writeKeys(const std::vector<std::string>& oldKeys, const std::vector<std::string>& newKeys,
+                   bool insertOnly);
+    void releaseRecordLocks();
+    bool takeAppendLock();
+    void storeField(int index, const Value& value);
+
+    // Orders.
+    void rebuildOrders();
+    CdxFile* openIndex(const std::filesystem::path& path, bool create);
+    void buildTags(const std::vector<std::pair<CdxFile*, TagInfo>>& tags);
+    void forEachRecord(const std::function<void(std::uint32_t, std::string_view)>& visit) const;
+    void updateLockLayout();
+
+    int number_;
+    std::string alias_;
+    bool shared_;
+    std::unique_ptr<DbfFile> dbf_;
+    DbfLockLayout locks_;
+    std::vector<std::unique_ptr<CdxFile>> indexes_;
+    bool structuralOpen_ = false; // indexes_[0] is the table's own file
+    std::vector<Order> orders_;
+    int focus_ = 0;
+
+    std::string record_;
+    std::uint32_t recno_ = 1;
+    bool eof_ = true;
+    bool bof_ = true;
+    bool found_ = false;
+    std::optional<KeyEntry> entry_; // the current record's entry in the active order
+
+    bool dirty_ = false;
+    bool pendingAppend_ = false;        // exclusive append not yet written
+    bool keysCaptured_ = false;
+    std::vector<std::string> committedKeys_; // the current record's keys as indexed
+    bool modified_ = false;
+
+    std::set<std::uint32_t> lockedRecords_;
+    bool fileLocked_ = false;
+
+    std::optional<Expression> filterExpression_;
+    std::function<bool(const WorkArea&)> filterPredicate_;
+    std::string filterText_;
+
+    std::string ahead_; // records read ahead for sequential moves
+    std::uint32_t aheadFirst_ = 0;
+    std::uint32_t aheadCount_ = 0;
+};
+
+} // namespace vz::table
