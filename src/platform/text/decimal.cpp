@@ -47,8 +47,10 @@ Decimal narrow(Wide units, int scale)
         units = divideRounded(units, 10);
         --scale;
     }
-    if (!fitsInt64(units))
-        units = units < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    // Symmetric bounds, so that negating a saturated value stays defined.
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    if (!fitsInt64(units) || units == std::numeric_limits<std::int64_t>::min())
+        units = units < 0 ? -kLargest : kLargest;
     return Decimal(static_cast<std::int64_t>(units), scale);
 }
 

@@ -112,7 +112,9 @@ public:
     // field's length (a "@!" or "@S!" field of 30 characters), or a number's
     // total width and decimals. Dates are always "dd/mm/yyyy".
     EditMask editMask(FieldKind kind, int length = 0, int decimals = 0) const;
-    // The edit buffer holding a value (same width as editMask()).
+    // The edit buffer holding a value (same width as editMask()); a number is
+    // shown as formatNumber() shows it (asterisks when it does not fit, which
+    // parseNumber() refuses).
     QString editText(const Decimal& value, int length = 0, int decimals = 0) const;
     QString editText(QStringView value, int length = 0) const;
     QString editText(const Date& value) const;
@@ -125,7 +127,7 @@ public:
     // "@R" literals dropped, so "12345-678" gives "12345678"), capitals where
     // the picture asks for them.
     QString parseText(QStringView edited) const;
-    // A typed date (see parseDateText): the empty date for a blank buffer,
+    // A typed date (parseDateText of date_text.h): the empty date for a blank buffer,
     // std::nullopt for an impossible one.
     std::optional<Date> parseDate(QStringView edited) const;
 

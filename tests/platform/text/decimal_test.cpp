@@ -118,6 +118,7 @@ TEST(Decimal, OverflowSaturatesInsteadOfWrapping)
     EXPECT_FALSE((big + Decimal(1)).isNegative());
     EXPECT_FALSE((big * Decimal(10)).isNegative());
     EXPECT_TRUE((-big - Decimal(10)).isNegative());
+    EXPECT_FALSE((-(-big - Decimal(10))).isNegative());
     // Decimals give way before the whole part does.
     EXPECT_EQ((Decimal(900000000000000000LL, 2) * Decimal(1000)).toString(), "9000000000000000000");
 }
