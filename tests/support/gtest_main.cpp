@@ -5,6 +5,9 @@
 
 int main(int argc, char** argv)
 {
+    // Test discovery runs the program outside ctest's test environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
