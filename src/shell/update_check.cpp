@@ -1,8 +1,13 @@
 #include "shell/update_check.h"
 
+#include "platform/gui/events.h"
+#include "platform/gui/msgbox.h"
+#include "platform/net/browser.h"
 #include "platform/net/name_lookup.h"
 #include "platform/os/paths.h"
 #include "platform/os/settings.h"
+#include "shell/sessao.h"
+#include "shell/versaosite.h"
 #include "shell/web_server.h"
 
 #include <chrono>
@@ -43,6 +48,24 @@ QString updateQuestion(const QString& siteVersion, const QString& programVersion
 QUrl installerUrl()
 {
     return webServerUrl(QStringLiteral("/sistemas/vorb/Vorb_Atualiza.exe"));
+}
+
+StartupAction runUpdateCheck()
+{
+    if (!updateCheckAllowed())
+        return StartupAction::Continue;
+    const std::optional<QString> siteVersion = VERSAOSITE();
+    if (!siteVersion)
+        return StartupAction::Continue;
+    const QString programVersion = Sessao::TVER.get();
+    if (versionIsCurrent(*siteVersion, programVersion))
+        return StartupAction::Continue;
+    if (!vz::gui::MSGYESNO(updateQuestion(*siteVersion, programVersion), QStringLiteral("Pergunta")))
+        return StartupAction::Continue;
+    // The browser fetches the installer; the operator decides whether to run it.
+    vz::net::openInBrowser(installerUrl());
+    vz::gui::SYSWAIT(0.5);
+    return StartupAction::EndProgram;
 }
 
 } // namespace vz::shell

@@ -1,13 +1,18 @@
+#include "shell/isconnected.h"
+#include "shell/sessao.h"
 #include "shell/update_check.h"
 #include "shell/versaosite.h"
 
+#include "platform/gui/boxscript.h"
 #include "platform/net/fake_http_server.h"
+#include "platform/net/url_catcher.h"
 #include "support/temp_folder.h"
 
 #include <QByteArray>
 #include <fstream>
 #include <gtest/gtest.h>
 
+using vz::shell::StartupAction;
 using vz::test::FakeHttpServer;
 
 namespace {
@@ -50,7 +55,10 @@ protected:
     ScopedEnv driveSetting{"VAZEZAR_DRIVE", QString::fromStdString(drive.path().string())};
     ScopedEnv testHost{"VAZEZAR_PUBLIC_TEST_HOST", "localhost"};
     ScopedEnv webHost{"VAZEZAR_WEB_HOST", server.hostAndPort()};
+    vz::gui::BoxScript boxes;
+    vz::test::UrlCatcher browser;
 
+    void SetUp() override { vz::shell::Sessao::reset(); }
     void touch(const char* name) { std::ofstream(drive.file(name)) << "x"; }
 };
 
@@ -126,4 +134,97 @@ TEST_F(UpdateCheck, InstallerAddressIsOnTheWebServer)
               QUrl("http://" + server.hostAndPort() + "/sistemas/vorb/Vorb_Atualiza.exe"));
 }
 
+// What the whole step did for one published version.
+struct VersionCase {
+    const char* published;
+    bool asks;
+};
+
+class PublishedVersion : public UpdateCheck, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(PublishedVersion, AsksOnlyWhenTheVersionDiffers)
+{
+    server.answer(200, versionFile(GetParam().published));
+    EXPECT_EQ(vz::shell::runUpdateCheck(), StartupAction::Continue); // the empty script answers No
+    EXPECT_EQ(server.requestCount(), 1);
+    if (GetParam().asks) {
+        const std::vector<vz::gui::ShownBox> expected{
+            {vz::gui::BoxKind::YesNo, vz::shell::updateQuestion(GetParam().published, "02.2016.02"), "Pergunta"}};
+        EXPECT_EQ(boxes.shown(), expected);
+    } else {
+        EXPECT_TRUE(boxes.shown().empty());
+    }
+    EXPECT_TRUE(browser.opened.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, PublishedVersion,
+                         ::testing::Values(VersionCase{"02.2016.02", false}, VersionCase{"02.2016.02a", false},
+                                           VersionCase{"02.2016.03", true}, VersionCase{"02.2016.0", true},
+                                           VersionCase{"", true}));
+
+TEST_F(UpdateCheck, FileWithoutTheMarkerRaisesTheQuestion)
+{
+    server.answer(200, "<atualiza/>");
+    EXPECT_EQ(vz::shell::runUpdateCheck(), StartupAction::Continue);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, vz::shell::updateQuestion("aliza/>", "02.2016.02"));
+}
+
+TEST_F(UpdateCheck, YesOpensTheInstallerAndEndsTheProgram)
+{
+    server.answer(200, versionFile("02.2016.03"));
+    boxes.yes();
+    EXPECT_EQ(vz::shell::runUpdateCheck(), StartupAction::EndProgram);
+    EXPECT_EQ(browser.opened, QList<QUrl>{vz::shell::installerUrl()});
+    // Only the version file was fetched: the installer is the browser's business.
+    EXPECT_EQ(server.paths(), QStringList{"/atualiza.xml"});
+}
+
+TEST_F(UpdateCheck, MarkerFilesMeanNoRequestAtAll)
+{
+    server.answer(200, versionFile("02.2016.03"));
+    for (const char* marker : {"desenv.sys", "ftp.sys"}) {
+        vz::test::TempFolder otherDrive;
+        ScopedEnv drive{"VAZEZAR_DRIVE", QString::fromStdString(otherDrive.path().string())};
+        std::ofstream(otherDrive.file(marker)) << "x";
+        EXPECT_EQ(vz::shell::runUpdateCheck(), StartupAction::Continue) << marker;
+    }
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(UpdateCheck, OfflineMeansNoRequest)
+{
+    server.answer(200, versionFile("02.2016.03"));
+    ScopedEnv offline{"VAZEZAR_PUBLIC_TEST_HOST", "offline.invalid"};
+    EXPECT_EQ(vz::shell::runUpdateCheck(), StartupAction::Continue);
+    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(UpdateCheck, ServerDownSkipsTheCheck)
+{
+    QString closedHost;
+    {
+        FakeHttpServer gone;
+        closedHost = gone.hostAndPort();
+    }
+    ScopedEnv downHost{"VAZEZAR_WEB_HOST", closedHost};
+    EXPECT_EQ(vz::shell::runUpdateCheck(), StartupAction::Continue);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(browser.opened.isEmpty());
+}
+
+TEST_F(UpdateCheck, ConnectionTestLooksUpTheGivenHostOrTheWebServer)
+{
+    EXPECT_TRUE(vz::shell::ISCONNECTED("localhost"));
+    EXPECT_FALSE(vz::shell::ISCONNECTED("offline.invalid"));
+    // The web server setting carries a port, which is not part of the name.
+    EXPECT_TRUE(vz::shell::ISCONNECTED());
+    ScopedEnv unknownServer{"VAZEZAR_WEB_HOST", "www.offline.invalid:8080"};
+    EXPECT_FALSE(vz::shell::ISCONNECTED(""));
+}
+
 } // namespace
+
+#include "platform/net/moc_url_catcher.cpp"

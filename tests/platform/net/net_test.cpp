@@ -2,10 +2,9 @@
 #include "platform/net/http_get.h"
 #include "platform/net/name_lookup.h"
 #include "platform/net/fake_http_server.h"
+#include "platform/net/url_catcher.h"
 
-#include <QDesktopServices>
 #include <QElapsedTimer>
-#include <QObject>
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -83,25 +82,12 @@ TEST(HttpGet, AddressWithoutHostIsRefusedWithoutARequest)
     EXPECT_FALSE(vz::net::httpGet(QUrl("atualiza.xml"), 1s).ok);
 }
 
-namespace {
-// Receives what the desktop would have been asked to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-} // namespace
-
 TEST(Browser, HandsTheAddressToTheDesktop)
 {
-    UrlCatcher catcher;
-    QDesktopServices::setUrlHandler("http", &catcher, "open");
+    vz::test::UrlCatcher catcher;
     const QUrl url("http://example.invalid/sistemas/vorb/Vorb_Atualiza.exe");
     EXPECT_TRUE(vz::net::openInBrowser(url));
-    QDesktopServices::unsetUrlHandler("http");
     EXPECT_EQ(catcher.opened, QList<QUrl>{url});
 }
 
-#include "net_test.moc"
+#include "platform/net/moc_url_catcher.cpp"
