@@ -390,6 +390,12 @@ void TableArea::rebuildOrders()
                 throw TableError(TableError::Kind::Corrupt, file->path().string() + ": tag " + tags[i].name
                                      + " has a key this engine cannot evaluate: " + e.what());
             }
+            // The file does not say what a key holds; the expression does.
+            const KeyType type = keyTypeOf(order.key.evaluate(RecordView(*dbf_, blank)));
+            if (type != order.info.keyType) {
+                file->setKeyType(static_cast<int>(i), type);
+                order.info.keyType = type;
+            }
             order.blankKey = keyOf(order, blank);
             orders_.push_back(std::move(order));
         }

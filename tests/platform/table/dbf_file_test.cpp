@@ -1,0 +1,261 @@
+// The DBF and FPT files on their own: bytes written, values read back, and
+// damaged files refused with TableError.
+#include "dbf_test_helper.h"
+
+#include "platform/table/dbf_field_codec.h"
+#include "platform/table/dbf_file.h"
+#include "platform/table/fpt_file.h"
+#include "platform/table/table_error.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace vz::table {
+namespace {
+
+using test::TempFolder;
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(DbfFile, CreatedTableHasTheHeaderOtherEnginesRead)
+{
+    TempFolder folder;
+    const auto path = folder.file("LIVCAIXA.DBF");
+    DbfFile::create(path, test::cashBookFields());
+    const auto h = test::readDbfHeader(path);
+    EXPECT_EQ(h.version, 0x03u);
+    EXPECT_EQ(h.headerLength, 258u);
+    EXPECT_EQ(h.recordLength, 125u);
+    EXPECT_EQ(h.count, 0u);
+    EXPECT_EQ(h.flags, 0u);
+    EXPECT_TRUE(h.endsWithEof);
+    EXPECT_EQ(h.fileSize, 259u);
+    EXPECT_TRUE(test::headerIsConsistent(path, test::cashBookFields()));
+    const std::string bytes = fileBytes(path);
+    EXPECT_EQ(bytes.substr(32, 8), std::string("DATAMOV\0", 8));
+    EXPECT_EQ(bytes[32 + 11], 'D');
+    EXPECT_EQ(static_cast<unsigned char>(bytes[96 + 16]), 19); // VALORMO width
+    EXPECT_EQ(bytes[96 + 17], 2);                             // and decimals
+    EXPECT_EQ(bytes[256], 0x0D);
+
+    const auto dbf = DbfFile::open(path, OpenMode::Shared);
+    EXPECT_EQ(dbf->fields(), test::cashBookFields());
+    EXPECT_EQ(dbf->recordCount(), 0u);
+    EXPECT_EQ(dbf->fieldIndex("valormo"), 2);
+    EXPECT_FALSE(dbf->fieldIndex("VALOR"));
+}
+
+TEST(DbfFile, MemoTableGetsVersionF5AndAnFpt)
+{
+    TempFolder folder;
+    const auto path = folder.file("prev.dbf");
+    DbfFile::create(path, {{"LINHA", 'N', 6, 0}, {"TEXTO", 'M', 10, 0}});
+    EXPECT_EQ(test::readDbfHeader(path).version, 0xF5u);
+    ASSERT_TRUE(std::filesystem::exists(folder.file("prev.fpt")));
+    const std::string fpt = fileBytes(folder.file("prev.fpt"));
+    ASSERT_EQ(fpt.size(), 512u);
+    EXPECT_EQ(static_cast<unsigned char>(fpt[3]), 8); // next free block: 512 / 64
+    EXPECT_EQ(static_cast<unsigned char>(fpt[7]), 64);
+}
+
+TEST(DbfFile, InvalidStructuresAreRefused)
+{
+    TempFolder folder;
+    const std::vector<Structure> bad = {
+        {},
+        {{"", 'C', 1, 0}},
+        {{"NOME_LONGO_DEMAIS", 'C', 1, 0}},
+        {{"1CAMPO", 'C', 1, 0}},
+        {{"A", 'X', 1, 0}},
+        {{"A", 'C', 0, 0}},
+        {{"A", 'C', 300, 0}},
+        {{"A", 'N', 5, 4}},
+        {{"A", 'D', 6, 0}},
+        {{"A", 'L', 2, 0}},
+        {{"A", 'C', 1, 0}, {"a", 'C', 1, 0}},
+    };
+    for (const auto& fields : bad) {
+        try {
+            DbfFile::create(folder.file("X.DBF"), fields);
+            ADD_FAILURE() << "accepted a structure of " << fields.size() << " fields";
+        } catch (const TableError& e) {
+            EXPECT_EQ(e.kind(), TableError::Kind::Usage);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("X.DBF")));
+}
+
+TEST(DbfFieldCodec, ValuesRoundTripThroughTheirStoredText)
+{
+    struct Case {
+        FieldDef field;
+        Value value;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {{"V", 'N', 19, 2}, Value(Decimal(1325617, 2)), "           13256.17"},
+        {{"V", 'N', 19, 2}, Value(Decimal(-5, 2)), "              -0.05"},
+        {{"V", 'N', 19, 2}, Value(Decimal(10000000000000ll)), "  10000000000000.00"},
+        {{"V", 'N', 6, 0}, Value(Decimal(42)), "    42"},
+        {{"V", 'N', 6, 2}, Value(Decimal(0, 2)), "  0.00"},
+        {{"D", 'D', 8, 0}, Value(*Date::fromYmd(2024, 2, 29)), "20240229"},
+        {{"D", 'D', 8, 0}, Value(Date()), "        "},
+        {{"L", 'L', 1, 0}, Value(true), "T"},
+        {{"L", 'L', 1, 0}, Value(false), "F"},
+        {{"C", 'C', 5, 0}, Value("AB"), "AB   "},
+        {{"C", 'C', 5, 0}, Value("\xC7\xC3O"), "\xC7\xC3O  "},
+    };
+    for (const auto& c : cases) {
+        std::string out(static_cast<std::size_t>(c.field.length), '?');
+        encodeField(c.field, c.value, out.data());
+        EXPECT_EQ(out, c.stored);
+        const Value back = decodeField(c.field, out);
+        if (c.field.type == 'C')
+            EXPECT_EQ(back.bytes(), c.stored);
+        else
+            EXPECT_EQ(back, c.value) << c.stored;
+    }
+}
+
+TEST(DbfFieldCodec, RoundsToTheFieldDecimalsAndReadsForeignText)
+{
+    const FieldDef amount{"V", 'N', 10, 2};
+    std::string out(10, ' ');
+    encodeField(amount, Value(Decimal(12345, 3)), out.data()); // 12.345
+    EXPECT_EQ(out, "     12.35");
+    EXPECT_EQ(decodeField(amount, "          ").decimal(), Decimal(0));
+    EXPECT_EQ(decodeField(amount, "       7  ").decimal(), Decimal(7));
+    EXPECT_EQ(decodeField(amount, "  garbage ").decimal(), Decimal(0));
+    EXPECT_TRUE(decodeField({"D", 'D', 8, 0}, "2024023x").date().isEmpty());
+    EXPECT_FALSE(decodeField({"L", 'L', 1, 0}, "?").logical());
+    EXPECT_TRUE(decodeField({"L", 'L', 1, 0}, "y").logical());
+}
+
+TEST(DbfFieldCodec, WrongTypesAndOverflowAreRefusedWithoutWriting)
+{
+    struct Case {
+        FieldDef field;
+        Value value;
+    };
+    const Case cases[] = {
+        {{"V", 'N', 5, 2}, Value(Decimal(100000))},
+        {{"V", 'N', 3, 0}, Value(Decimal(-100))},
+        {{"V", 'N', 5, 0}, Value("12")},
+        {{"C", 'C', 5, 0}, Value(Decimal(1))},
+        {{"D", 'D', 8, 0}, Value("20240101")},
+        {{"L", 'L', 1, 0}, Value("T")},
+    };
+    for (const auto& c : cases) {
+        std::string out(static_cast<std::size_t>(c.field.length), '#');
+        EXPECT_THROW(encodeField(c.field, c.value, out.data()), TableError);
+        EXPECT_EQ(out, std::string(out.size(), '#'));
+    }
+}
+
+TEST(FptFile, MemosRoundTripAndDamagedBlocksAreRefused)
+{
+    TempFolder folder;
+    const auto path = folder.file("M.FPT");
+    std::uint32_t first = 0, second = 0;
+    {
+        FptFile fpt = FptFile::create(path);
+        first = fpt.write("linha 1\r\nlinha 2");
+        second = fpt.write(std::string(200, 'x'));
+        EXPECT_EQ(fpt.write(""), 0u);
+    }
+    EXPECT_EQ(first, 8u);
+    EXPECT_EQ(second, 9u); // 8 + 16 bytes fit one block of 64
+    FptFile fpt = FptFile::open(path);
+    EXPECT_EQ(fpt.read(first), "linha 1\r\nlinha 2");
+    EXPECT_EQ(fpt.read(second), std::string(200, 'x'));
+    EXPECT_EQ(fpt.read(0), "");
+    EXPECT_THROW(fpt.read(1), TableError);     // inside the header
+    EXPECT_THROW(fpt.read(10000), TableError); // past the end
+    const std::string bytes = fileBytes(path);
+    EXPECT_EQ(bytes.substr(8 * 64, 8), std::string("\0\0\0\1\0\0\0\x10", 8));
+
+    std::string damaged = bytes;
+    damaged[8 * 64 + 4] = '\x7F'; // a length far beyond the file
+    writeBytes(path, damaged);
+    EXPECT_THROW(FptFile::open(path).read(first), TableError);
+    writeBytes(path, bytes.substr(0, 100));
+    EXPECT_THROW(FptFile::open(path), TableError);
+}
+
+TEST(DbfFile, DamagedHeadersGiveCorrupt)
+{
+    TempFolder folder;
+    const auto path = folder.file("T.DBF");
+    DbfFile::create(path, test::cashBookFields());
+    const std::string good = fileBytes(path);
+    const auto damage = [&](std::size_t at, char value) {
+        std::string bytes = good;
+        bytes[at] = value;
+        return bytes;
+    };
+    const std::string cases[] = {
+        good.substr(0, 20),                 // shorter than the fixed header
+        good.substr(0, 200),                // shorter than the header length says
+        damage(8, '\x10'),                  // a header length past the end of the file
+        damage(10, '\x7E'),                 // record length differs from the fields
+        damage(256, 'X'),                   // no end mark of the field list
+        damage(32 + 11, 'Q'),               // unknown field type
+        damage(32 + 16, '\x05'),            // a date of width 5
+        damage(96 + 17, '\x13'),            // decimals as wide as the number
+    };
+    for (const auto& bytes : cases) {
+        writeBytes(path, bytes);
+        try {
+            DbfFile::open(path, OpenMode::Shared);
+            ADD_FAILURE() << "opened a damaged table of " << bytes.size() << " bytes";
+        } catch (const TableError& e) {
+            EXPECT_EQ(e.kind(), TableError::Kind::Corrupt) << e.what();
+        }
+    }
+    try {
+        DbfFile::open(folder.file("NONE.DBF"), OpenMode::Shared);
+        ADD_FAILURE();
+    } catch (const TableError& e) {
+        EXPECT_EQ(e.kind(), TableError::Kind::NotFound);
+    }
+}
+
+TEST(DbfFile, RecordCountComesFromTheFileSize)
+{
+    TempFolder folder;
+    const auto path = folder.file("T.DBF");
+    DbfFile::create(path, {{"A", 'C', 4, 0}});
+    {
+        auto dbf = DbfFile::open(path, OpenMode::Exclusive);
+        dbf->writeNewRecord(1, " AAAA");
+        dbf->writeNewRecord(2, " BBBB");
+        EXPECT_EQ(dbf->recordCount(), 2u);
+    }
+    // A header that was never updated and a missing end-of-file byte, as a
+    // killed writer leaves them, still give every written record.
+    std::string bytes = fileBytes(path);
+    EXPECT_EQ(test::readDbfHeader(path).count, 0u);
+    bytes.pop_back();
+    bytes += " CC"; // and a torn record after them
+    writeBytes(path, bytes);
+    auto dbf = DbfFile::open(path, OpenMode::Shared);
+    EXPECT_EQ(dbf->recordCount(), 2u);
+    std::string record;
+    dbf->readRecord(2, record);
+    EXPECT_EQ(record, " BBBB");
+    EXPECT_THROW(dbf->readRecord(3, record), TableError);
+}
+
+} // namespace
+} // namespace vz::table
