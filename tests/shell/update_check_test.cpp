@@ -83,12 +83,7 @@ TEST_F(UpdateCheck, ServerErrorGivesNoVersion)
 
 TEST_F(UpdateCheck, ServerDownGivesNoVersion)
 {
-    QString closedHost;
-    {
-        FakeHttpServer gone;
-        closedHost = gone.hostAndPort();
-    }
-    ScopedEnv downHost{"VAZEZAR_WEB_HOST", closedHost};
+    ScopedEnv downHost{"VAZEZAR_WEB_HOST", FakeHttpServer::closedHostAndPort()};
     EXPECT_EQ(vz::shell::VERSAOSITE(), std::nullopt);
 }
 
@@ -204,12 +199,7 @@ TEST_F(UpdateCheck, OfflineMeansNoRequest)
 
 TEST_F(UpdateCheck, ServerDownSkipsTheCheck)
 {
-    QString closedHost;
-    {
-        FakeHttpServer gone;
-        closedHost = gone.hostAndPort();
-    }
-    ScopedEnv downHost{"VAZEZAR_WEB_HOST", closedHost};
+    ScopedEnv downHost{"VAZEZAR_WEB_HOST", FakeHttpServer::closedHostAndPort()};
     EXPECT_EQ(vz::shell::runUpdateCheck(), StartupAction::Continue);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(browser.opened.isEmpty());

@@ -35,6 +35,13 @@ public:
     QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(server_.serverPort()); }
     QUrl url(const QString& path) const { return QUrl(QStringLiteral("http://") + hostAndPort() + path); }
 
+    // "127.0.0.1:<port>" where nothing listens any more: connections are refused.
+    static QString closedHostAndPort()
+    {
+        const FakeHttpServer gone;
+        return gone.hostAndPort();
+    }
+
     int requestCount() const { return static_cast<int>(paths_.size()); }
     // The paths asked for, in order.
     const QStringList& paths() const { return paths_; }

@@ -54,11 +54,7 @@ TEST(HttpGet, ErrorStatusIsAFailure)
 
 TEST(HttpGet, RefusedConnectionIsAFailure)
 {
-    QUrl closed;
-    {
-        FakeHttpServer server;
-        closed = server.url("/atualiza.xml");
-    }
+    const QUrl closed("http://" + FakeHttpServer::closedHostAndPort() + "/atualiza.xml");
     const vz::net::HttpResult result = vz::net::httpGet(closed, 5s);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.isEmpty());
