@@ -10,7 +10,7 @@ namespace {
 
 QString homeFolder() { return QDir::homePath(); }
 
-constexpr std::array<SettingInfo, 5> kSettings{{
+constexpr std::array<SettingInfo, 8> kSettings{{
     {Setting::Drive, "VAZEZAR_DRIVE", "the user's home folder",
      "root of the current drive: holds the data folder DUDUD and the marker files desenv.sys and ftp.sys",
      homeFolder},
@@ -22,6 +22,12 @@ constexpr std::array<SettingInfo, 5> kSettings{{
      "calculator program that F9 starts (run directly, without a shell)"},
     {Setting::FirmName, "VAZEZAR_FIRM_NAME", "",
      "name of the firm that keeps the books, printed on the company list"},
+    {Setting::MsgBarText, "VAZEZAR_MSGBAR_TEXT", "www.vazezar.example - Vazezar Sistemas",
+     "default message of the main window's message bar: the maker's web address and company"},
+    {Setting::SupportSite, "VAZEZAR_SUPPORT_SITE", "https://suporte.vazezar.example",
+     "remote-support service whose installer link the old support menu opens (path /i)"},
+    {Setting::SupportCode, "VAZEZAR_SUPPORT_CODE", "",
+     "the maker's access code on the remote-support service (query key c of the link)"},
 }};
 
 // Rows stand in the order of the enum, so a setting is its own index.

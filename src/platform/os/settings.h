@@ -13,6 +13,9 @@ enum class Setting {
     WebServerHost,     // the maker's web server: version file and installer
     CalculatorCommand, // program that F9 starts
     FirmName,          // firm that keeps the books, first line of the company list
+    MsgBarText,        // main window's message bar: the maker's web address and company
+    SupportSite,       // remote-support service: installer link of the old support menu
+    SupportCode,       // the maker's access code on the remote-support service
 };
 
 struct SettingInfo {
