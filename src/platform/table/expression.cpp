@@ -1,6 +1,7 @@
 #include "platform/table/expression.h"
 
 #include "platform/table/expression_evaluator.h"
+#include "platform/table/expression_node.h"
 #include "platform/table/expression_parser.h"
 
 #include <atomic>
@@ -28,7 +29,7 @@ const std::string& Expression::text() const { return text_; }
 
 Value Expression::evaluate(const FieldSource& record) const
 {
-    return expr::Evaluator(record, slots_).evaluate(*root_);
+    return expr::Evaluator(record, slots_).evaluate(*root_).take();
 }
 
 Expression::Expression(Expression&&) noexcept = default;

@@ -86,11 +86,7 @@ public:
     ~Expression();
 
     struct Node;
-    // Where one name of the text was last found: a field position in a layout.
-    struct NameSlot {
-        std::uint64_t layout = 0; // 0: not looked up for any layout yet
-        std::optional<std::size_t> position; // std::nullopt: no field, a memory variable
-    };
+    struct NameSlot; // where one name of the text was last found
 
 private:
     explicit Expression(std::string text, std::shared_ptr<const Node> root, std::size_t nameCount);

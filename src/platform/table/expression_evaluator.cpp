@@ -26,6 +26,12 @@ std::strong_ordering compareStrings(std::string_view left, std::string_view righ
     return left.size() <=> right.size();
 }
 
+bool isArithmetic(Operator op)
+{
+    return op == Operator::Add || op == Operator::Subtract || op == Operator::Multiply
+           || op == Operator::Divide;
+}
+
 bool isEquality(Operator op)
 {
     return op == Operator::Equal || op == Operator::ExactEqual || op == Operator::NotEqual;
@@ -63,7 +69,7 @@ bool compare(Operator op, const Value& left, const Value& right, std::size_t pos
 
 std::int64_t wholeDays(const Value& number) { return number.decimal().rounded(0).units(); }
 
-Value arithmetic(Operator op, const Value& left, const Value& right, std::size_t position)
+Value combine(Operator op, const Value& left, const Value& right, std::size_t position)
 {
     const ValueType l = left.type();
     const ValueType r = right.type();
@@ -93,21 +99,46 @@ Value arithmetic(Operator op, const Value& left, const Value& right, std::size_t
 
 } // namespace
 
-Value Evaluator::evaluate(const Node& node)
+Operand Evaluator::evaluate(const Node& node)
 {
     switch (node.kind) {
-    case Node::Kind::Literal: return node.literal;
+    case Node::Kind::Literal: return {&node.literal, {}};
     case Node::Kind::Name: return name(node);
-    case Node::Kind::Unary: return unary(node);
-    case Node::Kind::Binary: return binary(node);
-    case Node::Kind::Call: return call(node);
+    case Node::Kind::Unary:
+        return {nullptr, node.op == Operator::Not ? Value(test(node)) : negate(node)};
+    case Node::Kind::Binary:
+        if (isArithmetic(node.op))
+            return {nullptr, arithmetic(node)};
+        return {nullptr, Value(test(node))};
+    case Node::Kind::Call: return {nullptr, call(node)};
     }
     throw ExpressionError(node.position, "malformed expression");
 }
 
+// Logical operators and comparisons give their truth directly, without
+// wrapping it in values on the way.
+bool Evaluator::test(const Node& node)
+{
+    if (node.kind == Node::Kind::Unary && node.op == Operator::Not)
+        return !test(*node.operands[0]);
+    if (node.kind == Node::Kind::Binary && !isArithmetic(node.op)) {
+        if (node.op == Operator::And)
+            return test(*node.operands[0]) && test(*node.operands[1]);
+        if (node.op == Operator::Or)
+            return test(*node.operands[0]) || test(*node.operands[1]);
+        const Operand left = evaluate(*node.operands[0]);
+        const Operand right = evaluate(*node.operands[1]);
+        return compare(node.op, left.value(), right.value(), node.position);
+    }
+    const Operand operand = evaluate(node);
+    if (operand.value().type() != ValueType::Logical)
+        throw ExpressionError(node.start, "logical value expected");
+    return operand.value().logical();
+}
+
 // A field of the record, else a memory variable. With a layout, the field's
 // position is looked up once per layout.
-Value Evaluator::name(const Node& node)
+Operand Evaluator::name(const Node& node)
 {
     if (const std::uint64_t layout = record_.layoutId(); layout != 0) {
         Expression::NameSlot& slot = slots_[node.slot];
@@ -116,56 +147,41 @@ Value Evaluator::name(const Node& node)
             slot.layout = layout;
         }
         if (slot.position)
-            return record_.fieldAt(*slot.position);
+            return {nullptr, record_.fieldAt(*slot.position)};
     } else if (auto value = record_.field(node.name)) {
-        return std::move(*value);
+        return {nullptr, std::move(*value)};
     }
-    if (auto value = memvars::get(node.name))
-        return std::move(*value);
+    if (const Value* value = variable(node))
+        return {value, {}};
     throw ExpressionError(node.position, "unknown name " + node.name);
 }
 
-bool Evaluator::requireLogical(const Node& node)
+// The memory variable of a name, looked up again only when some variable changed.
+const Value* Evaluator::variable(const Node& node)
 {
-    const Value value = evaluate(node);
-    if (value.type() != ValueType::Logical)
-        throw ExpressionError(node.start, "logical value expected");
-    return value.logical();
+    Expression::NameSlot& slot = slots_[node.slot];
+    const std::uint64_t generation = memvars::generation();
+    if (!slot.variable || slot.generation != generation) {
+        slot.variable = memvars::find(node.name);
+        slot.generation = generation;
+    }
+    return slot.variable;
 }
 
-Value Evaluator::unary(const Node& node)
+Value Evaluator::negate(const Node& node)
 {
     const Node& operand = *node.operands[0];
-    if (node.op == Operator::Not)
-        return !requireLogical(operand);
-    const Value value = evaluate(operand);
-    if (value.type() != ValueType::Numeric)
+    const Operand value = evaluate(operand);
+    if (value.value().type() != ValueType::Numeric)
         throw ExpressionError(operand.start, "number expected");
-    return -value.decimal();
+    return -value.value().decimal();
 }
 
-// .and. and .or. stop at the first operand that decides.
-Value Evaluator::logical(const Node& node)
+Value Evaluator::arithmetic(const Node& node)
 {
-    const bool left = requireLogical(*node.operands[0]);
-    if (left == (node.op == Operator::Or))
-        return left;
-    return requireLogical(*node.operands[1]);
-}
-
-Value Evaluator::binary(const Node& node)
-{
-    if (node.op == Operator::And || node.op == Operator::Or)
-        return logical(node);
-    const Value left = evaluate(*node.operands[0]);
-    const Value right = evaluate(*node.operands[1]);
-    switch (node.op) {
-    case Operator::Add:
-    case Operator::Subtract:
-    case Operator::Multiply:
-    case Operator::Divide: return arithmetic(node.op, left, right, node.position);
-    default: return compare(node.op, left, right, node.position);
-    }
+    const Operand left = evaluate(*node.operands[0]);
+    const Operand right = evaluate(*node.operands[1]);
+    return combine(node.op, left.value(), right.value(), node.position);
 }
 
 Value Evaluator::call(const Node& node)
@@ -173,7 +189,7 @@ Value Evaluator::call(const Node& node)
     std::array<Value, 3> arguments; // no function takes more
     const std::size_t count = std::min(node.operands.size(), arguments.size());
     for (std::size_t i = 0; i < count; ++i)
-        arguments[i] = evaluate(*node.operands[i]);
+        arguments[i] = evaluate(*node.operands[i]).take();
     return expr::call(node, std::span<const Value>(arguments.data(), count));
 }
 

@@ -2,7 +2,9 @@
 // The parsed form of an expression: a tree the evaluator walks.
 #include "platform/table/expression.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,17 @@ struct Expression::Node {
     expr::Operator op = expr::Operator::Not; // Unary, Binary
     expr::Function function = expr::Function::Dtos; // Call
     std::vector<std::unique_ptr<Node>> operands;  // Unary, Binary, Call (arguments)
+};
+
+// Remembered between evaluations so that a filter read record after record
+// looks each name up once.
+struct Expression::NameSlot {
+    std::uint64_t layout = 0;            // 0: not looked up for any layout yet
+    std::optional<std::size_t> position; // in that layout; std::nullopt: no field
+    // The memory variable found under the name while memvars::generation() was
+    // `generation`.
+    const Value* variable = nullptr;
+    std::uint64_t generation = 0;
 };
 
 } // namespace vz::table

@@ -13,6 +13,12 @@ std::map<std::string, Value>& registry()
     return vars;
 }
 
+std::uint64_t& changes()
+{
+    static std::uint64_t count = 0;
+    return count;
+}
+
 std::string key(std::string_view name)
 {
     std::string k(name);
@@ -22,20 +28,38 @@ std::string key(std::string_view name)
 
 } // namespace
 
-void set(std::string_view name, Value value) { registry()[key(name)] = std::move(value); }
+void set(std::string_view name, Value value)
+{
+    registry()[key(name)] = std::move(value);
+    ++changes();
+}
 
 std::optional<Value> get(std::string_view name)
 {
-    auto it = registry().find(key(name));
-    if (it == registry().end())
-        return std::nullopt;
-    return it->second;
+    const Value* value = find(name);
+    return value ? std::optional<Value>(*value) : std::nullopt;
 }
+
+const Value* find(std::string_view name)
+{
+    auto it = registry().find(key(name));
+    return it == registry().end() ? nullptr : &it->second;
+}
+
+std::uint64_t generation() { return changes(); }
 
 bool exists(std::string_view name) { return registry().count(key(name)) != 0; }
 
-void release(std::string_view name) { registry().erase(key(name)); }
+void release(std::string_view name)
+{
+    registry().erase(key(name));
+    ++changes();
+}
 
-void clearAll() { registry().clear(); }
+void clearAll()
+{
+    registry().clear();
+    ++changes();
+}
 
 } // namespace vz::table::memvars
