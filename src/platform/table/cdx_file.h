@@ -49,6 +49,11 @@ public:
     virtual std::vector<TagInfo> tags() const = 0;
     // 0-based position in tags(), by name (case-insensitive).
     virtual std::optional<int> findTag(std::string_view name) const = 0;
+    // The file does not record a tag's key type, and keys are read with the
+    // type's filler (blanks or zeros): the opener sets the type its key
+    // expression yields. Tags read from a file start as Character; a tag built
+    // here keeps the type it was built with.
+    virtual void setKeyType(int tag, KeyType type) = 0;
 
     // Adds the tag, or replaces the tag of the same name, built from the keys
     // (any order; sorted by key, then record number).

@@ -1,0 +1,37 @@
+#pragma once
+// The 1024-byte headers of an index file: the file header (which is also the
+// header of the tag directory) and one per tag.
+#include "platform/table/cdx_file.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vz::table {
+
+inline constexpr std::uint32_t kCdxHeaderSize = 1024;
+inline constexpr int kCdxTagNameLength = 10;
+inline constexpr std::uint8_t kCdxDirectoryOptions = 0xE0;
+
+struct CdxHeader {
+    std::uint32_t root = 0;
+    std::uint32_t freeHead = 0;
+    std::uint32_t counter = 0; // big-endian on disk
+    int keyLength = 0;
+    std::uint8_t options = 0;
+    bool descending = false;
+    std::string keyExpression;
+    std::string forExpression;
+};
+
+// Throws TableError Corrupt for a key length outside 1..240 or expressions
+// that overflow their pool.
+CdxHeader parseCdxHeader(const std::string& raw, std::uint32_t offset);
+// A fresh header; `options` as the format defines (compact, compound, FOR).
+std::string formatCdxHeader(const CdxHeader& header);
+
+// Fields patched in place so that bytes other engines keep stay as they are.
+void setCdxHeaderRoot(std::string& raw, std::uint32_t root);
+void setCdxHeaderFreeHead(std::string& raw, std::uint32_t freeHead);
+void setCdxHeaderCounter(std::string& raw, std::uint32_t counter);
+
+} // namespace vz::table

@@ -1,0 +1,286 @@
+#include "platform/table/cdx_page.h"
+
+#include "platform/table/table_error.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace vz::table {
+namespace {
+
+constexpr std::size_t kNodeHeader = 12;
+constexpr std::size_t kLeafHeader = 24;
+constexpr std::size_t kLeafSpace = kCdxPageSize - kLeafHeader; // 488
+constexpr std::size_t kInteriorSpace = kCdxPageSize - kNodeHeader; // 500
+
+[[noreturn]] void corrupt(std::uint32_t offset, const char* what)
+{
+    throw TableError(TableError::Kind::Corrupt,
+                     "index page at " + std::to_string(offset) + ": " + what);
+}
+
+std::uint32_t readLe(const char* p, int bytes)
+{
+    std::uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+void writeLe(char* p, std::uint64_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i, v >>= 8)
+        p[i] = static_cast<char>(v & 0xFF);
+}
+
+std::uint32_t readBe(const char* p)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(p[i]);
+    return v;
+}
+
+void writeBe(char* p, std::uint32_t v)
+{
+    for (int i = 3; i >= 0; --i, v >>= 8)
+        p[i] = static_cast<char>(v & 0xFF);
+}
+
+// Bits that hold a duplicate or trailing count of 0..keyLength.
+int countBits(int keyLength) { return std::bit_width(static_cast<unsigned>(keyLength)); }
+
+struct LeafLayout {
+    int recBits, dcBits, bytes;
+};
+
+LeafLayout leafLayout(int keyLength, std::uint32_t maxRecno)
+{
+    const int dc = countBits(keyLength);
+    const int need = std::max(1, static_cast<int>(std::bit_width(maxRecno)));
+    int bytes = 3;
+    while (bytes * 8 - 2 * dc < need)
+        ++bytes;
+    return {std::min(bytes * 8 - 2 * dc, 32), dc, bytes};
+}
+
+std::size_t trailingFiller(std::string_view key, char filler)
+{
+    std::size_t n = 0;
+    while (n < key.size() && key[key.size() - 1 - n] == filler)
+        ++n;
+    return n;
+}
+
+// Stored bytes of a key after `previous` on a leaf page.
+std::size_t storedBytes(std::string_view previous, std::string_view key, char filler)
+{
+    const std::size_t trail = trailingFiller(key, filler);
+    std::size_t dup = 0;
+    const std::size_t limit = std::min(previous.size(), key.size() - trail);
+    while (dup < limit && previous[dup] == key[dup])
+        ++dup;
+    return key.size() - trail - dup;
+}
+
+std::size_t leafBytes(const CdxNode& node)
+{
+    std::uint32_t maxRecno = 0;
+    std::size_t keyBytes = 0;
+    for (std::size_t i = 0; i < node.count(); ++i) {
+        maxRecno = std::max(maxRecno, node.recnos[i]);
+        keyBytes += storedBytes(i ? node.key(i - 1) : std::string_view(), node.key(i), node.filler);
+    }
+    return node.count() * static_cast<std::size_t>(leafLayout(node.keyLength, maxRecno).bytes) + keyBytes;
+}
+
+CdxNode decodeLeaf(const char* page, CdxNode node, std::size_t count)
+{
+    const int recBits = static_cast<unsigned char>(page[20]);
+    const int dupBits = static_cast<unsigned char>(page[21]);
+    const int trailBits = static_cast<unsigned char>(page[22]);
+    const int bytes = static_cast<unsigned char>(page[23]);
+    if (bytes < 1 || bytes > 8 || recBits > 32 || dupBits > 8 || trailBits > 8
+        || recBits + dupBits + trailBits > bytes * 8)
+        corrupt(node.offset, "bad leaf bit layout");
+    if (count * static_cast<std::size_t>(bytes) > kLeafSpace)
+        corrupt(node.offset, "too many keys");
+    const auto keyLength = static_cast<std::size_t>(node.keyLength);
+    node.keys.resize(count * keyLength);
+    node.recnos.resize(count);
+    std::size_t dataEnd = kCdxPageSize;
+    const std::size_t entriesEnd = kLeafHeader + count * static_cast<std::size_t>(bytes);
+    const std::uint64_t recMask = (std::uint64_t(1) << recBits) - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char* e = page + kLeafHeader + i * static_cast<std::size_t>(bytes);
+        std::uint64_t v = 0;
+        for (int b = bytes - 1; b >= 0; --b)
+            v = (v << 8) | static_cast<unsigned char>(e[b]);
+        const auto dup = static_cast<std::size_t>((v >> recBits) & ((1u << dupBits) - 1));
+        const auto trail = static_cast<std::size_t>((v >> (recBits + dupBits)) & ((1u << trailBits) - 1));
+        if (dup + trail > keyLength || (i == 0 && dup > 0))
+            corrupt(node.offset, "bad key compression");
+        const std::size_t stored = keyLength - dup - trail;
+        if (dataEnd < entriesEnd + stored)
+            corrupt(node.offset, "keys overflow the page");
+        dataEnd -= stored;
+        char* key = node.keys.data() + i * keyLength;
+        if (dup)
+            std::memcpy(key, key - keyLength, dup);
+        std::memcpy(key + dup, page + dataEnd, stored);
+        std::memset(key + dup + stored, node.filler, trail);
+        node.recnos[i] = static_cast<std::uint32_t>(v & recMask);
+    }
+    return node;
+}
+
+void encodeLeaf(const CdxNode& node, char* page)
+{
+    std::uint32_t maxRecno = 0;
+    for (auto r : node.recnos)
+        maxRecno = std::max(maxRecno, r);
+    const LeafLayout layout = leafLayout(node.keyLength, maxRecno);
+    const auto keyLength = static_cast<std::size_t>(node.keyLength);
+    std::size_t dataEnd = kCdxPageSize;
+    for (std::size_t i = 0; i < node.count(); ++i) {
+        const std::string_view key = node.key(i);
+        const std::size_t trail = trailingFiller(key, node.filler);
+        const std::size_t stored = storedBytes(i ? node.key(i - 1) : std::string_view(), key, node.filler);
+        const std::size_t dup = keyLength - trail - stored;
+        dataEnd -= stored;
+        std::memcpy(page + dataEnd, key.data() + dup, stored);
+        const std::uint64_t v = node.recnos[i] | (std::uint64_t(dup) << layout.recBits)
+            | (std::uint64_t(trail) << (layout.recBits + layout.dcBits));
+        writeLe(page + kLeafHeader + i * static_cast<std::size_t>(layout.bytes), v, layout.bytes);
+    }
+    const std::size_t used = kCdxPageSize - dataEnd + node.count() * static_cast<std::size_t>(layout.bytes);
+    writeLe(page + 12, kLeafSpace - used, 2);
+    writeLe(page + 14, (std::uint64_t(1) << layout.recBits) - 1, 4);
+    page[18] = static_cast<char>((1u << layout.dcBits) - 1);
+    page[19] = static_cast<char>((1u << layout.dcBits) - 1);
+    page[20] = static_cast<char>(layout.recBits);
+    page[21] = static_cast<char>(layout.dcBits);
+    page[22] = static_cast<char>(layout.dcBits);
+    page[23] = static_cast<char>(layout.bytes);
+}
+
+} // namespace
+
+void CdxNode::insert(std::size_t i, std::string_view key, std::uint32_t recno, std::uint32_t child)
+{
+    keys.insert(i * static_cast<std::size_t>(keyLength), key.data(), static_cast<std::size_t>(keyLength));
+    recnos.insert(recnos.begin() + static_cast<std::ptrdiff_t>(i), recno);
+    if (!leaf)
+        children.insert(children.begin() + static_cast<std::ptrdiff_t>(i), child);
+}
+
+void CdxNode::erase(std::size_t i)
+{
+    keys.erase(i * static_cast<std::size_t>(keyLength), static_cast<std::size_t>(keyLength));
+    recnos.erase(recnos.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!leaf)
+        children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void CdxNode::moveTail(std::size_t from, CdxNode& into)
+{
+    const auto at = static_cast<std::ptrdiff_t>(from);
+    into.keys.assign(keys, from * static_cast<std::size_t>(keyLength));
+    keys.resize(from * static_cast<std::size_t>(keyLength));
+    into.recnos.assign(recnos.begin() + at, recnos.end());
+    recnos.resize(from);
+    if (!leaf) {
+        into.children.assign(children.begin() + at, children.end());
+        children.resize(from);
+    }
+}
+
+void CdxNode::setEntry(std::size_t i, std::string_view key, std::uint32_t recno)
+{
+    keys.replace(i * static_cast<std::size_t>(keyLength), static_cast<std::size_t>(keyLength), key);
+    recnos[i] = recno;
+}
+
+int compareEntry(std::string_view keyA, std::uint32_t recA, std::string_view keyB, std::uint32_t recB)
+{
+    if (const int c = keyA.compare(keyB))
+        return c < 0 ? -1 : 1;
+    return recA < recB ? -1 : (recA > recB ? 1 : 0);
+}
+
+std::size_t cdxInteriorCapacity(int keyLength)
+{
+    return kInteriorSpace / (static_cast<std::size_t>(keyLength) + 8);
+}
+
+bool cdxNodeFits(const CdxNode& node)
+{
+    if (node.leaf)
+        return leafBytes(node) <= kLeafSpace;
+    return node.count() <= cdxInteriorCapacity(node.keyLength);
+}
+
+CdxNode decodeCdxPage(const char* page, std::uint32_t offset, int keyLength, char filler)
+{
+    CdxNode node;
+    node.offset = offset;
+    node.keyLength = keyLength;
+    node.filler = filler;
+    const std::uint32_t attr = readLe(page, 2);
+    if (attr > 3)
+        corrupt(offset, "bad node attributes");
+    node.leaf = (attr & 2) != 0;
+    node.root = (attr & 1) != 0;
+    const std::size_t count = readLe(page + 2, 2);
+    node.left = readLe(page + 4, 4);
+    node.right = readLe(page + 8, 4);
+    if (node.leaf)
+        return decodeLeaf(page, std::move(node), count);
+    const auto entry = static_cast<std::size_t>(keyLength) + 8;
+    if (count * entry > kInteriorSpace)
+        corrupt(offset, "too many keys");
+    node.keys.reserve(count * static_cast<std::size_t>(keyLength));
+    for (std::size_t i = 0; i < count; ++i) {
+        const char* e = page + kNodeHeader + i * entry;
+        node.keys.append(e, static_cast<std::size_t>(keyLength));
+        node.recnos.push_back(readBe(e + keyLength));
+        node.children.push_back(readBe(e + keyLength + 4));
+    }
+    return node;
+}
+
+void encodeCdxPage(const CdxNode& node, char* page)
+{
+    std::memset(page, 0, kCdxPageSize);
+    writeLe(page, (node.leaf ? 2 : 0) | (node.root ? 1 : 0), 2);
+    writeLe(page + 2, node.count(), 2);
+    writeLe(page + 4, node.left, 4);
+    writeLe(page + 8, node.right, 4);
+    if (node.leaf) {
+        encodeLeaf(node, page);
+        return;
+    }
+    const auto keyLength = static_cast<std::size_t>(node.keyLength);
+    for (std::size_t i = 0; i < node.count(); ++i) {
+        char* e = page + kNodeHeader + i * (keyLength + 8);
+        std::memcpy(e, node.key(i).data(), keyLength);
+        writeBe(e + keyLength, node.recnos[i]);
+        writeBe(e + keyLength + 4, node.children[i]);
+    }
+}
+
+bool CdxLeafSizer::add(std::string_view previous, std::string_view key, std::uint32_t recno)
+{
+    const std::size_t stored = storedBytes(previous, key, filler_);
+    const std::uint32_t maxRecno = std::max(maxRecno_, recno);
+    const auto bytes = static_cast<std::size_t>(leafLayout(keyLength_, maxRecno).bytes);
+    if ((count_ + 1) * bytes + keyBytes_ + stored > kLeafSpace)
+        return false;
+    ++count_;
+    keyBytes_ += stored;
+    maxRecno_ = maxRecno;
+    return true;
+}
+
+} // namespace vz::table

@@ -1,0 +1,134 @@
+#include "platform/table/cdx_pager.h"
+
+#include "platform/table/table_error.h"
+
+#include <array>
+#include <vector>
+
+namespace vz::table {
+namespace {
+
+// The file header and the directory's header fill the first two pages.
+constexpr std::uint32_t kFirstNodePage = 2 * kCdxPageSize;
+
+bool isFreeListEnd(std::uint32_t offset) { return offset == 0 || offset == kCdxNoPage; }
+
+} // namespace
+
+void CdxPager::reset(std::uint32_t freeHead, std::uint64_t fileSize)
+{
+    freeHead_ = baseFree_ = freeHead;
+    fileSize_ = baseSize_ = fileSize;
+}
+
+void CdxPager::checkOffset(std::uint32_t offset) const
+{
+    if (offset < kFirstNodePage - kCdxPageSize || offset % kCdxPageSize != 0
+        || std::uint64_t(offset) + kCdxPageSize > fileSize_)
+        throw TableError(TableError::Kind::Corrupt, "index page offset " + std::to_string(offset) + " out of the file");
+}
+
+CdxNode* CdxPager::cached(std::uint32_t offset)
+{
+    const auto it = cache_.find(offset);
+    return it == cache_.end() ? nullptr : it->second.get();
+}
+
+CdxNode& CdxPager::node(std::uint32_t offset, int keyLength, char filler)
+{
+    if (CdxNode* n = cached(offset)) {
+        if (n->keyLength != keyLength || n->filler != filler)
+            throw TableError(TableError::Kind::Corrupt, "index page " + std::to_string(offset) + " shared by two tags");
+        return *n;
+    }
+    checkOffset(offset);
+    std::array<char, kCdxPageSize> page;
+    file_.readExactly(offset, page.data(), page.size());
+    auto decoded = std::make_unique<CdxNode>(decodeCdxPage(page.data(), offset, keyLength, filler));
+    return *cache_.emplace(offset, std::move(decoded)).first->second;
+}
+
+std::uint32_t CdxPager::allocateAtEnd(std::uint32_t pages)
+{
+    const std::uint64_t offset = (fileSize_ + kCdxPageSize - 1) / kCdxPageSize * kCdxPageSize;
+    if (offset + std::uint64_t(pages) * kCdxPageSize >= 0x7FFFFFFEULL)
+        throw TableError(TableError::Kind::Io, "index file too large");
+    fileSize_ = offset + std::uint64_t(pages) * kCdxPageSize;
+    return static_cast<std::uint32_t>(offset);
+}
+
+CdxNode& CdxPager::allocate(int keyLength, char filler, bool leaf)
+{
+    std::uint32_t offset;
+    if (!isFreeListEnd(freeHead_)) {
+        offset = freeHead_;
+        checkOffset(offset);
+        if (const auto it = freed_.find(offset); it != freed_.end()) {
+            freeHead_ = it->second;
+            freed_.erase(it);
+        } else {
+            unsigned char link[4];
+            file_.readExactly(offset, link, 4);
+            freeHead_ = link[0] | (link[1] << 8) | (link[2] << 16) | (std::uint32_t(link[3]) << 24);
+        }
+        if (!isFreeListEnd(freeHead_))
+            checkOffset(freeHead_);
+    } else {
+        offset = allocateAtEnd(1);
+    }
+    auto fresh = std::make_unique<CdxNode>();
+    fresh->offset = offset;
+    fresh->leaf = leaf;
+    fresh->keyLength = keyLength;
+    fresh->filler = filler;
+    CdxNode& n = *(cache_[offset] = std::move(fresh));
+    dirty_.insert(offset);
+    fresh_.insert(offset);
+    return n;
+}
+
+void CdxPager::release(std::uint32_t offset)
+{
+    cache_.erase(offset);
+    dirty_.erase(offset);
+    fresh_.erase(offset);
+    freed_[offset] = freeHead_;
+    freeHead_ = offset;
+}
+
+void CdxPager::flush()
+{
+    std::array<char, kCdxPageSize> page;
+    // New pages first: nothing links to them until the pages written after them do.
+    std::vector<std::uint32_t> order(fresh_.begin(), fresh_.end());
+    for (auto offset : dirty_)
+        if (!fresh_.contains(offset))
+            order.push_back(offset);
+    for (auto offset : order) {
+        encodeCdxPage(*cache_.at(offset), page.data());
+        file_.writeAt(offset, page.data(), page.size());
+    }
+    for (const auto& [offset, next] : freed_) {
+        page.fill(0);
+        for (int i = 0; i < 4; ++i)
+            page[static_cast<std::size_t>(i)] = static_cast<char>((next >> (8 * i)) & 0xFF);
+        file_.writeAt(offset, page.data(), page.size());
+    }
+    dirty_.clear();
+    fresh_.clear();
+    freed_.clear();
+    baseFree_ = freeHead_;
+    baseSize_ = fileSize_;
+}
+
+void CdxPager::dropCache()
+{
+    cache_.clear();
+    dirty_.clear();
+    fresh_.clear();
+    freed_.clear();
+    freeHead_ = baseFree_;
+    fileSize_ = baseSize_;
+}
+
+} // namespace vz::table

@@ -1,0 +1,381 @@
+#include "platform/table/cdx_tree.h"
+
+#include "platform/table/table_error.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vz::table {
+namespace {
+
+constexpr int kMaxDepth = 32;
+
+[[noreturn]] void corrupt(const std::string& what)
+{
+    throw TableError(TableError::Kind::Corrupt, "index damaged: " + what);
+}
+
+int compareAt(const CdxNode& n, std::size_t i, const KeyEntry& e)
+{
+    return compareEntry(n.key(i), n.recnos[i], e.key, e.recno);
+}
+
+// First position whose entry is >= e (or > e when `after`).
+std::size_t bound(const CdxNode& n, const KeyEntry& e, bool after)
+{
+    std::size_t lo = 0, hi = n.count();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        const int c = compareAt(n, mid, e);
+        if (c < 0 || (after && c == 0))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// First position whose key, over the prefix's length, is >= prefix.
+std::size_t prefixBound(const CdxNode& n, std::string_view prefix)
+{
+    std::size_t lo = 0, hi = n.count();
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (n.key(mid).substr(0, prefix.size()) < prefix)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+KeyEntry entryAt(const CdxNode& n, std::size_t i) { return {std::string(n.key(i)), n.recnos[i]}; }
+
+// Split point of an overfull node that leaves both halves fitting.
+std::size_t splitPoint(CdxNode& node)
+{
+    const std::size_t n = node.count();
+    const std::size_t mid = n / 2;
+    for (std::size_t d = 0; d < n; ++d) {
+        for (std::size_t at : {mid + d, mid - std::min(mid, d)}) {
+            if (at == 0 || at >= n)
+                continue;
+            CdxNode left = node, right = node;
+            left.moveTail(at, right);
+            if (cdxNodeFits(left) && cdxNodeFits(right))
+                return at;
+        }
+    }
+    corrupt("a key does not fit a page");
+}
+
+} // namespace
+
+template <typename Pick>
+CdxNode* CdxTree::descend(Pick pick, std::vector<Step>* path)
+{
+    std::uint32_t offset = ref_.root;
+    for (int depth = 0; depth < kMaxDepth; ++depth) {
+        CdxNode& node = at(offset);
+        if (node.leaf)
+            return &node;
+        if (node.count() == 0)
+            corrupt("empty interior page");
+        const std::optional<std::size_t> i = pick(node);
+        if (!i)
+            return nullptr;
+        if (path)
+            path->push_back({&node, *i});
+        offset = node.children[*i];
+    }
+    corrupt("tree too deep (a page loop?)");
+}
+
+std::optional<KeyEntry> CdxTree::firstFrom(CdxNode* leaf, std::size_t pos)
+{
+    for (std::size_t steps = 0; pos >= leaf->count(); ++steps) {
+        if (leaf->right == kCdxNoPage)
+            return std::nullopt;
+        if (steps > walkLimit())
+            corrupt("sibling loop");
+        leaf = &at(leaf->right);
+        if (!leaf->leaf)
+            corrupt("leaf linked to an interior page");
+        pos = 0;
+    }
+    ref_.hintLeaf = leaf->offset;
+    return entryAt(*leaf, pos);
+}
+
+std::optional<KeyEntry> CdxTree::lastBefore(CdxNode* leaf, std::size_t pos)
+{
+    for (std::size_t steps = 0; pos == 0; ++steps) {
+        if (leaf->left == kCdxNoPage)
+            return std::nullopt;
+        if (steps > walkLimit())
+            corrupt("sibling loop");
+        leaf = &at(leaf->left);
+        if (!leaf->leaf)
+            corrupt("leaf linked to an interior page");
+        pos = leaf->count();
+    }
+    ref_.hintLeaf = leaf->offset;
+    return entryAt(*leaf, pos - 1);
+}
+
+std::optional<KeyEntry> CdxTree::first()
+{
+    CdxNode* leaf = descend([](const CdxNode&) { return std::optional<std::size_t>(0); }, nullptr);
+    return firstFrom(leaf, 0);
+}
+
+std::optional<KeyEntry> CdxTree::last()
+{
+    CdxNode* leaf = descend([](const CdxNode& n) { return std::optional<std::size_t>(n.count() - 1); }, nullptr);
+    return lastBefore(leaf, leaf->count());
+}
+
+std::optional<KeyEntry> CdxTree::next(const KeyEntry& from)
+{
+    if (CdxNode* hint = ref_.hintLeaf == kCdxNoPage ? nullptr : pager_.cached(ref_.hintLeaf);
+        hint && hint->leaf && hint->keyLength == ref_.keyLength && hint->count() > 0
+        && compareAt(*hint, 0, from) <= 0 && compareAt(*hint, hint->count() - 1, from) >= 0)
+        return firstFrom(hint, bound(*hint, from, true));
+    CdxNode* leaf = descend(
+        [&](const CdxNode& n) -> std::optional<std::size_t> {
+            const std::size_t i = bound(n, from, true);
+            return i < n.count() ? std::optional(i) : std::nullopt;
+        },
+        nullptr);
+    return leaf ? firstFrom(leaf, bound(*leaf, from, true)) : std::nullopt;
+}
+
+std::optional<KeyEntry> CdxTree::prev(const KeyEntry& from)
+{
+    CdxNode* leaf = descend(
+        [&](const CdxNode& n) { return std::optional(std::min(bound(n, from, false), n.count() - 1)); }, nullptr);
+    return lastBefore(leaf, bound(*leaf, from, false));
+}
+
+std::optional<KeyEntry> CdxTree::seek(std::string_view prefix)
+{
+    prefix = prefix.substr(0, static_cast<std::size_t>(ref_.keyLength));
+    CdxNode* leaf = descend(
+        [&](const CdxNode& n) -> std::optional<std::size_t> {
+            const std::size_t i = prefixBound(n, prefix);
+            return i < n.count() ? std::optional(i) : std::nullopt;
+        },
+        nullptr);
+    return leaf ? firstFrom(leaf, prefixBound(*leaf, prefix)) : std::nullopt;
+}
+
+void CdxTree::insert(const KeyEntry& entry)
+{
+    std::vector<Step> path;
+    CdxNode* leaf = descend(
+        [&](const CdxNode& n) { return std::optional(std::min(bound(n, entry, false), n.count() - 1)); }, &path);
+    const std::size_t pos = bound(*leaf, entry, false);
+    if (pos < leaf->count() && compareAt(*leaf, pos, entry) == 0)
+        return; // already there
+    leaf->insert(pos, entry.key, entry.recno);
+    pager_.markDirty(*leaf);
+    fixUpwards(leaf, path);
+}
+
+// Restores the invariants from a changed node up to the root: splits what no
+// longer fits, drops emptied pages, and sets each parent's key to the last key
+// of its child.
+void CdxTree::fixUpwards(CdxNode* node, std::vector<Step>& path)
+{
+    while (true) {
+        CdxNode* right = nullptr;
+        if (!cdxNodeFits(*node)) {
+            const std::size_t at = splitPoint(*node);
+            right = &pager_.allocate(node->keyLength, node->filler, node->leaf);
+            node->moveTail(at, *right);
+            right->left = node->offset;
+            right->right = node->right;
+            if (node->right != kCdxNoPage) {
+                CdxNode& after = this->at(node->right);
+                after.left = right->offset;
+                pager_.markDirty(after);
+            }
+            node->right = right->offset;
+            pager_.markDirty(*node);
+        }
+        if (path.empty()) {
+            if (right)
+                splitRoot(*node, *right);
+            else if (!node->leaf && node->count() == 0) {
+                node->leaf = true; // an emptied tree keeps its root page as an empty leaf
+                node->children.clear();
+                pager_.markDirty(*node);
+            } else if (!node->leaf && node->count() == 1) {
+                CdxNode& child = at(node->children[0]);
+                child.root = true;
+                child.left = child.right = kCdxNoPage;
+                pager_.markDirty(child);
+                ref_.root = child.offset;
+                ref_.rootChanged = true;
+                pager_.release(node->offset);
+                node = &child;
+                continue;
+            }
+            return;
+        }
+        const Step step = path.back();
+        path.pop_back();
+        CdxNode& parent = *step.node;
+        if (node->count() == 0) {
+            if (node->left != kCdxNoPage) {
+                CdxNode& before = at(node->left);
+                before.right = node->right;
+                pager_.markDirty(before);
+            }
+            if (node->right != kCdxNoPage) {
+                CdxNode& after = at(node->right);
+                after.left = node->left;
+                pager_.markDirty(after);
+            }
+            parent.erase(step.index);
+            pager_.release(node->offset);
+            pager_.markDirty(parent);
+        } else {
+            const std::size_t lastIndex = node->count() - 1;
+            if (parent.key(step.index) != node->key(lastIndex) || parent.recnos[step.index] != node->recnos[lastIndex]) {
+                parent.setEntry(step.index, node->key(lastIndex), node->recnos[lastIndex]);
+                pager_.markDirty(parent);
+            }
+            if (right) {
+                parent.insert(step.index + 1, right->key(right->count() - 1), right->recnos[right->count() - 1],
+                              right->offset);
+                pager_.markDirty(parent);
+            }
+        }
+        node = &parent;
+    }
+}
+
+void CdxTree::splitRoot(CdxNode& oldRoot, CdxNode& right)
+{
+    CdxNode& root = pager_.allocate(oldRoot.keyLength, oldRoot.filler, false);
+    root.root = true;
+    oldRoot.root = false;
+    right.root = false;
+    for (CdxNode* child : {&oldRoot, &right})
+        root.insert(root.count(), child->key(child->count() - 1), child->recnos[child->count() - 1], child->offset);
+    ref_.root = root.offset;
+    ref_.rootChanged = true;
+}
+
+bool CdxTree::remove(const KeyEntry& entry)
+{
+    std::vector<Step> path;
+    CdxNode* leaf = descend(
+        [&](const CdxNode& n) -> std::optional<std::size_t> {
+            const std::size_t i = bound(n, entry, false);
+            return i < n.count() ? std::optional(i) : std::nullopt;
+        },
+        &path);
+    if (!leaf)
+        return false;
+    const std::size_t pos = bound(*leaf, entry, false);
+    if (pos >= leaf->count() || compareAt(*leaf, pos, entry) != 0)
+        return false;
+    leaf->erase(pos);
+    pager_.markDirty(*leaf);
+    ref_.hintLeaf = kCdxNoPage;
+    fixUpwards(leaf, path);
+    return true;
+}
+
+std::vector<std::uint32_t> CdxTree::pages()
+{
+    std::vector<std::uint32_t> found;
+    std::vector<std::uint32_t> level{ref_.root};
+    for (int depth = 0; !level.empty(); ++depth) {
+        if (depth >= kMaxDepth)
+            corrupt("tree too deep (a page loop?)");
+        std::vector<std::uint32_t> below;
+        for (auto offset : level) {
+            const CdxNode& n = at(offset);
+            found.push_back(offset);
+            if (!n.leaf)
+                below.insert(below.end(), n.children.begin(), n.children.end());
+        }
+        if (found.size() > walkLimit())
+            corrupt("page loop");
+        level = std::move(below);
+    }
+    return found;
+}
+
+std::uint32_t CdxTree::build(CdxPager& pager, FileHandle& file, int keyLength, char filler,
+                             const std::vector<KeyEntry>& sorted)
+{
+    // Leaves packed full, then each interior level over the one below.
+    std::vector<CdxNode> level;
+    auto startNode = [&](bool leaf) {
+        CdxNode& n = level.emplace_back();
+        n.leaf = leaf;
+        n.keyLength = keyLength;
+        n.filler = filler;
+        return &n;
+    };
+    CdxNode* current = startNode(true);
+    CdxLeafSizer sizer(keyLength, filler);
+    for (const KeyEntry& e : sorted) {
+        const std::string_view previous = current->count() ? current->key(current->count() - 1) : std::string_view();
+        if (!sizer.add(previous, e.key, e.recno)) {
+            current = startNode(true);
+            sizer.reset();
+            sizer.add({}, e.key, e.recno);
+        }
+        current->insert(current->count(), e.key, e.recno);
+    }
+    std::vector<std::vector<CdxNode>> levels;
+    levels.push_back(std::move(level));
+    const std::size_t capacity = cdxInteriorCapacity(keyLength);
+    while (levels.back().size() > 1) {
+        level.clear();
+        const auto& below = levels.back();
+        for (std::size_t i = 0; i < below.size(); ++i) {
+            if (i % capacity == 0)
+                startNode(false);
+            level.back().insert(level.back().count(), std::string(static_cast<std::size_t>(keyLength), filler), 0, 0);
+        }
+        levels.push_back(std::move(level));
+    }
+    std::size_t total = 0;
+    for (const auto& l : levels)
+        total += l.size();
+    std::uint32_t offset = pager.allocateAtEnd(static_cast<std::uint32_t>(total));
+    for (auto& l : levels)
+        for (std::size_t i = 0; i < l.size(); ++i, offset += kCdxPageSize)
+            l[i].offset = offset;
+    for (std::size_t d = 0; d < levels.size(); ++d) {
+        auto& l = levels[d];
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            l[i].left = i ? l[i - 1].offset : kCdxNoPage;
+            l[i].right = i + 1 < l.size() ? l[i + 1].offset : kCdxNoPage;
+            if (d == 0)
+                continue;
+            for (std::size_t k = 0; k < l[i].count(); ++k) {
+                const CdxNode& child = levels[d - 1][i * capacity + k];
+                l[i].setEntry(k, child.key(child.count() - 1), child.recnos[child.count() - 1]);
+                l[i].children[k] = child.offset;
+            }
+        }
+    }
+    CdxNode& root = levels.back().front();
+    root.root = true;
+    std::string pages(total * kCdxPageSize, '\0');
+    std::size_t slot = 0;
+    for (const auto& l : levels)
+        for (const auto& n : l)
+            encodeCdxPage(n, pages.data() + (slot++) * kCdxPageSize);
+    file.writeAt(levels.front().front().offset, pages.data(), pages.size());
+    return root.offset;
+}
+
+} // namespace vz::table

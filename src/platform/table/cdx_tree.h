@@ -1,0 +1,62 @@
+#pragma once
+// The B+tree of one tag (or of the tag directory) over the pager: navigation,
+// single-key updates with page splits and removal of emptied pages, and the
+// bulk build. Interior keys are the last key of their child; every level is
+// linked left and right.
+#include "platform/table/cdx_file.h"
+#include "platform/table/cdx_pager.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vz::table {
+
+struct CdxTreeRef {
+    std::uint32_t root = 0;
+    int keyLength = 0;
+    char filler = ' ';
+    bool rootChanged = false;
+    // Leaf of the last answer, to make next() cheap; valid while cached.
+    std::uint32_t hintLeaf = kCdxNoPage;
+};
+
+class CdxTree {
+public:
+    CdxTree(CdxPager& pager, CdxTreeRef& ref) : pager_(pager), ref_(ref) {}
+
+    std::optional<KeyEntry> first();
+    std::optional<KeyEntry> last();
+    std::optional<KeyEntry> next(const KeyEntry& from);
+    std::optional<KeyEntry> prev(const KeyEntry& from);
+    std::optional<KeyEntry> seek(std::string_view prefix);
+    void insert(const KeyEntry& entry);
+    bool remove(const KeyEntry& entry);
+
+    // Writes a new tree of the sorted entries at the end of the file and
+    // returns its root; the pages are written at once.
+    static std::uint32_t build(CdxPager& pager, FileHandle& file, int keyLength, char filler,
+                               const std::vector<KeyEntry>& sorted);
+    // Every page of the tree (for releasing a replaced tree).
+    std::vector<std::uint32_t> pages();
+
+private:
+    struct Step {
+        CdxNode* node;
+        std::size_t index;
+    };
+    CdxNode& at(std::uint32_t offset) { return pager_.node(offset, ref_.keyLength, ref_.filler); }
+    // Leaf reached by choosing at every interior node the child `pick` names.
+    template <typename Pick>
+    CdxNode* descend(Pick pick, std::vector<Step>* path);
+    std::optional<KeyEntry> firstFrom(CdxNode* leaf, std::size_t pos);
+    std::optional<KeyEntry> lastBefore(CdxNode* leaf, std::size_t pos);
+    void fixUpwards(CdxNode* node, std::vector<Step>& path);
+    void splitRoot(CdxNode& oldRoot, CdxNode& right);
+    std::size_t walkLimit() const { return pager_.fileSize() / kCdxPageSize + 1; }
+
+    CdxPager& pager_;
+    CdxTreeRef& ref_;
+};
+
+} // namespace vz::table

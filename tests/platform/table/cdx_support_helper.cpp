@@ -1,0 +1,81 @@
+#include "cdx_support_helper.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace vz::table::test {
+
+void copyCdxFixture(const vz::test::TempFolder& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(vz::test::fixturesDir() / "cdx-peer-1k")) {
+        const auto target = folder.file(entry.path().filename().string());
+        std::filesystem::copy_file(entry.path(), target, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+}
+
+DbfFacts readDbfFacts(const std::filesystem::path& dbf)
+{
+    std::ifstream in(dbf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() < 32)
+        throw std::runtime_error("short DBF " + dbf.string());
+    auto u16 = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8); };
+    const std::size_t headerLength = static_cast<std::size_t>(u16(8));
+    const std::size_t recordLength = static_cast<std::size_t>(u16(10));
+    DbfFacts facts;
+    for (std::size_t at = 32; at + 32 <= headerLength && bytes[at] != '\x0D'; at += 32) {
+        std::string name = bytes.substr(at, 11);
+        name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
+        facts.fieldTypes[name] = bytes[at + 11];
+    }
+    for (std::size_t at = headerLength; at + recordLength <= bytes.size(); at += recordLength)
+        facts.deleted.push_back(bytes[at] == '*');
+    return facts;
+}
+
+KeyType keyTypeOfExpression(const std::string& expression, const DbfFacts& dbf)
+{
+    std::string name;
+    for (char c : expression)
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto it = dbf.fieldTypes.find(name);
+    if (it == dbf.fieldTypes.end())
+        return KeyType::Character;
+    return it->second == 'D' ? KeyType::Date : it->second == 'N' ? KeyType::Numeric : KeyType::Character;
+}
+
+void setKeyTypesFromDbf(CdxFile& cdx, const DbfFacts& dbf)
+{
+    const auto tags = cdx.tags();
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        cdx.setKeyType(static_cast<int>(i), keyTypeOfExpression(tags[i].keyExpression, dbf));
+}
+
+std::vector<KeyEntry> walkTag(CdxFile& cdx, int tag)
+{
+    std::vector<KeyEntry> entries;
+    for (auto e = cdx.first(tag); e; e = cdx.next(tag, *e))
+        entries.push_back(*e);
+    return entries;
+}
+
+std::vector<KeyEntry> walkTagBackwards(CdxFile& cdx, int tag)
+{
+    std::vector<KeyEntry> entries;
+    for (auto e = cdx.last(tag); e; e = cdx.prev(tag, *e))
+        entries.push_back(*e);
+    return entries;
+}
+
+} // namespace vz::table::test
+
+void vz::table::PrintTo(const KeyEntry& entry, std::ostream* out)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    *out << '[';
+    for (unsigned char c : entry.key)
+        *out << hex[c >> 4] << hex[c & 15];
+    *out << " #" << entry.recno << ']';
+}
