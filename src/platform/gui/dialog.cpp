@@ -1,0 +1,60 @@
+#include "platform/gui/dialog.h"
+
+#include "platform/gui/control.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace vz::gui {
+
+QWidget* activeWindow()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized())
+            return w;
+    return nullptr;
+}
+
+TDialog::TDialog(const QString& title, int width, int height, QWidget* parent, const QString& name)
+    : QDialog(parent ? parent : activeWindow())
+{
+    setWindowTitle(title);
+    setObjectName(name.isEmpty() ? title : name);
+    resize(width, height);
+}
+
+bool TDialog::Activate(std::function<void()> onInit, std::function<bool()> valid)
+{
+    valid_ = std::move(valid);
+    const QRect area = parentWidget() ? parentWidget()->window()->geometry()
+                                      : QGuiApplication::primaryScreen()->availableGeometry();
+    move(area.center() - rect().center());
+    evalWhenAll(*this);
+    if (onInit)
+        QTimer::singleShot(0, this, [onInit = std::move(onInit)] { onInit(); });
+    const bool accepted = exec() == QDialog::Accepted;
+    // Give the window below its activation back (some platforms leave none active).
+    if (QWidget* below = parentWidget())
+        below->window()->activateWindow();
+    return accepted;
+}
+
+bool TDialog::End(bool ok)
+{
+    done(ok ? QDialog::Accepted : QDialog::Rejected);
+    return !isVisible();
+}
+
+void TDialog::done(int result)
+{
+    if (valid_ && !valid_())
+        return;
+    QDialog::done(result);
+}
+
+} // namespace vz::gui

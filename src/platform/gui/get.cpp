@@ -1,0 +1,326 @@
+#include "platform/gui/get.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+
+namespace vz::gui {
+
+namespace {
+
+bool confirm = true;
+bool inserting = false;
+// Set while a refusing validation takes the focus back, so that the control the
+// focus was leaving for does not run its own validation on the way.
+bool returningFocus = false;
+
+template <class T>
+Binding<GetValue> bindAs(T& variable)
+{
+    return {[&variable] { return GetValue(variable); },
+            [&variable](const GetValue& v) {
+                if (const T* held = std::get_if<T>(&v))
+                    variable = *held;
+            }};
+}
+
+text::FieldKind kindOf(const GetValue& v)
+{
+    if (std::holds_alternative<text::Decimal>(v))
+        return text::FieldKind::Number;
+    if (std::holds_alternative<text::Date>(v))
+        return text::FieldKind::Date;
+    return text::FieldKind::Text;
+}
+
+bool isCancelControl(QWidget* w)
+{
+    auto* control = dynamic_cast<Control*>(w);
+    return control && control->isCancel();
+}
+
+} // namespace
+
+Binding<GetValue> bindGet(QString& variable) { return bindAs(variable); }
+Binding<GetValue> bindGet(text::Decimal& variable) { return bindAs(variable); }
+Binding<GetValue> bindGet(text::Date& variable) { return bindAs(variable); }
+
+void setConfirm(bool on) { confirm = on; }
+bool confirmOn() { return confirm; }
+void setInsertMode(bool on) { inserting = on; }
+bool insertMode() { return inserting; }
+
+TGet::TGet(QWidget* parent, const QString& name, Binding<GetValue> value, const QString& picture,
+           std::function<bool()> valid)
+    : QLineEdit(parent), value_(std::move(value)), picture_(picture), valid_(std::move(valid)),
+      clrText_(fromQColor(palette().color(QPalette::Text))),
+      clrPane_(fromQColor(palette().color(QPalette::Base)))
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    const GetValue initial = value_.get();
+    kind_ = kindOf(initial);
+    if (const auto* s = std::get_if<QString>(&initial))
+        length_ = static_cast<int>(s->size());
+    if (const auto* d = std::get_if<text::Decimal>(&initial)) {
+        length_ = 10;
+        decimals_ = d->scale();
+    }
+    mask_ = picture_.editMask(kind_, length_, decimals_);
+    if (mask_.width() > 0)
+        setMaxLength(mask_.width());
+    Refresh();
+}
+
+void TGet::SetColor(Colour text, Colour pane)
+{
+    clrText_ = text;
+    clrPane_ = pane;
+    QPalette p = palette();
+    p.setColor(QPalette::Text, toQColor(text));
+    p.setColor(QPalette::Base, toQColor(pane));
+    setPalette(p);
+    update();
+}
+
+void TGet::Refresh()
+{
+    const GetValue v = value_.get();
+    QString buffer;
+    if (const auto* s = std::get_if<QString>(&v))
+        buffer = picture_.editText(*s, length_);
+    else if (const auto* d = std::get_if<text::Decimal>(&v))
+        buffer = picture_.editText(*d, length_, decimals_);
+    else
+        buffer = picture_.editText(std::get<text::Date>(v));
+    setBuffer(buffer, hasFocus() ? cursorPosition() : 0);
+}
+
+bool TGet::Assign()
+{
+    if (!value_.set)
+        return true;
+    switch (kind_) {
+    case text::FieldKind::Text:
+        value_.set(picture_.parseText(text()));
+        return true;
+    case text::FieldKind::Number:
+        if (const auto n = picture_.parseNumber(text())) {
+            value_.set(n->rounded(decimals_ > 0 ? decimals_ : n->scale()));
+            return true;
+        }
+        return false;
+    case text::FieldKind::Date:
+        if (const auto d = picture_.parseDate(text())) {
+            value_.set(*d);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void TGet::setBuffer(const QString& buffer, int cursor)
+{
+    setText(buffer);
+    setCursorPosition(std::clamp(cursor, 0, static_cast<int>(buffer.size())));
+}
+
+bool TGet::GotFocus()
+{
+    focused_ = true;
+    clearPending_ = kind_ == text::FieldKind::Number || picture_.clearsOnFirstKey();
+    setCursorPosition(std::max(0, std::min(mask_.nextEditable(0), mask_.width())));
+    return true;
+}
+
+bool TGet::LostFocus(QWidget* newFocus)
+{
+    focused_ = false;
+    const bool sameWindow = newFocus && newFocus->window() == window();
+    if (!sameWindow || returningFocus || isCancelControl(newFocus)) {
+        Assign();
+        return true;
+    }
+    const bool readable = Assign();
+    if (!readable || (valid_ && !valid_())) {
+        noteFocusRefused(newFocus);
+        returningFocus = true;
+        setFocus(Qt::OtherFocusReason);
+        returningFocus = false;
+        return false;
+    }
+    Refresh();
+    evalWhenAll(*window());
+    return true;
+}
+
+void TGet::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!focused_)
+        GotFocus();
+}
+
+void TGet::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (focused_)
+        LostFocus(QApplication::focusWidget());
+}
+
+void TGet::passFocusOn()
+{
+    focusNextChild();
+}
+
+int TGet::endOfText() const
+{
+    const QString t = text();
+    int end = static_cast<int>(t.size());
+    while (end > 0 && (t[end - 1] == u' ' || !mask_.isEditable(end - 1)))
+        --end;
+    return std::min(mask_.nextEditable(end), mask_.width());
+}
+
+void TGet::type(QChar c)
+{
+    if (isReadOnly())
+        return;
+    QString buffer = text();
+    if (clearPending_) {
+        clearPending_ = false;
+        buffer = mask_.blank();
+        setBuffer(buffer, mask_.nextEditable(0));
+    }
+    if (kind_ == text::FieldKind::Number && (c == u'.' || c == u',') && mask_.decimalPosition()) {
+        alignIntegerPart();
+        setCursorPosition(std::min(mask_.nextEditable(*mask_.decimalPosition() + 1), mask_.width()));
+        return;
+    }
+    const int pos = mask_.nextEditable(cursorPosition());
+    if (pos >= mask_.width())
+        return;
+    const std::optional<QChar> accepted = mask_.accept(pos, c);
+    if (!accepted)
+        return;
+    if (inserting && kind_ == text::FieldKind::Text) {
+        // Push the editable positions after pos one place to the right.
+        int to = mask_.previousEditable(mask_.width() - 1);
+        while (to > pos) {
+            const int from = mask_.previousEditable(to - 1);
+            buffer[to] = buffer[from];
+            to = from;
+        }
+    }
+    buffer[pos] = *accepted;
+    const int next = mask_.nextEditable(pos + 1);
+    setBuffer(buffer, next);
+    Assign();
+    if (next >= mask_.width() && !confirm)
+        passFocusOn();
+}
+
+void TGet::erase(int pos)
+{
+    if (isReadOnly() || pos < 0 || pos >= mask_.width() || !mask_.isEditable(pos))
+        return;
+    QString buffer = text();
+    clearPending_ = false;
+    if (kind_ == text::FieldKind::Text && !picture_.insertsLiterals()) {
+        // Pull the rest of the text one place to the left.
+        int to = pos;
+        for (int from = mask_.nextEditable(pos + 1); from < mask_.width(); from = mask_.nextEditable(from + 1)) {
+            buffer[to] = buffer[from];
+            to = from;
+        }
+        buffer[to] = u' ';
+    } else {
+        buffer[pos] = u' ';
+    }
+    setBuffer(buffer, pos);
+    Assign();
+}
+
+void TGet::alignIntegerPart()
+{
+    // The digits typed before the decimal separator move to its left.
+    const int point = *mask_.decimalPosition();
+    QString buffer = text();
+    QString digits;
+    std::vector<int> positions;
+    for (int i = 0; i < point; ++i) {
+        if (!mask_.isEditable(i))
+            continue;
+        positions.push_back(i);
+        if (buffer[i] != u' ')
+            digits.append(buffer[i]);
+    }
+    const int blanks = static_cast<int>(positions.size()) - static_cast<int>(digits.size());
+    for (int k = 0; k < static_cast<int>(positions.size()); ++k)
+        buffer[positions[k]] = k < blanks ? u' ' : digits[k - blanks];
+    setBuffer(buffer, cursorPosition());
+    Assign();
+}
+
+void TGet::keyPressEvent(QKeyEvent* event)
+{
+    const int pos = cursorPosition();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        passFocusOn();
+        return;
+    case Qt::Key_Up:
+        focusPreviousChild();
+        return;
+    case Qt::Key_Left:
+        clearPending_ = false;
+        setCursorPosition(std::max(mask_.previousEditable(pos - 1), mask_.nextEditable(0)));
+        return;
+    case Qt::Key_Right:
+        clearPending_ = false;
+        setCursorPosition(std::min(mask_.nextEditable(pos + 1), mask_.width()));
+        return;
+    case Qt::Key_Home:
+        clearPending_ = false;
+        setCursorPosition(mask_.nextEditable(0));
+        return;
+    case Qt::Key_End:
+        clearPending_ = false;
+        setCursorPosition(endOfText());
+        return;
+    case Qt::Key_Insert:
+        setInsertMode(!inserting);
+        return;
+    case Qt::Key_Backspace: {
+        const int previous = mask_.previousEditable(pos - 1);
+        if (previous >= 0)
+            erase(previous);
+        return;
+    }
+    case Qt::Key_Delete:
+        erase(mask_.nextEditable(pos));
+        return;
+    default:
+        break;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        for (QChar c : QApplication::clipboard()->text())
+            type(c);
+        return;
+    }
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed[0].isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        type(typed[0]);
+        return;
+    }
+    event->ignore(); // Tab, Escape and shortcuts go to the dialog
+}
+
+} // namespace vz::gui

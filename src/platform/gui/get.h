@@ -1,0 +1,87 @@
+#pragma once
+// The edit field (TGet): a fixed-width edit buffer laid out by a picture and
+// bound to a text, number or date variable. Typing follows the picture (digits
+// only in "9" positions, capitals for "!", separators skipped); the variable
+// takes each edit that reads back as a value. Leaving the field for another
+// control of its window runs the validation, which keeps the focus while it
+// is false; a cancel control is reached without it.
+#include "platform/gui/binding.h"
+#include "platform/gui/colour.h"
+#include "platform/gui/control.h"
+#include "platform/text/picture.h"
+
+#include <QLineEdit>
+#include <variant>
+
+namespace vz::gui {
+
+using GetValue = std::variant<QString, text::Decimal, text::Date>;
+
+Binding<GetValue> bindGet(QString& variable);
+Binding<GetValue> bindGet(text::Decimal& variable);
+Binding<GetValue> bindGet(text::Date& variable);
+
+// Confirm setting (process-wide, on at start): when off, a field filled to its
+// last position passes the focus on without Enter.
+void setConfirm(bool on);
+bool confirmOn();
+// Insert mode of every field (process-wide, toggled by the Insert key): typing
+// pushes the rest of a text to the right instead of writing over it.
+void setInsertMode(bool on);
+bool insertMode();
+
+class TGet : public QLineEdit, public Control {
+    Q_OBJECT
+public:
+    // A text field is as wide as its variable; a number without a template
+    // takes 10 positions with the decimals the variable has.
+    TGet(QWidget* parent, const QString& name, Binding<GetValue> value, const QString& picture = {},
+         std::function<bool()> valid = {});
+
+    void setValid(std::function<bool()> valid) { valid_ = std::move(valid); }
+    void setPassword(bool on) { setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); }
+
+    // The field's text and background colours, and their change with a repaint.
+    Colour nClrText() const { return clrText_; }
+    Colour nClrPane() const { return clrPane_; }
+    void SetColor(Colour text, Colour pane);
+
+    // The kit's focus handling; subclasses extend it and call these.
+    virtual bool GotFocus();
+    // newFocus: the widget that receives the focus (nullptr: none of this program).
+    virtual bool LostFocus(QWidget* newFocus);
+
+    // Reloads the buffer from the variable.
+    void Refresh() override;
+    // Writes the buffer into the variable; false when it does not read back
+    // (an impossible date), and the variable keeps its value.
+    bool Assign();
+    const text::Picture& picture() const { return picture_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void type(QChar c);
+    void erase(int pos);
+    void alignIntegerPart();
+    void setBuffer(const QString& buffer, int cursor);
+    void passFocusOn();
+    int endOfText() const;
+
+    Binding<GetValue> value_;
+    text::Picture picture_;
+    text::FieldKind kind_;
+    int length_ = 0;
+    int decimals_ = 0;
+    text::EditMask mask_;
+    std::function<bool()> valid_;
+    Colour clrText_;
+    Colour clrPane_;
+    bool focused_ = false;     // between GotFocus and LostFocus
+    bool clearPending_ = false; // the next typed key empties the buffer first
+};
+
+} // namespace vz::gui

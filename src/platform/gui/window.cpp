@@ -1,0 +1,66 @@
+#include "platform/gui/window.h"
+
+#include "platform/gui/bitmap.h"
+#include "platform/gui/msgbar.h"
+#include "platform/gui/ribbon.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace vz::gui {
+
+TWindow::TWindow(const QString& title, const QBrush& background, const QString& name)
+    : client_(new QWidget(this))
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    client_->setObjectName("client");
+    setBackgroundBrush(*client_, background);
+    setCentralWidget(client_);
+}
+
+TRibbonBar* TWindow::setRibbon(TRibbonBar* ribbon)
+{
+    ribbon_ = ribbon;
+    auto* bar = new QToolBar(this);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->addWidget(ribbon);
+    addToolBar(Qt::TopToolBarArea, bar);
+    return ribbon;
+}
+
+TMsgBar* TWindow::setMsgBar(TMsgBar* bar)
+{
+    msgBar_ = bar;
+    statusBar()->addWidget(bar, 1);
+    statusBar()->setSizeGripEnabled(false);
+    return bar;
+}
+
+void TWindow::Activate(bool maximized, std::function<bool()> valid)
+{
+    valid_ = std::move(valid);
+    QEventLoop loop;
+    connect(this, &TWindow::closed, &loop, &QEventLoop::quit);
+    if (maximized)
+        showMaximized();
+    else
+        show();
+    loop.exec();
+}
+
+void TWindow::closeEvent(QCloseEvent* event)
+{
+    if (valid_ && !valid_()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+}
+
+} // namespace vz::gui

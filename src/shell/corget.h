@@ -1,0 +1,38 @@
+#pragma once
+// The input field of the feature dialogs: an edit field that shows purple text
+// on yellow while it has the focus and gets back, when it loses it, the
+// colours it had when it gained it.
+#include "platform/gui/get.h"
+
+#include <optional>
+
+namespace vz::shell {
+
+using gui::Colour;
+
+class CorGet : public gui::TGet {
+    Q_OBJECT
+public:
+    using TGet::TGet;
+
+    std::optional<Colour> nClrForeFocus = gui::NRGB(128, 0, 128); // 8388736
+    std::optional<Colour> nClrBackFocus = gui::NRGB(255, 255, 0); // 65535
+    std::optional<Colour> nOldClrFore;
+    std::optional<Colour> nOldClrBack;
+
+    bool GotFocus() override;
+    bool LostFocus(QWidget* newFocus) override;
+};
+
+// The twin of CorGet in white on blue; no dialog creates it.
+class VoTget : public CorGet {
+public:
+    template <class... Args>
+    explicit VoTget(Args&&... args) : CorGet(std::forward<Args>(args)...)
+    {
+        nClrForeFocus = gui::NRGB(255, 255, 255); // 16777215
+        nClrBackFocus = gui::NRGB(0, 0, 255);     // 16711680
+    }
+};
+
+} // namespace vz::shell
