@@ -19,6 +19,9 @@
 //   (blanks), str(n [,len [,dec]]) (right-aligned; default length 10 plus the
 //   number's decimals, asterisks when it does not fit), val(s) (the number at the
 //   start of the text, 0 when there is none).
+// Nothing else: no aliases, no macros, no assignment. Texts nested deeper than
+// 64 parentheses, arguments or prefix operators, or with more than 256
+// operators above one operand, are refused.
 #include "platform/table/value.h"
 
 #include <cstdint>
@@ -75,8 +78,9 @@ public:
     const std::string& text() const;
     // Evaluates against a record. An unknown name or a type mismatch throws
     // ExpressionError with the position of the offending part; a division by zero gives 0.
-    // Field positions of the last layout are remembered in this object, so one
-    // Expression is evaluated by one thread at a time (copies are independent).
+    // Field positions of the last layout and the memory variables found are
+    // remembered in this object, so one Expression is evaluated by one thread
+    // at a time (copies are independent).
     Value evaluate(const FieldSource& record) const;
 
     Expression(Expression&&) noexcept;

@@ -67,7 +67,13 @@ bool compare(Operator op, const Value& left, const Value& right, std::size_t pos
     }
 }
 
-std::int64_t wholeDays(const Value& number) { return number.decimal().rounded(0).units(); }
+// Whole days to add to a date, kept where the sum cannot overflow: so many
+// days lead past every four-digit year, which gives the empty date anyway.
+std::int64_t wholeDays(const Value& number)
+{
+    constexpr std::int64_t kBeyondAnyYear = 1'000'000'000;
+    return std::clamp<std::int64_t>(number.decimal().rounded(0).units(), -kBeyondAnyYear, kBeyondAnyYear);
+}
 
 Value combine(Operator op, const Value& left, const Value& right, std::size_t position)
 {

@@ -1,8 +1,9 @@
 #include "platform/table/expression_functions.h"
 
+#include "platform/table/expression_lexer.h"
+
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -13,14 +14,6 @@ namespace {
 constexpr std::int64_t kMaxUnits = std::numeric_limits<std::int64_t>::max();
 constexpr std::size_t kMaxStrLength = 255;
 
-bool sameName(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // units * 10 + digit, or false when it leaves the range of a Decimal.
 bool appendDigit(std::int64_t& units, int digit)
@@ -122,7 +115,7 @@ std::optional<FunctionInfo> findFunction(std::string_view name)
         {"VAL", {Function::Val, 1, 1}},
     }};
     for (const auto& [spelling, info] : functions) {
-        if (sameName(name, spelling))
+        if (equalsIgnoringCase(name, spelling))
             return info;
     }
     return std::nullopt;
@@ -171,10 +164,7 @@ Value call(const Expression::Node& node, std::span<const Value> arguments)
         return arguments[0].date().dtos();
     case Function::Upper: {
         std::string text = requireString(node, arguments, 0);
-        for (char& c : text) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        }
+        std::transform(text.begin(), text.end(), text.begin(), asciiUpper);
         return text;
     }
     case Function::Rtrim: return trimmed(requireString(node, arguments, 0), false, true);

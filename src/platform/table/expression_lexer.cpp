@@ -2,29 +2,24 @@
 
 #include "platform/table/expression.h"
 
+#include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 
 namespace vz::table::expr {
 namespace {
 
-bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isNameChar(char c) { return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)); }
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isLetter(char c) { return asciiUpper(c) >= 'A' && asciiUpper(c) <= 'Z'; }
+bool isNameStart(char c) { return isLetter(c) || c == '_'; }
+bool isNameChar(char c) { return isNameStart(c) || isDigit(c); }
+
+} // namespace
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
 }
-
-} // namespace
 
 Token Lexer::next()
 {
@@ -67,7 +62,7 @@ Token Lexer::next()
 Token Lexer::dotted(std::size_t start)
 {
     std::size_t end = start + 1;
-    while (end < text_.size() && std::isalpha(static_cast<unsigned char>(text_[end])))
+    while (end < text_.size() && isLetter(text_[end]))
         ++end;
     if (end < text_.size() && text_[end] == '.') {
         const std::string_view word = text_.substr(start + 1, end - start - 1);

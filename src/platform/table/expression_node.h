@@ -28,6 +28,7 @@ struct Expression::Node {
     Kind kind = Kind::Literal;
     std::size_t position = 0; // the literal, name, operator or function that makes the node
     std::size_t start = 0;    // first character of the node's whole text
+    std::size_t height = 0;   // levels of operands below the node
     Value literal;            // Literal
     std::string name;         // Name, upper case
     std::size_t slot = 0;     // Name: its NameSlot in the expression

@@ -4,7 +4,6 @@
 #include "platform/table/expression_lexer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +13,11 @@ namespace {
 
 using Node = Expression::Node;
 using NodePtr = std::unique_ptr<Node>;
+
+// Evaluation walks the tree recursively: deeper texts are refused rather than
+// left to exhaust the stack.
+constexpr std::size_t kMaxNesting = 64; // parentheses, arguments, prefix operators
+constexpr std::size_t kMaxHeight = 256; // operators above the deepest operand
 
 std::optional<Operator> comparisonOf(TokenKind kind)
 {
@@ -43,6 +47,23 @@ public:
     }
 
 private:
+    // Counts one level of the parser's own recursion while it lives.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : parser_(parser)
+        {
+            if (parser_.nesting_ == kMaxNesting)
+                throw ExpressionError(parser_.token_.position, "expression nested too deeply");
+            ++parser_.nesting_;
+        }
+        ~Nesting() { --parser_.nesting_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
+
     void advance() { token_ = lexer_.next(); }
 
     bool accept(TokenKind kind)
@@ -53,31 +74,43 @@ private:
         return true;
     }
 
-    static NodePtr binary(Operator op, std::size_t position, NodePtr left, NodePtr right)
+    // Adds an operand below a node, which stands one level above its highest operand.
+    static void adopt(Node& node, NodePtr operand)
+    {
+        node.height = std::max(node.height, operand->height + 1);
+        node.operands.push_back(std::move(operand));
+        if (node.height > kMaxHeight)
+            throw ExpressionError(node.position, "expression nested too deeply");
+    }
+
+    static NodePtr operation(Node::Kind kind, Operator op, std::size_t position, std::size_t start)
     {
         auto node = std::make_unique<Node>();
-        node->kind = Node::Kind::Binary;
+        node->kind = kind;
         node->op = op;
         node->position = position;
-        node->start = left->start;
-        node->operands.push_back(std::move(left));
-        node->operands.push_back(std::move(right));
+        node->start = start;
+        return node;
+    }
+
+    static NodePtr binary(Operator op, std::size_t position, NodePtr left, NodePtr right)
+    {
+        NodePtr node = operation(Node::Kind::Binary, op, position, left->start);
+        adopt(*node, std::move(left));
+        adopt(*node, std::move(right));
         return node;
     }
 
     static NodePtr unary(Operator op, std::size_t position, NodePtr operand)
     {
-        auto node = std::make_unique<Node>();
-        node->kind = Node::Kind::Unary;
-        node->op = op;
-        node->position = position;
-        node->start = position;
-        node->operands.push_back(std::move(operand));
+        NodePtr node = operation(Node::Kind::Unary, op, position, position);
+        adopt(*node, std::move(operand));
         return node;
     }
 
     NodePtr orExpression()
     {
+        const Nesting level(*this);
         NodePtr left = andExpression();
         while (token_.kind == TokenKind::Or) {
             const std::size_t at = token_.position;
@@ -101,6 +134,7 @@ private:
     NodePtr notExpression()
     {
         if (token_.kind == TokenKind::Not) {
+            const Nesting level(*this);
             const std::size_t at = token_.position;
             advance();
             return unary(Operator::Not, at, notExpression());
@@ -146,6 +180,7 @@ private:
     NodePtr negation()
     {
         if (token_.kind == TokenKind::Minus) {
+            const Nesting level(*this);
             const std::size_t at = token_.position;
             advance();
             return unary(Operator::Negate, at, negation());
@@ -196,8 +231,7 @@ private:
         if (token_.kind != TokenKind::LeftParen) {
             node->kind = Node::Kind::Name;
             node->name.resize(name.text.size());
-            std::transform(name.text.begin(), name.text.end(), node->name.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+            std::transform(name.text.begin(), name.text.end(), node->name.begin(), asciiUpper);
             node->slot = slotOf(node->name);
             return node;
         }
@@ -209,7 +243,7 @@ private:
         advance();
         if (token_.kind != TokenKind::RightParen) {
             do {
-                node->operands.push_back(orExpression());
+                adopt(*node, orExpression());
             } while (accept(TokenKind::Comma));
         }
         const std::size_t count = node->operands.size();
@@ -240,6 +274,7 @@ private:
     Lexer lexer_;
     Token token_;
     std::vector<std::string> names_;
+    std::size_t nesting_ = 0;
 };
 
 } // namespace

@@ -58,6 +58,14 @@ private:
     std::uint64_t layout_;
 };
 
+std::string repeated(std::string_view text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 Date day(int year, int month, int dayOfMonth) { return *Date::fromYmd(year, month, dayOfMonth); }
 Value num(std::int64_t units, int scale = 0) { return Value(Decimal(units, scale)); }
 
@@ -178,6 +186,8 @@ TEST_F(ExpressionTest, OperatorPrecedence)
         {"! .f. .and. .t.", {}, true},
         {"1+1=2 .and. 'a'+'b'='ab'", {}, true},
         {"\t1 +\t2 = 3 ", {}, true},
+        {repeated("(", 63) + "1" + repeated(")", 63), {}, num(1)}, // as deep as allowed
+        {"1" + repeated("+1", 256), {}, num(257)},
     });
 }
 
@@ -223,6 +233,8 @@ TEST_F(ExpressionTest, DatesAndTheEmptyDate)
         {"vdataini-1", {}, day(2024, 2, 29)},
         {"vdatafim+1=vdataini+31", {}, true},
         {"vempty+5", {}, Date()},
+        {"vdataini+99999999999999", {}, Date()}, // past every year
+        {"vdataini-99999999999999", {}, Date()},
     });
 }
 
@@ -342,6 +354,7 @@ struct BadText {
 
 TEST_F(ExpressionTest, TextsThatDoNotParseGiveThePositionOfTheFault)
 {
+    // Deep nesting is refused where it passes the limit (64 levels, 256 operators).
     const std::vector<BadText> cases{
         {"", 0},
         {"   ", 3},
@@ -371,6 +384,10 @@ TEST_F(ExpressionTest, TextsThatDoNotParseGiveThePositionOfTheFault)
         {"1..2", 1},
         {"f(,)", 0},
         {"dtos(,a)", 5},
+        {"cod\xE7o", 3}, // names are ASCII
+        {std::string(64, '(') + "1" + std::string(64, ')'), 64},
+        {std::string(70, '-') + "1", 63},
+        {"1" + repeated("+1", 300), 513},
     };
     for (const BadText& c : cases) {
         SCOPED_TRACE(c.text);
