@@ -1,0 +1,71 @@
+#include "shell/features.h"
+
+#include "data/indexa.h"
+#include "platform/gui/msgbox.h"
+
+#include <map>
+#include <string>
+
+namespace vz::shell {
+namespace {
+
+using Registry = std::map<std::string, RoutineWithText, std::less<>>;
+
+RoutineWithText ignoringText(Routine routine)
+{
+    return [routine = std::move(routine)](const QString&) { routine(); };
+}
+
+// The routines built so far; the ribbon's other items say they are not available.
+Registry builtRoutines()
+{
+    Registry routines;
+    routines["INDEXAREMP"] = ignoringText(data::INDEXAREMP);
+    routines["CRIACDX"] = ignoringText([] { data::CRIACDX(); });
+    return routines;
+}
+
+Registry& registry()
+{
+    static Registry routines = builtRoutines();
+    return routines;
+}
+
+} // namespace
+
+void registerFeature(std::string_view name, Routine routine)
+{
+    registerFeature(name, ignoringText(std::move(routine)));
+}
+
+void registerFeature(std::string_view name, RoutineWithText routine)
+{
+    registry()[std::string(name)] = std::move(routine);
+}
+
+void runFeature(std::string_view name, const QString& argument)
+{
+    const auto found = registry().find(name);
+    if (found == registry().end() || !found->second) {
+        gui::MSGINFO(kRoutineNotAvailable, QStringLiteral("Informação"));
+        return;
+    }
+    // A copy: the routine may register others while it runs.
+    const RoutineWithText routine = found->second;
+    routine(argument);
+}
+
+Routine featureAction(std::string_view name)
+{
+    return [name = std::string(name)] { runFeature(name); };
+}
+
+bool featureBuilt(std::string_view name)
+{
+    const auto found = registry().find(name);
+    return found != registry().end() && found->second;
+}
+
+void resetFeatures() { registry() = builtRoutines(); }
+
+} // namespace vz::shell
