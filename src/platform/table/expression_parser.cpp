@@ -4,6 +4,7 @@
 #include "platform/table/expression_lexer.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,18 +20,39 @@ using NodePtr = std::unique_ptr<Node>;
 constexpr std::size_t kMaxNesting = 64; // parentheses, arguments, prefix operators
 constexpr std::size_t kMaxHeight = 256; // operators above the deepest operand
 
-std::optional<Operator> comparisonOf(TokenKind kind)
+// Levels of the binary operators, loosest first; .not. stands between .and.
+// and the comparisons, unary minus below the products.
+enum class Level { Or, And, Comparison, Sum, Product };
+
+struct BinaryOperator {
+    TokenKind token;
+    Level level;
+    Operator op;
+};
+
+constexpr std::array<BinaryOperator, 13> kBinaryOperators{{
+    {TokenKind::Or, Level::Or, Operator::Or},
+    {TokenKind::And, Level::And, Operator::And},
+    {TokenKind::Equal, Level::Comparison, Operator::Equal},
+    {TokenKind::ExactEqual, Level::Comparison, Operator::ExactEqual},
+    {TokenKind::NotEqual, Level::Comparison, Operator::NotEqual},
+    {TokenKind::Less, Level::Comparison, Operator::Less},
+    {TokenKind::LessEqual, Level::Comparison, Operator::LessEqual},
+    {TokenKind::Greater, Level::Comparison, Operator::Greater},
+    {TokenKind::GreaterEqual, Level::Comparison, Operator::GreaterEqual},
+    {TokenKind::Plus, Level::Sum, Operator::Add},
+    {TokenKind::Minus, Level::Sum, Operator::Subtract},
+    {TokenKind::Star, Level::Product, Operator::Multiply},
+    {TokenKind::Slash, Level::Product, Operator::Divide},
+}};
+
+std::optional<Operator> binaryOperator(TokenKind token, Level level)
 {
-    switch (kind) {
-    case TokenKind::Equal: return Operator::Equal;
-    case TokenKind::ExactEqual: return Operator::ExactEqual;
-    case TokenKind::NotEqual: return Operator::NotEqual;
-    case TokenKind::Less: return Operator::Less;
-    case TokenKind::LessEqual: return Operator::LessEqual;
-    case TokenKind::Greater: return Operator::Greater;
-    case TokenKind::GreaterEqual: return Operator::GreaterEqual;
-    default: return std::nullopt;
+    for (const BinaryOperator& candidate : kBinaryOperators) {
+        if (candidate.token == token && candidate.level == level)
+            return candidate.op;
     }
+    return std::nullopt;
 }
 
 // Recursive descent, lowest precedence first.
@@ -111,24 +133,31 @@ private:
     NodePtr orExpression()
     {
         const Nesting level(*this);
-        NodePtr left = andExpression();
-        while (token_.kind == TokenKind::Or) {
+        return binaryLevel(Level::Or);
+    }
+
+    // Operands of one level joined by its operators, from the left.
+    NodePtr binaryLevel(Level level)
+    {
+        NodePtr left = operandOf(level);
+        while (const auto op = binaryOperator(token_.kind, level)) {
             const std::size_t at = token_.position;
             advance();
-            left = binary(Operator::Or, at, std::move(left), andExpression());
+            left = binary(*op, at, std::move(left), operandOf(level));
         }
         return left;
     }
 
-    NodePtr andExpression()
+    NodePtr operandOf(Level level)
     {
-        NodePtr left = notExpression();
-        while (token_.kind == TokenKind::And) {
-            const std::size_t at = token_.position;
-            advance();
-            left = binary(Operator::And, at, std::move(left), notExpression());
+        switch (level) {
+        case Level::Or: return binaryLevel(Level::And);
+        case Level::And: return notExpression();
+        case Level::Comparison: return binaryLevel(Level::Sum);
+        case Level::Sum: return binaryLevel(Level::Product);
+        case Level::Product: break;
         }
-        return left;
+        return negation();
     }
 
     NodePtr notExpression()
@@ -139,42 +168,7 @@ private:
             advance();
             return unary(Operator::Not, at, notExpression());
         }
-        return comparison();
-    }
-
-    NodePtr comparison()
-    {
-        NodePtr left = additive();
-        while (const auto op = comparisonOf(token_.kind)) {
-            const std::size_t at = token_.position;
-            advance();
-            left = binary(*op, at, std::move(left), additive());
-        }
-        return left;
-    }
-
-    NodePtr additive()
-    {
-        NodePtr left = multiplicative();
-        while (token_.kind == TokenKind::Plus || token_.kind == TokenKind::Minus) {
-            const Operator op = token_.kind == TokenKind::Plus ? Operator::Add : Operator::Subtract;
-            const std::size_t at = token_.position;
-            advance();
-            left = binary(op, at, std::move(left), multiplicative());
-        }
-        return left;
-    }
-
-    NodePtr multiplicative()
-    {
-        NodePtr left = negation();
-        while (token_.kind == TokenKind::Star || token_.kind == TokenKind::Slash) {
-            const Operator op = token_.kind == TokenKind::Star ? Operator::Multiply : Operator::Divide;
-            const std::size_t at = token_.position;
-            advance();
-            left = binary(op, at, std::move(left), negation());
-        }
-        return left;
+        return binaryLevel(Level::Comparison);
     }
 
     NodePtr negation()
