@@ -120,6 +120,13 @@ bool TGet::Assign()
     return false;
 }
 
+void TGet::assignWhileTyping()
+{
+    // A date half typed may read as another day: dates are taken on leaving.
+    if (kind_ != text::FieldKind::Date)
+        Assign();
+}
+
 void TGet::setBuffer(const QString& buffer, int cursor)
 {
     setText(buffer);
@@ -216,7 +223,7 @@ void TGet::type(QChar c)
     buffer[pos] = *accepted;
     const int next = mask_.nextEditable(pos + 1);
     setBuffer(buffer, next);
-    Assign();
+    assignWhileTyping();
     if (next >= mask_.width() && !confirm)
         passFocusOn();
 }
@@ -239,7 +246,7 @@ void TGet::erase(int pos)
         buffer[pos] = u' ';
     }
     setBuffer(buffer, pos);
-    Assign();
+    assignWhileTyping();
 }
 
 void TGet::alignIntegerPart()
@@ -260,7 +267,7 @@ void TGet::alignIntegerPart()
     for (int k = 0; k < static_cast<int>(positions.size()); ++k)
         buffer[positions[k]] = k < blanks ? u' ' : digits[k - blanks];
     setBuffer(buffer, cursorPosition());
-    Assign();
+    assignWhileTyping();
 }
 
 void TGet::keyPressEvent(QKeyEvent* event)

@@ -68,6 +68,7 @@ private:
     void erase(int pos);
     void alignIntegerPart();
     void setBuffer(const QString& buffer, int cursor);
+    void assignWhileTyping();
     void passFocusOn();
     int endOfText() const;
 
