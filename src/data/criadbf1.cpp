@@ -1,5 +1,9 @@
 #include "data/criadbf1.h"
 
+#include "data/fim.h"
+#include "data/medidor.h"
+#include "data/sessao_dados.h"
+#include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
 #include "platform/table/engine.h"
 
@@ -146,6 +150,35 @@ CheckResult checkTables(const std::vector<const TableDef*>& defs, const Folders&
     return result;
 }
 
+// Runs one of the checks inside the progress dialog with the session's folders
+// and counter; a table that cannot be rebuilt ends the program.
+void checkInMeter(CheckResult (*work)(Progress&, const Folders&, int&))
+{
+    const Folders folders = sessionFolders();
+    int counter = checkCounter();
+    CheckResult result;
+    runInMeter(QStringLiteral("Criando Arquivos."), QStringLiteral(" Arquivos 1/1"),
+               [&](Progress& progress) { result = work(progress, folders, counter); });
+    setCheckCounter(counter);
+    const QString title = QStringLiteral("INFORMAÇÃO");
+    switch (result.outcome) {
+    case CheckOutcome::Done:
+        return;
+    case CheckOutcome::TableInUse:
+        gui::MSGINFO(QStringLiteral("Arquivo Aberto na Rede , Feche e Execute novamente"), title);
+        break;
+    case CheckOutcome::CopyInTheWay: {
+        const QString name = QString::fromStdString(result.table->name);
+        gui::MSGINFO(QStringLiteral("Estrutura de %1.DBF não pode ser refeita, já existe o arquivo "
+                                    "%1.ALT de uma reorganização anterior. Verifique e Execute novamente !!!")
+                         .arg(name),
+                     title);
+        break;
+    }
+    }
+    endProgram();
+}
+
 } // namespace
 
 bool fieldNamesMatch(const table::WorkArea& area, const table::Structure& fields)
@@ -168,5 +201,9 @@ CheckResult CRIA_ARQ1(Progress& progress, const Folders& folders, int& tctdcria)
 {
     return checkTables({&LIVCAIXA()}, folders, progress, tctdcria);
 }
+
+void CRIADBFE() { checkInMeter(&CRIA_ARQ2); }
+
+void CRIADBFF() { checkInMeter(&CRIA_ARQ1); }
 
 } // namespace vz::data

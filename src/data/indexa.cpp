@@ -1,6 +1,10 @@
 #include "data/indexa.h"
 
+#include "data/fim.h"
+#include "data/medidor.h"
+#include "data/sessao_dados.h"
 #include "data/tabelas.h"
+#include "platform/gui/msgbox.h"
 #include "platform/table/engine.h"
 
 #include <algorithm>
@@ -82,6 +86,26 @@ void rebuildTwoTagTable(Steps& steps, const TableDef& def, const Folders& folder
     ++steps.counter;
     steps.progress.setText(label + QStringLiteral(" - 2/2"));
     createTag(*area, def, 1);
+}
+
+const QString busyText = QStringLiteral("Arquivos sendo organizados,Aguarde sistema será finalizado !!! ");
+
+// A table that must be reorganised is in use elsewhere: the operator is told
+// and the program ends.
+void endWhileInUse(const QString& text)
+{
+    gui::MSGALERT(text, QStringLiteral("Atenção "));
+    endProgram();
+}
+
+void rebuildInMeter(bool (*work)(Progress&, const Folders&), const QString& busy)
+{
+    const Folders folders = sessionFolders();
+    bool done = true;
+    runInMeter(QStringLiteral("Preparando..."), QStringLiteral("Reorganizar Indices"),
+               [&](Progress& progress) { done = work(progress, folders); });
+    if (!done)
+        endWhileInUse(busy);
 }
 
 } // namespace
@@ -177,6 +201,56 @@ bool REORGANIZ2(Progress& progress, const Folders& folders)
         }
     }
     table::closeAll();
+    return true;
+}
+
+bool SEL_EXCL()
+{
+    if (sharedTablesFree(sessionFolders()))
+        return true;
+    endWhileInUse(busyText);
+    return false;
+}
+
+bool SEL_EXCLEMP()
+{
+    if (companyTableFree(sessionFolders()))
+        return true;
+    endWhileInUse(busyText + QStringLiteral("01"));
+    return false;
+}
+
+bool APAGACDX()
+{
+    eraseSharedIndexes(sessionFolders());
+    return true;
+}
+
+bool APAGACDXEMP()
+{
+    eraseCompanyIndex(sessionFolders());
+    return true;
+}
+
+void INDEXAR() { rebuildInMeter(&REORGANIZA, busyText); }
+
+void INDEXAREMP() { rebuildInMeter(&REORGANIZ2, busyText + QStringLiteral("01")); }
+
+bool CRIACDX()
+{
+    if (sharedIndexMissing(sessionFolders()) && SEL_EXCL()) {
+        APAGACDX();
+        INDEXAR();
+    }
+    return true;
+}
+
+bool CRIACDXEMP()
+{
+    if (companyIndexMissing(sessionFolders()) && SEL_EXCLEMP()) {
+        APAGACDXEMP();
+        INDEXAREMP();
+    }
     return true;
 }
 

@@ -28,15 +28,15 @@ void eraseCompanyIndex(const Folders& folders);
 bool REORGANIZA(Progress& progress, const Folders& folders);
 bool REORGANIZ2(Progress& progress, const Folders& folders);
 
-// The routines of the session (TMAE, TEMP): each ends the program with its
-// message when a table is in use elsewhere.
-bool CRIACDX();
-bool CRIACDXEMP();
+// The routines of the session (TMAE, TEMP). A table in use elsewhere ends the
+// program with its message; where the ending returns (tests), so do they.
+bool CRIACDX();    // rebuilds the shared indexes when one is missing
+bool CRIACDXEMP(); // rebuilds the company's index when it is missing
 bool APAGACDX();
 bool APAGACDXEMP();
-void SEL_EXCL();
-void SEL_EXCLEMP();
-void INDEXAR();
-void INDEXAREMP();
+bool SEL_EXCL();    // false: the program was ended
+bool SEL_EXCLEMP();
+void INDEXAR();    // the shared rebuild inside the progress dialog
+void INDEXAREMP(); // the company's rebuild inside it (also the ribbon's "Reorganizar")
 
 } // namespace vz::data

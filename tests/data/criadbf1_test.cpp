@@ -63,6 +63,7 @@ TEST_F(CriaDbfTest, SecondStartChangesNoFile)
     ASSERT_TRUE(REORGANIZ2(progress, folders));
     for (const char* index : {"SEMPRE06.CDX", "HISTORIC.CDX", "CONTAS.CDX", "EMP01/LIVCAIXA.CDX"})
         EXPECT_TRUE(fs::exists(dataFolder() / index)) << index;
+    ageFiles(dataFolder());
     const auto before = snapshot(dataFolder());
 
     ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
@@ -111,6 +112,8 @@ struct RebuildCase {
     std::vector<Row> expected; // the rows afterwards, in the defined fields
 };
 
+void PrintTo(const RebuildCase& c, std::ostream* out) { *out << c.name; }
+
 class HistoricRebuildTest : public DataFolderTest, public ::testing::WithParamInterface<RebuildCase> {};
 
 TEST_P(HistoricRebuildTest, RebuildsOnlyWhenANameDiffers)
@@ -121,6 +124,7 @@ TEST_P(HistoricRebuildTest, RebuildsOnlyWhenANameDiffers)
     // An index file that the rebuild must erase.
     table::use(dbf, "H", table::OpenMode::Exclusive)->ordCreate({}, "histori1", "codihis");
     table::closeAll();
+    ageFiles(dataFolder());
     const auto before = snapshot(dataFolder());
     RecordingProgress progress;
     int tctdcria = 1;
@@ -181,6 +185,7 @@ TEST_F(CriaDbfTest, CashBookWithAnotherAmountWidthPassesTheCheck)
     fields[2].length = 15;
     fs::create_directory(companyFolder());
     makeTable(companyFolder() / "LIVCAIXA.DBF", fields, {{{"DATAMOV", "20160105"}, {"VALORMO", "12.50"}}});
+    ageFiles(companyFolder());
     const auto before = snapshot(companyFolder());
     RecordingProgress progress;
     int tctdcria = 4;
@@ -195,6 +200,8 @@ TEST_F(CriaDbfTest, AccountsWithAnExtraFieldPassTheCheck)
     table::Structure fields = CONTAS().fields;
     fields.push_back({"SALDO", 'N', 12, 2});
     makeTable(dataFolder() / "CONTAS.DBF", fields, {{{"CODICON", "001"}, {"SALDO", "5.00"}}});
+    ageFiles(dataFolder());
+    ageFiles(dataFolder());
     const auto before = snapshot(dataFolder()).at("CONTAS.DBF");
     RecordingProgress progress;
     int tctdcria = 1;
@@ -229,6 +236,7 @@ TEST_F(CriaDbfTest, RebuildWhileAnotherProcessHasTheTableOpenChangesNothing)
 {
     const fs::path dbf = dataFolder() / "HISTORIC.DBF";
     makeTable(dbf, {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}}, {{{"CODIHIS", "001"}}});
+    ageFiles(dataFolder());
     const auto before = snapshot(dataFolder());
     TableHolder other(dbf, table::OpenMode::Shared);
     ASSERT_TRUE(other.holding());
@@ -249,6 +257,8 @@ TEST_F(CriaDbfTest, TableHeldExclusivelyElsewhereIsNotChecked)
 {
     const fs::path dbf = dataFolder() / "HISTORIC.DBF";
     makeTable(dbf, {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}}, {{{"CODIHIS", "001"}}});
+    ageFiles(dataFolder());
+    ageFiles(dataFolder());
     const auto before = snapshot(dataFolder()).at("HISTORIC.DBF");
     TableHolder other(dbf, table::OpenMode::Exclusive);
     ASSERT_TRUE(other.holding());
@@ -266,6 +276,7 @@ TEST_F(CriaDbfTest, CopyLeftByAnEarlierRebuildIsNeverOverwritten)
     const fs::path dbf = dataFolder() / "HISTORIC.DBF";
     makeTable(dbf, {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}}, {{{"CODIHIS", "001"}}});
     makeTable(dataFolder() / "HISTORIC.ALT", historicFields, {{{"CODIHIS", "009"}, {"NOMEHIS", "ANTIGO"}}});
+    ageFiles(dataFolder());
     const auto before = snapshot(dataFolder());
     RecordingProgress progress;
     int tctdcria = 1;

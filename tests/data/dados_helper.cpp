@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -154,6 +155,14 @@ std::map<std::string, FileState> snapshot(const fs::path& folder)
             std::string(std::istreambuf_iterator<char>(in), {}), entry.last_write_time()};
     }
     return files;
+}
+
+void ageFiles(const fs::path& folder)
+{
+    const auto anHourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            fs::last_write_time(entry.path(), anHourAgo);
 }
 
 TableHolder::TableHolder(const fs::path& path, table::OpenMode mode)

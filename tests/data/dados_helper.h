@@ -70,6 +70,9 @@ struct FileState {
     bool operator==(const FileState&) const = default;
 };
 std::map<std::string, FileState> snapshot(const std::filesystem::path& folder);
+// Sets every file below the folder an hour back, so that any later write shows
+// in its modification time.
+void ageFiles(const std::filesystem::path& folder);
 
 // A child process that opens a table (shared or exclusive) and keeps it open
 // until the object dies.

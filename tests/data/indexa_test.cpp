@@ -106,6 +106,7 @@ TEST_F(IndexaTest, BookOpenElsewhereStopsTheRebuildBeforeAnythingIsErased)
     makeCashBook();
     RecordingProgress progress;
     ASSERT_TRUE(REORGANIZ2(progress, folders));
+    ageFiles(companyFolder());
     const auto before = snapshot(companyFolder());
     TableHolder other(companyFolder() / "LIVCAIXA.DBF", table::OpenMode::Shared);
     ASSERT_TRUE(other.holding());
@@ -119,6 +120,7 @@ TEST_F(IndexaTest, BookOpenElsewhereStopsTheRebuildBeforeAnythingIsErased)
 TEST_F(IndexaTest, SharedTableOpenElsewhereStopsTheSharedRebuild)
 {
     makeSharedTables();
+    ageFiles(dataFolder());
     const auto before = snapshot(dataFolder());
     TableHolder other(dataFolder() / "CONTAS.DBF", table::OpenMode::Shared);
     ASSERT_TRUE(other.holding());

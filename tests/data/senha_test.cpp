@@ -50,6 +50,8 @@ struct MatchCase {
     bool expected;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
+
 class SenhaMatch : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(SenhaMatch, ChecksTheTypedPassword)

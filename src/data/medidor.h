@@ -1,0 +1,14 @@
+#pragma once
+// The GUI kit's progress dialog (MSGMETER) as the Progress of a table routine:
+// the routine runs at once inside the dialog, which closes when it returns.
+#include "data/progresso.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace vz::data {
+
+void runInMeter(const QString& text, const QString& title, const std::function<void(Progress&)>& work);
+
+} // namespace vz::data

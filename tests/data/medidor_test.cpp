@@ -1,0 +1,49 @@
+#include "data/medidor.h"
+
+#include "platform/gui/meter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace vz::data {
+namespace {
+
+TEST(Medidor, RoutineRunsInsideTheProgressDialogWhichShowsWhatItSets)
+{
+    bool ran = false;
+    QString shownTitle, shownText, firstText;
+    int shownTotal = 0, shownPosition = 0;
+    bool hasCancel = false;
+
+    runInMeter(QStringLiteral("Preparando..."), QStringLiteral("Reorganizar Indices"), [&](Progress& progress) {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        firstText = dialog->findChild<QLabel*>("OTEXTO")->text();
+        hasCancel = dialog->findChild<QPushButton*>() && dialog->findChild<QPushButton*>()->text() == "&Cancel";
+        progress.setText(QStringLiteral("Livro caixa - 4/4"));
+        progress.setTitle(QStringLiteral("001/005 0000000250 LIVCAIXA Organizando"));
+        progress.setTotal(5);
+        progress.setPosition(6); // past the total: the meter stands full
+        shownTitle = dialog->windowTitle();
+        shownText = dialog->findChild<QLabel*>("OTEXTO")->text();
+        shownTotal = dialog->findChild<gui::TMeter*>("OMETER")->Total();
+        shownPosition = dialog->findChild<gui::TMeter*>("OMETER")->Actual();
+        ran = true;
+    });
+
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(firstText, "Preparando...");
+    EXPECT_TRUE(hasCancel);
+    EXPECT_EQ(shownTitle, "001/005 0000000250 LIVCAIXA Organizando");
+    EXPECT_EQ(shownText, "Livro caixa - 4/4");
+    EXPECT_EQ(shownTotal, 5);
+    EXPECT_EQ(shownPosition, 5);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // closed when the routine returned
+}
+
+} // namespace
+} // namespace vz::data

@@ -1,0 +1,136 @@
+// The routines the opening and the ribbon call: session variables in, the
+// progress dialog, the messages and the end of the program out.
+#include "dados_helper.h"
+#include "data/criadbf1.h"
+#include "data/fim.h"
+#include "data/indexa.h"
+#include "platform/gui/boxscript.h"
+#include "platform/table/engine.h"
+#include "platform/table/memvars.h"
+
+#include <filesystem>
+
+namespace vz::data::test {
+namespace {
+
+namespace fs = std::filesystem;
+using gui::BoxKind;
+using gui::ShownBox;
+
+class RoutinesTest : public DataFolderTest {
+protected:
+    void SetUp() override
+    {
+        DataFolderTest::SetUp();
+        table::memvars::set("TMAE", table::Value("DUDUD"));
+        table::memvars::set("TEMP", table::Value("EMP01"));
+        table::memvars::set("TCTDCRIA", table::Value::number(1));
+        previousEnding_ = setProgramEnd([this] { ++ends; });
+    }
+    void TearDown() override
+    {
+        setProgramEnd(previousEnding_);
+        DataFolderTest::TearDown();
+    }
+    // The boxes shown, leaving out the progress dialogs.
+    std::vector<ShownBox> messages() const
+    {
+        std::vector<ShownBox> shown;
+        for (const ShownBox& box : script.shown())
+            if (box.kind != BoxKind::Meter)
+                shown.push_back(box);
+        return shown;
+    }
+
+    gui::BoxScript script;
+    int ends = 0;
+
+private:
+    ProgramEnd previousEnding_;
+};
+
+TEST_F(RoutinesTest, OpeningOnAnEmptyDataFolderCreatesAndIndexesEverything)
+{
+    CRIADBFE();
+    CRIACDX();
+    CRIADBFF();
+    CRIACDXEMP();
+
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(table::memvars::get("TCTDCRIA")->decimal(), text::Decimal(5));
+    for (const char* file : {"SEMPRE06.DBF", "SEMPRE06.CDX", "HISTORIC.DBF", "HISTORIC.CDX", "CONTAS.DBF",
+                             "CONTAS.CDX", "EMP01/LIVCAIXA.DBF", "EMP01/LIVCAIXA.CDX"})
+        EXPECT_TRUE(fs::exists(dataFolder() / file)) << file;
+    EXPECT_EQ(columnInOrder(dataFolder() / "SEMPRE06.DBF", 1, "RASOEMP"),
+              std::vector<std::string>({"EMPRESA DEMONSTRACAO"}));
+    EXPECT_EQ(columnInOrder(dataFolder() / "CONTAS.DBF", 2, "NOMECON"),
+              std::vector<std::string>({"CONTAS DIVERSAS"}));
+}
+
+TEST_F(RoutinesTest, TableToRebuildOpenElsewhereEndsTheProgramWithItsMessage)
+{
+    makeTable(dataFolder() / "CONTAS.DBF", {{"CODIGO", 'C', 3, 0}}, {{{"CODIGO", "001"}}});
+    TableHolder other(dataFolder() / "CONTAS.DBF", table::OpenMode::Shared);
+    ASSERT_TRUE(other.holding());
+
+    CRIADBFE();
+
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(messages(), std::vector<ShownBox>({{BoxKind::Info, "Arquivo Aberto na Rede , Feche e Execute novamente",
+                                                  QStringLiteral("INFORMAÇÃO")}}));
+    EXPECT_FALSE(fs::exists(dataFolder() / "CONTAS.ALT"));
+}
+
+TEST_F(RoutinesTest, EarlierRebuildCopyInTheWayEndsTheProgramWithAMessage)
+{
+    makeTable(dataFolder() / "CONTAS.DBF", {{"CODIGO", 'C', 3, 0}}, {{{"CODIGO", "001"}}});
+    makeTable(dataFolder() / "CONTAS.ALT", {{"CODIGO", 'C', 3, 0}}, {});
+
+    CRIADBFE();
+
+    EXPECT_EQ(ends, 1);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].title, QStringLiteral("INFORMAÇÃO"));
+    EXPECT_TRUE(messages()[0].text.contains("CONTAS.ALT"));
+}
+
+TEST_F(RoutinesTest, MissingHistoryIndexWhileTheRegistersAreInUseEndsTheProgram)
+{
+    CRIADBFE();
+    CRIACDX();
+    fs::remove(dataFolder() / "HISTORIC.CDX");
+    ageFiles(dataFolder());
+    const auto before = snapshot(dataFolder());
+    TableHolder other(dataFolder() / "SEMPRE06.DBF", table::OpenMode::Shared);
+    ASSERT_TRUE(other.holding());
+
+    CRIACDX();
+
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(messages(), std::vector<ShownBox>({{BoxKind::Alert,
+                                                  QStringLiteral("Arquivos sendo organizados,Aguarde sistema será finalizado !!! "),
+                                                  QStringLiteral("Atenção ")}}));
+    EXPECT_EQ(snapshot(dataFolder()), before);
+}
+
+TEST_F(RoutinesTest, ReorganiseWhileTheBookIsOpenElsewhereEndsTheProgram)
+{
+    CRIADBFF();
+    CRIACDXEMP();
+    ageFiles(companyFolder());
+    const auto before = snapshot(companyFolder());
+    TableHolder other(companyFolder() / "LIVCAIXA.DBF", table::OpenMode::Shared);
+    ASSERT_TRUE(other.holding());
+
+    INDEXAREMP();
+
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(messages(), std::vector<ShownBox>({{BoxKind::Alert,
+                                                  QStringLiteral("Arquivos sendo organizados,Aguarde sistema será finalizado !!! 01"),
+                                                  QStringLiteral("Atenção ")}}));
+    EXPECT_EQ(snapshot(companyFolder()), before);
+}
+
+} // namespace
+} // namespace vz::data::test
