@@ -68,6 +68,28 @@ TEST_F(RoutinesTest, OpeningOnAnEmptyDataFolderCreatesAndIndexesEverything)
               std::vector<std::string>({"CONTAS DIVERSAS"}));
 }
 
+TEST_F(RoutinesTest, ErasingOneSharedIndexRebuildsAllThree)
+{
+    CRIADBFE();
+    CRIACDX();
+    fs::remove(dataFolder() / "HISTORIC.CDX");
+    ageFiles(dataFolder());
+    const auto before = snapshot(dataFolder());
+
+    CRIACDX();
+
+    EXPECT_EQ(ends, 0);
+    const auto after = snapshot(dataFolder());
+    for (const char* index : {"SEMPRE06.CDX", "CONTAS.CDX"})
+        EXPECT_NE(after.at(index).modified, before.at(index).modified) << index;
+    EXPECT_EQ(readTags(dataFolder() / "HISTORIC.CDX"),
+              std::vector<std::string>({"HISTORI1=codihis", "HISTORI2=nomehis"}));
+    EXPECT_EQ(readTags(dataFolder() / "SEMPRE06.CDX"),
+              std::vector<std::string>({"SEMPRE1=numremp", "SEMPRE2=rasoemp"}));
+    EXPECT_EQ(readTags(dataFolder() / "CONTAS.CDX"),
+              std::vector<std::string>({"CONTAS1=codicon", "CONTAS2=nomecon"}));
+}
+
 TEST_F(RoutinesTest, TableToRebuildOpenElsewhereEndsTheProgramWithItsMessage)
 {
     makeTable(dataFolder() / "CONTAS.DBF", {{"CODIGO", 'C', 3, 0}}, {{{"CODIGO", "001"}}});
