@@ -71,6 +71,19 @@ void createTag(table::WorkArea& area, const TableDef& def, int index)
     area.ordCreate({}, tag.name, tag.key);
 }
 
+// The start of both rebuilds: the exclusive-use test, then the old index files
+// erased. False when a table is in use elsewhere; nothing is erased then.
+bool startRebuild(Progress& progress, const std::vector<const TableDef*>& defs, const Folders& folders)
+{
+    table::closeAll();
+    progress.setText(QStringLiteral("Arquivos em modo exclusivo..."));
+    if (!tablesFree(defs, folders))
+        return false;
+    progress.setText(QStringLiteral("Aguarde apagando indices Antigos.."));
+    eraseIndexes(defs, folders);
+    return true;
+}
+
 // History texts and accounts: two tags each, the same texts but their label.
 void rebuildTwoTagTable(Steps& steps, const TableDef& def, const Folders& folders,
                         const QString& label)
@@ -129,12 +142,8 @@ void eraseCompanyIndex(const Folders& folders) { eraseIndexes({&LIVCAIXA()}, fol
 
 bool REORGANIZA(Progress& progress, const Folders& folders)
 {
-    table::closeAll();
-    progress.setText(QStringLiteral("Arquivos em modo exclusivo..."));
-    if (!sharedTablesFree(folders))
+    if (!startRebuild(progress, sharedTables(), folders))
         return false;
-    progress.setText(QStringLiteral("Aguarde apagando indices Antigos.."));
-    eraseSharedIndexes(folders);
     table::setExclusive(true);
     table::closeAll();
 
@@ -173,12 +182,8 @@ bool REORGANIZA(Progress& progress, const Folders& folders)
 
 bool REORGANIZ2(Progress& progress, const Folders& folders)
 {
-    table::closeAll();
-    progress.setText(QStringLiteral("Arquivos em modo exclusivo..."));
-    if (!companyTableFree(folders))
+    if (!startRebuild(progress, {&LIVCAIXA()}, folders))
         return false;
-    progress.setText(QStringLiteral("Aguarde apagando indices Antigos.."));
-    eraseCompanyIndex(folders);
     progress.setText(QStringLiteral("Classificando Usuários"));
     table::setExclusive(true);
     table::closeAll();

@@ -11,7 +11,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using CriaDbfTest = DataFolderTest;
+class CriaDbfTest : public DataFolderTest {
+protected:
+    // A HISTORIC whose second field bears another name: it must be rebuilt.
+    fs::path makeHistoricWithAnotherName()
+    {
+        const fs::path dbf = dataFolder() / "HISTORIC.DBF";
+        makeTable(dbf, {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}}, {{{"CODIHIS", "001"}}});
+        return dbf;
+    }
+};
 
 TEST_F(CriaDbfTest, EmptyDataFolderGetsTheThreeRegistersWithTheirSeedRows)
 {
@@ -201,7 +210,6 @@ TEST_F(CriaDbfTest, AccountsWithAnExtraFieldPassTheCheck)
     fields.push_back({"SALDO", 'N', 12, 2});
     makeTable(dataFolder() / "CONTAS.DBF", fields, {{{"CODICON", "001"}, {"SALDO", "5.00"}}});
     ageFiles(dataFolder());
-    ageFiles(dataFolder());
     const auto before = snapshot(dataFolder()).at("CONTAS.DBF");
     RecordingProgress progress;
     int tctdcria = 1;
@@ -234,8 +242,7 @@ TEST_F(CriaDbfTest, CashBookMissingItsLastFieldIsRebuiltKeepingItsEntries)
 
 TEST_F(CriaDbfTest, RebuildWhileAnotherProcessHasTheTableOpenChangesNothing)
 {
-    const fs::path dbf = dataFolder() / "HISTORIC.DBF";
-    makeTable(dbf, {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}}, {{{"CODIHIS", "001"}}});
+    const fs::path dbf = makeHistoricWithAnotherName();
     ageFiles(dataFolder());
     const auto before = snapshot(dataFolder());
     TableHolder other(dbf, table::OpenMode::Shared);
@@ -255,9 +262,7 @@ TEST_F(CriaDbfTest, RebuildWhileAnotherProcessHasTheTableOpenChangesNothing)
 
 TEST_F(CriaDbfTest, TableHeldExclusivelyElsewhereIsNotChecked)
 {
-    const fs::path dbf = dataFolder() / "HISTORIC.DBF";
-    makeTable(dbf, {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}}, {{{"CODIHIS", "001"}}});
-    ageFiles(dataFolder());
+    const fs::path dbf = makeHistoricWithAnotherName();
     ageFiles(dataFolder());
     const auto before = snapshot(dataFolder()).at("HISTORIC.DBF");
     TableHolder other(dbf, table::OpenMode::Exclusive);
@@ -273,8 +278,7 @@ TEST_F(CriaDbfTest, TableHeldExclusivelyElsewhereIsNotChecked)
 
 TEST_F(CriaDbfTest, CopyLeftByAnEarlierRebuildIsNeverOverwritten)
 {
-    const fs::path dbf = dataFolder() / "HISTORIC.DBF";
-    makeTable(dbf, {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}}, {{{"CODIHIS", "001"}}});
+    makeHistoricWithAnotherName();
     makeTable(dataFolder() / "HISTORIC.ALT", historicFields, {{{"CODIHIS", "009"}, {"NOMEHIS", "ANTIGO"}}});
     ageFiles(dataFolder());
     const auto before = snapshot(dataFolder());
