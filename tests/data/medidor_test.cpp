@@ -22,16 +22,16 @@ TEST(Medidor, RoutineRunsInsideTheProgressDialogWhichShowsWhatItSets)
     runInMeter(QStringLiteral("Preparando..."), QStringLiteral("Reorganizar Indices"), [&](Progress& progress) {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        firstText = dialog->findChild<QLabel*>("OTEXTO")->text();
+        firstText = dialog->findChild<QLabel*>("text")->text();
         hasCancel = dialog->findChild<QPushButton*>() && dialog->findChild<QPushButton*>()->text() == "&Cancel";
         progress.setText(QStringLiteral("Livro caixa - 4/4"));
         progress.setTitle(QStringLiteral("001/005 0000000250 LIVCAIXA Organizando"));
         progress.setTotal(5);
         progress.setPosition(6); // past the total: the meter stands full
         shownTitle = dialog->windowTitle();
-        shownText = dialog->findChild<QLabel*>("OTEXTO")->text();
-        shownTotal = dialog->findChild<gui::TMeter*>("OMETER")->Total();
-        shownPosition = dialog->findChild<gui::TMeter*>("OMETER")->Actual();
+        shownText = dialog->findChild<QLabel*>("text")->text();
+        shownTotal = dialog->findChild<gui::TMeter*>("meter")->Total();
+        shownPosition = dialog->findChild<gui::TMeter*>("meter")->Actual();
         ran = true;
     });
 

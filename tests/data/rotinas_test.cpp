@@ -58,6 +58,9 @@ TEST_F(RoutinesTest, OpeningOnAnEmptyDataFolderCreatesAndIndexesEverything)
 
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(messages().empty());
+    const ShownBox check{BoxKind::Meter, "Criando Arquivos.", " Arquivos 1/1"};
+    const ShownBox rebuild{BoxKind::Meter, "Preparando...", "Reorganizar Indices"};
+    EXPECT_EQ(script.shown(), std::vector<ShownBox>({check, rebuild, check, rebuild}));
     EXPECT_EQ(table::memvars::get("TCTDCRIA")->decimal(), text::Decimal(5));
     for (const char* file : {"SEMPRE06.DBF", "SEMPRE06.CDX", "HISTORIC.DBF", "HISTORIC.CDX", "CONTAS.DBF",
                              "CONTAS.CDX", "EMP01/LIVCAIXA.DBF", "EMP01/LIVCAIXA.CDX"})
