@@ -1,0 +1,342 @@
+#include "platform/gui/browse.h"
+
+#include "platform/table/engine.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace vz::gui {
+
+namespace {
+// The vertical bar only tells top, middle and bottom: the row count is never read.
+constexpr int kBarTop = 0;
+constexpr int kBarMiddle = 1;
+constexpr int kBarBottom = 2;
+} // namespace
+
+TXBrowse::TXBrowse(QWidget* parent, const QString& name, std::string alias)
+    : QAbstractScrollArea(parent), alias_(std::move(alias))
+{
+    setObjectName(name);
+    setFocusPolicy(Qt::StrongFocus);
+    verticalScrollBar()->setRange(kBarTop, kBarBottom);
+    verticalScrollBar()->setPageStep(1);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TXBrowse::scrollAction);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+void TXBrowse::AddColumn(const QString& header, int width, Qt::Alignment alignment,
+                         std::function<QString()> value)
+{
+    columns_.push_back({header, width, alignment, std::move(value)});
+    updateHorizontalRange();
+}
+
+void TXBrowse::updateHorizontalRange()
+{
+    int total = 0;
+    for (const BrowseColumn& c : columns_)
+        total += c.width;
+    horizontalScrollBar()->setRange(0, std::max(0, total - viewport()->width()));
+}
+
+void TXBrowse::SetColor(Colour text, Colour back)
+{
+    text_ = text;
+    back_ = back;
+    viewport()->update();
+}
+
+void TXBrowse::setHighlight(Colour text, Colour back)
+{
+    highlightText_ = text;
+    highlightBack_ = back;
+    viewport()->update();
+}
+
+table::WorkArea* TXBrowse::area() const { return table::select(alias_); }
+
+int TXBrowse::rowHeight() const { return fontMetrics().height() + 4; }
+
+int TXBrowse::headerHeight() const { return fontMetrics().height() + 6; }
+
+int TXBrowse::visibleRows() const
+{
+    return std::max(1, (viewport()->height() - headerHeight()) / rowHeight());
+}
+
+int TXBrowse::rowAt(int y) const
+{
+    if (y < headerHeight())
+        return -1;
+    const int row = (y - headerHeight()) / rowHeight();
+    return row < rowCount() ? row : -1;
+}
+
+void TXBrowse::Refresh()
+{
+    rows_.clear();
+    recnos_.clear();
+    table::WorkArea* a = area();
+    if (!a) {
+        viewport()->update();
+        return;
+    }
+    // Land on a record the area shows: the current one may have been deleted
+    // or filtered out since the last read; the next visible one takes its place.
+    if (!a->eof()) {
+        a->skip(-1);
+        if (a->bof())
+            a->goTop();
+        else
+            a->skip(1);
+    }
+    if (a->eof())
+        a->goBottom();
+    atTop_ = atBottom_ = true;
+    if (a->eof()) {
+        cursor_ = 0;
+        verticalScrollBar()->setValue(kBarTop);
+        viewport()->update();
+        return;
+    }
+    const std::uint32_t current = a->recNo();
+    const int visible = visibleRows();
+    cursor_ = std::clamp(cursor_, 0, visible - 1);
+
+    // Up to the cursor's row of records above the current one, then down.
+    atTop_ = false;
+    for (int above = 0; above <= cursor_; ++above) {
+        a->skip(-1);
+        if (a->bof()) {
+            atTop_ = true;
+            break;
+        }
+        if (above == cursor_)
+            a->skip(1); // one too far: only looked whether more lie above
+    }
+    auto readRow = [&] {
+        std::vector<QString> cells;
+        cells.reserve(columns_.size());
+        const std::uint32_t recno = a->recNo();
+        for (const BrowseColumn& c : columns_) {
+            table::select(alias_);
+            cells.push_back(c.value ? c.value() : QString());
+        }
+        table::select(alias_);
+        return std::pair(std::move(cells), recno);
+    };
+    while (rowCount() < visible && !a->eof()) {
+        auto [cells, recno] = readRow();
+        rows_.push_back(std::move(cells));
+        recnos_.push_back(recno);
+        a->skip(1);
+    }
+    atBottom_ = a->eof();
+    // Near the end: fill the window with records from above.
+    if (rowCount() < visible && !atTop_) {
+        a->goTo(recnos_.front());
+        while (rowCount() < visible) {
+            a->skip(-1);
+            if (a->bof()) {
+                atTop_ = true;
+                break;
+            }
+            auto [cells, recno] = readRow();
+            rows_.insert(rows_.begin(), std::move(cells));
+            recnos_.insert(recnos_.begin(), recno);
+        }
+    }
+    cursor_ = static_cast<int>(std::find(recnos_.begin(), recnos_.end(), current) - recnos_.begin());
+    a->goTo(current);
+    verticalScrollBar()->setValue(atTop_ && cursor_ == 0 ? kBarTop
+                                  : atBottom_ && cursor_ == rowCount() - 1 ? kBarBottom
+                                                                          : kBarMiddle);
+    viewport()->update();
+}
+
+void TXBrowse::move(long count)
+{
+    table::WorkArea* a = area();
+    if (!a || a->eof()) {
+        Refresh();
+        return;
+    }
+    long moved = 0;
+    for (; moved < count; ++moved) {
+        a->skip(1);
+        if (a->eof()) {
+            a->skip(-1);
+            break;
+        }
+    }
+    for (; moved > count; --moved) {
+        a->skip(-1);
+        if (a->bof())
+            break;
+    }
+    cursor_ += static_cast<int>(moved);
+    Refresh();
+}
+
+void TXBrowse::GoUp() { move(-1); }
+void TXBrowse::GoDown() { move(1); }
+void TXBrowse::PageUp() { move(-visibleRows()); }
+void TXBrowse::PageDown() { move(visibleRows()); }
+
+void TXBrowse::GoTop()
+{
+    if (table::WorkArea* a = area())
+        a->goTop();
+    cursor_ = 0;
+    Refresh();
+}
+
+void TXBrowse::GoBottom()
+{
+    if (table::WorkArea* a = area())
+        a->goBottom();
+    cursor_ = visibleRows() - 1;
+    Refresh();
+}
+
+void TXBrowse::scrollAction(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: GoDown(); break;
+    case QAbstractSlider::SliderSingleStepSub: GoUp(); break;
+    case QAbstractSlider::SliderPageStepAdd: PageDown(); break;
+    case QAbstractSlider::SliderPageStepSub: PageUp(); break;
+    case QAbstractSlider::SliderToMinimum: GoTop(); break;
+    case QAbstractSlider::SliderToMaximum: GoBottom(); break;
+    case QAbstractSlider::SliderMove: {
+        const int to = verticalScrollBar()->sliderPosition();
+        if (to == kBarTop)
+            GoTop();
+        else if (to == kBarBottom)
+            GoBottom();
+        break;
+    }
+    default: break;
+    }
+}
+
+void TXBrowse::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up: GoUp(); break;
+    case Qt::Key_Down: GoDown(); break;
+    case Qt::Key_PageUp: PageUp(); break;
+    case Qt::Key_PageDown: PageDown(); break;
+    case Qt::Key_Home: GoTop(); break;
+    case Qt::Key_End: GoBottom(); break;
+    case Qt::Key_Left: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Right: horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (onEnter_) {
+            onEnter_();
+            break;
+        }
+        event->ignore();
+        return;
+    default:
+        // Tab, Escape and mnemonics belong to the dialog; other characters do nothing here.
+        if (event->text().isEmpty() || event->modifiers() & Qt::AltModifier || event->key() == Qt::Key_Escape)
+            event->ignore();
+        return;
+    }
+}
+
+void TXBrowse::mousePressEvent(QMouseEvent* event)
+{
+    const int row = rowAt(event->position().toPoint().y());
+    if (row >= 0 && row != cursor_)
+        move(row - cursor_);
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void TXBrowse::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int row = rowAt(event->position().toPoint().y());
+    if (row < 0)
+        return;
+    if (row != cursor_)
+        move(row - cursor_);
+    if (onDblClick_)
+        onDblClick_();
+}
+
+void TXBrowse::wheelEvent(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    if (steps != 0)
+        move(-3L * steps);
+    event->accept();
+}
+
+void TXBrowse::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateHorizontalRange();
+    Refresh();
+}
+
+void TXBrowse::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TXBrowse::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TXBrowse::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    const QRect all = viewport()->rect();
+    p.fillRect(all, toQColor(back_));
+    const int x0 = -horizontalScrollBar()->value();
+    const int header = headerHeight();
+    const int line = rowHeight();
+
+    p.fillRect(QRect(0, 0, all.width(), header), palette().color(QPalette::Button));
+    int x = x0;
+    for (const BrowseColumn& c : columns_) {
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(QRect(x + 3, 0, c.width - 6, header), Qt::AlignVCenter | c.alignment, c.header);
+        x += c.width;
+    }
+    for (int r = 0; r < rowCount(); ++r) {
+        const int y = header + r * line;
+        const bool current = r == cursor_;
+        const Colour fore = current && hasFocus() ? highlightText_ : text_;
+        if (current)
+            p.fillRect(QRect(0, y, all.width(), line),
+                       hasFocus() ? toQColor(highlightBack_) : palette().color(QPalette::Midlight));
+        p.setPen(toQColor(fore));
+        x = x0;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            p.drawText(QRect(x + 3, y, columns_[c].width - 6, line), Qt::AlignVCenter | columns_[c].alignment,
+                       rows_[static_cast<std::size_t>(r)][c]);
+            x += columns_[c].width;
+        }
+        p.setPen(Qt::darkGray);
+        p.drawLine(0, y + line - 1, std::min(x, all.width()), y + line - 1);
+    }
+    // Column dividers run down to the bottom of the browse.
+    p.setPen(Qt::darkGray);
+    x = x0;
+    for (const BrowseColumn& c : columns_) {
+        x += c.width;
+        p.drawLine(x - 1, 0, x - 1, all.height());
+    }
+    p.drawLine(0, header - 1, all.width(), header - 1);
+}
+
+} // namespace vz::gui

@@ -1,0 +1,96 @@
+#pragma once
+// A browse over a work area (TXBrowse; TWBrowse is the same control). It
+// shows the area's records in its current order, under its filter and with
+// hidden records left out, reading only the rows on screen by skipping from
+// the current record, so a table of any size opens and scrolls at once. The
+// browse's cursor is the area's current record. Columns are callbacks read
+// with the area selected; Refresh reads the window again.
+#include "platform/gui/colour.h"
+#include "platform/gui/control.h"
+
+#include <QAbstractScrollArea>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vz::table {
+class WorkArea;
+}
+
+namespace vz::gui {
+
+struct BrowseColumn {
+    QString header;
+    int width = 80;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    std::function<QString()> value;
+};
+
+class TXBrowse : public QAbstractScrollArea, public Control {
+    Q_OBJECT
+public:
+    TXBrowse(QWidget* parent, const QString& name, std::string alias);
+
+    void AddColumn(const QString& header, int width, Qt::Alignment alignment, std::function<QString()> value);
+    void setOnDblClick(std::function<void()> action) { onDblClick_ = std::move(action); }
+    void setOnEnter(std::function<void()> action) { onEnter_ = std::move(action); }
+    void SetColor(Colour text, Colour back);
+    void setHighlight(Colour text, Colour back);
+
+    // Reads the rows on screen again from the area's current record.
+    void Refresh() override;
+
+    void GoUp();
+    void GoDown();
+    void PageUp();
+    void PageDown();
+    void GoTop();
+    void GoBottom();
+
+    // What the browse shows now (rows read at the last Refresh or move).
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    int cursorRow() const { return cursor_; }
+    QString cellText(int row, int column) const { return rows_.at(row).at(column); }
+    std::uint32_t rowRecNo(int row) const { return recnos_.at(row); }
+    int visibleRows() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    table::WorkArea* area() const;
+    // Moves the current record by count visible records; the cursor row
+    // follows by as many rows as the record really moved.
+    void move(long count);
+    void scrollAction(int action);
+    void updateHorizontalRange();
+    int rowHeight() const;
+    int headerHeight() const;
+    int rowAt(int y) const;
+
+    std::string alias_;
+    std::vector<BrowseColumn> columns_;
+    std::vector<std::vector<QString>> rows_;
+    std::vector<std::uint32_t> recnos_;
+    int cursor_ = 0;
+    bool atTop_ = true;
+    bool atBottom_ = true;
+    Colour text_ = kBlack;
+    Colour back_ = kWhite;
+    Colour highlightText_ = kWhite;
+    Colour highlightBack_ = NRGB(0, 120, 215);
+    std::function<void()> onDblClick_;
+    std::function<void()> onEnter_;
+};
+
+using TWBrowse = TXBrowse;
+
+} // namespace vz::gui
