@@ -1,0 +1,19 @@
+#pragma once
+// Lays out the data folder as an installer would: "DUDUD" at the drive's root
+// (the Drive setting) with the DLL folder and its two libraries, the bitmaps
+// of the ribbon and the dialogs, the opening picture and the opening sound.
+// A file already there, whatever the case of its name, is left alone.
+#include <filesystem>
+#include <vector>
+
+namespace vz::layout {
+
+struct LayoutResult {
+    std::vector<std::filesystem::path> created;
+    std::vector<std::filesystem::path> failed; // could not be written
+};
+
+// Needs a QGuiApplication (the pictures are drawn with fonts).
+LayoutResult layDataFolder();
+
+} // namespace vz::layout
