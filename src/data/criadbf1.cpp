@@ -152,7 +152,7 @@ CheckResult checkTables(const std::vector<const TableDef*>& defs, const Folders&
 
 // Runs one of the checks inside the progress dialog with the session's folders
 // and counter; a table that cannot be rebuilt ends the program.
-void checkInMeter(CheckResult (*work)(Progress&, const Folders&, int&))
+bool checkInMeter(CheckResult (*work)(Progress&, const Folders&, int&))
 {
     const Folders folders = sessionFolders();
     int counter = checkCounter();
@@ -163,7 +163,7 @@ void checkInMeter(CheckResult (*work)(Progress&, const Folders&, int&))
     const QString title = QStringLiteral("INFORMAÇÃO");
     switch (result.outcome) {
     case CheckOutcome::Done:
-        return;
+        return true;
     case CheckOutcome::TableInUse:
         gui::MSGINFO(QStringLiteral("Arquivo Aberto na Rede , Feche e Execute novamente"), title);
         break;
@@ -177,6 +177,7 @@ void checkInMeter(CheckResult (*work)(Progress&, const Folders&, int&))
     }
     }
     endProgram();
+    return false;
 }
 
 } // namespace
@@ -202,8 +203,8 @@ CheckResult CRIA_ARQ1(Progress& progress, const Folders& folders, int& tctdcria)
     return checkTables({&LIVCAIXA()}, folders, progress, tctdcria);
 }
 
-void CRIADBFE() { checkInMeter(&CRIA_ARQ2); }
+bool CRIADBFE() { return checkInMeter(&CRIA_ARQ2); }
 
-void CRIADBFF() { checkInMeter(&CRIA_ARQ1); }
+bool CRIADBFF() { return checkInMeter(&CRIA_ARQ1); }
 
 } // namespace vz::data

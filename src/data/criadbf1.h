@@ -35,11 +35,11 @@ CheckResult CRIA_ARQ1(Progress& progress, const Folders& folders, int& tctdcria)
 // with the defined names (types and widths are not compared; extra fields are kept).
 bool fieldNamesMatch(const table::WorkArea& area, const table::Structure& fields);
 
-// Checks the shared tables inside the progress dialog, reading and raising the
-// session's TMAE and TCTDCRIA; ends the program with a message when a table
-// cannot be rebuilt.
-void CRIADBFE();
+// Checks the shared tables inside the progress dialog, reading the session's
+// TMAE and raising its TCTDCRIA; ends the program with a message when a table
+// cannot be rebuilt (false where the ending returns, as in tests).
+bool CRIADBFE();
 // The same for the cash book of the company in TEMP.
-void CRIADBFF();
+bool CRIADBFF();
 
 } // namespace vz::data

@@ -111,7 +111,7 @@ void endWhileInUse(const QString& text)
     endProgram();
 }
 
-void rebuildInMeter(bool (*work)(Progress&, const Folders&), const QString& busy)
+bool rebuildInMeter(bool (*work)(Progress&, const Folders&), const QString& busy)
 {
     const Folders folders = sessionFolders();
     bool done = true;
@@ -119,6 +119,7 @@ void rebuildInMeter(bool (*work)(Progress&, const Folders&), const QString& busy
                [&](Progress& progress) { done = work(progress, folders); });
     if (!done)
         endWhileInUse(busy);
+    return done;
 }
 
 } // namespace
@@ -237,26 +238,28 @@ bool APAGACDXEMP()
     return true;
 }
 
-void INDEXAR() { rebuildInMeter(&REORGANIZA, busyText); }
+bool INDEXAR() { return rebuildInMeter(&REORGANIZA, busyText); }
 
-void INDEXAREMP() { rebuildInMeter(&REORGANIZ2, busyText + QStringLiteral("01")); }
+bool INDEXAREMP() { return rebuildInMeter(&REORGANIZ2, busyText + QStringLiteral("01")); }
 
 bool CRIACDX()
 {
-    if (sharedIndexMissing(sessionFolders()) && SEL_EXCL()) {
-        APAGACDX();
-        INDEXAR();
-    }
-    return true;
+    if (!sharedIndexMissing(sessionFolders()))
+        return true;
+    if (!SEL_EXCL())
+        return false;
+    APAGACDX();
+    return INDEXAR();
 }
 
 bool CRIACDXEMP()
 {
-    if (companyIndexMissing(sessionFolders()) && SEL_EXCLEMP()) {
-        APAGACDXEMP();
-        INDEXAREMP();
-    }
-    return true;
+    if (!companyIndexMissing(sessionFolders()))
+        return true;
+    if (!SEL_EXCLEMP())
+        return false;
+    APAGACDXEMP();
+    return INDEXAREMP();
 }
 
 } // namespace vz::data

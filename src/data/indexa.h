@@ -29,14 +29,15 @@ bool REORGANIZA(Progress& progress, const Folders& folders);
 bool REORGANIZ2(Progress& progress, const Folders& folders);
 
 // The routines of the session (TMAE, TEMP). A table in use elsewhere ends the
-// program with its message; where the ending returns (tests), so do they.
+// program with its message; where the ending returns (tests), they return
+// false, and true otherwise.
 bool CRIACDX();    // rebuilds the shared indexes when one is missing
 bool CRIACDXEMP(); // rebuilds the company's index when it is missing
 bool APAGACDX();
 bool APAGACDXEMP();
-bool SEL_EXCL();    // false: the program was ended
+bool SEL_EXCL();
 bool SEL_EXCLEMP();
-void INDEXAR();    // the shared rebuild inside the progress dialog
-void INDEXAREMP(); // the company's rebuild inside it (also the ribbon's "Reorganizar")
+bool INDEXAR();    // the shared rebuild inside the progress dialog
+bool INDEXAREMP(); // the company's rebuild inside it (also the ribbon's "Reorganizar")
 
 } // namespace vz::data

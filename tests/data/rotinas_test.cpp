@@ -51,10 +51,10 @@ private:
 
 TEST_F(RoutinesTest, OpeningOnAnEmptyDataFolderCreatesAndIndexesEverything)
 {
-    CRIADBFE();
-    CRIACDX();
-    CRIADBFF();
-    CRIACDXEMP();
+    EXPECT_TRUE(CRIADBFE());
+    EXPECT_TRUE(CRIACDX());
+    EXPECT_TRUE(CRIADBFF());
+    EXPECT_TRUE(CRIACDXEMP());
 
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(messages().empty());
@@ -99,7 +99,7 @@ TEST_F(RoutinesTest, TableToRebuildOpenElsewhereEndsTheProgramWithItsMessage)
     TableHolder other(dataFolder() / "CONTAS.DBF", table::OpenMode::Shared);
     ASSERT_TRUE(other.holding());
 
-    CRIADBFE();
+    EXPECT_FALSE(CRIADBFE());
 
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(messages(), std::vector<ShownBox>({{BoxKind::Info, "Arquivo Aberto na Rede , Feche e Execute novamente",
@@ -130,7 +130,7 @@ TEST_F(RoutinesTest, MissingHistoryIndexWhileTheRegistersAreInUseEndsTheProgram)
     TableHolder other(dataFolder() / "SEMPRE06.DBF", table::OpenMode::Shared);
     ASSERT_TRUE(other.holding());
 
-    CRIACDX();
+    EXPECT_FALSE(CRIACDX());
 
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(messages(), std::vector<ShownBox>({{BoxKind::Alert,
@@ -148,7 +148,7 @@ TEST_F(RoutinesTest, ReorganiseWhileTheBookIsOpenElsewhereEndsTheProgram)
     TableHolder other(companyFolder() / "LIVCAIXA.DBF", table::OpenMode::Shared);
     ASSERT_TRUE(other.holding());
 
-    INDEXAREMP();
+    EXPECT_FALSE(INDEXAREMP());
 
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(messages(), std::vector<ShownBox>({{BoxKind::Alert,
