@@ -2,12 +2,14 @@
 // its routine (or the "not available" box), the exit question from the close
 // box and from "Sair", the title, the message bar, the 640x480 warning and the
 // selector picture.
+#include "app/layout/data_layout.h"
 #include "platform/gui/boxscript.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/msgbar.h"
 #include "platform/gui/rbtn.h"
 #include "platform/gui/ribbon.h"
 #include "platform/gui/window.h"
+#include "platform/os/paths.h"
 #include "shell/features.h"
 #include "shell/menu1.h"
 #include "shell/sessao.h"
@@ -136,6 +138,7 @@ private slots:
         shell::Sessao::VRASOEMP.set("EMPRESA DEMONSTRACAO      ");
         shell::resetFeatures();
         std::filesystem::remove(drive_.path() / "DUDUD" / "seletor.bmp");
+        std::filesystem::remove(drive_.path() / "DUDUD" / "SELETOR.BMP");
     }
 
     void everyEntryStartsItsRoutine()
@@ -280,6 +283,33 @@ private slots:
             {"Manutenção", 300}, {"Processamento", 230}, {"Sair", 100}, {"Relatorios", 600}, {"Apoio", 600}};
         QCOMPARE(groups, expected);
         QCOMPARE(sairGeometry, QRect(5, 16, 80, 86));
+    }
+
+    // With the data folder laid out and entered, every ribbon button shows its
+    // bitmap; elsewhere (no bitmaps) they show their captions only.
+    void ribbonBitmapsComeFromTheWorkingFolder()
+    {
+        const QString before = QDir::currentPath();
+        QVERIFY(layout::layDataFolder().failed.empty());
+        QVERIFY(os::enterDataFolder());
+        int withPicture = 0;
+        int buttons = 0;
+        QVERIFY(runMainWindow({1024, 768}, [&](gui::TWindow& window) {
+            for (auto* button : window.ribbon()->findChildren<gui::TRBtn*>()) {
+                ++buttons;
+                withPicture += button->bitmap().isNull() ? 0 : 1;
+            }
+        }));
+        QDir::setCurrent(before);
+        QCOMPARE(buttons, 16);
+        QCOMPARE(withPicture, 16);
+
+        int withoutPicture = 0;
+        QVERIFY(runMainWindow({1024, 768}, [&](gui::TWindow& window) {
+            for (auto* button : window.ribbon()->findChildren<gui::TRBtn*>())
+                withoutPicture += button->bitmap().isNull() ? 1 : 0;
+        }));
+        QCOMPARE(withoutPicture, 16);
     }
 
     void lowResolutionWarning_data()
