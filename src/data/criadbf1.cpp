@@ -6,10 +6,8 @@
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
 #include "platform/table/engine.h"
+#include "platform/table/table_error.h"
 
-#include <QChar>
-
-#include <functional>
 #include <system_error>
 
 namespace vz::data {
@@ -44,6 +42,8 @@ void createFromDefinition(const TableDef& def, const fs::path& dbf)
     const fs::path structurePath = structureTable();
     table::createStructureTable(structurePath);
     table::WorkArea* structure = table::use(structurePath, "ARQ_STRU", table::OpenMode::Shared);
+    if (!structure) // another station is creating tables in the same working folder
+        throw table::TableError(table::TableError::Kind::Busy, "ARQ_STRU.DBF is in use");
     for (const table::FieldDef& field : def.fields)
         REPARQ(*structure, field);
     table::closeArea("ARQ_STRU");
