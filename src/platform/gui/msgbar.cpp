@@ -1,7 +1,8 @@
 #include "platform/gui/msgbar.h"
 
+#include "platform/os/clock.h"
+
 #include <QApplication>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -94,7 +95,7 @@ bool TMsgBar::eventFilter(QObject* watched, QEvent* event)
 
 void TMsgBar::tick()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = os::clock::now();
     if (date_)
         date_->setText(now.toString("dd/MM/yyyy"));
     if (clock_)
