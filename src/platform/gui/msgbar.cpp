@@ -1,5 +1,6 @@
 #include "platform/gui/msgbar.h"
 
+#include "platform/gui/get.h"
 #include "platform/os/clock.h"
 
 #include <QApplication>
@@ -86,9 +87,8 @@ bool TMsgBar::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_CapsLock)
             capsOn_ = !capsOn_;
-        else if (key == Qt::Key_Insert)
-            insertOn_ = !insertOn_;
-        tick();
+        // The edit field toggles the insert mode itself; show it after the key.
+        QTimer::singleShot(0, this, &TMsgBar::tick);
     }
     return false;
 }
@@ -103,7 +103,7 @@ void TMsgBar::tick()
     if (caps_)
         caps_->setText(capsOn_ ? "CAPS" : "");
     if (insert_)
-        insert_->setText(insertOn_ ? "INS" : "");
+        insert_->setText(insertMode() ? "INS" : "");
 }
 
 } // namespace vz::gui

@@ -50,7 +50,6 @@ private:
     QLabel* insert_ = nullptr;
     QTimer timer_;
     bool capsOn_ = false;
-    bool insertOn_ = true;
 };
 
 } // namespace vz::gui
