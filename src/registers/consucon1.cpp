@@ -1,0 +1,31 @@
+#include "registers/consucon1.h"
+
+#include "registers/consucon.h"
+
+namespace vz::registers {
+
+const CodedRegister& accountRegister()
+{
+    static const CodedRegister reg = [] {
+        LookupDef fields = accountLookup();
+        fields.codePrompt = QStringLiteral("Digite o Codigo");
+        fields.codeMiss = QStringLiteral("Codigo não Localizado !!!");
+        return CodedRegister{
+            .def = RegisterDef{data::CONTAS(), fields},
+            .screenTitle = QStringLiteral("Cadastro de Contas"),
+            .includeTitle = QStringLiteral("Cadastro de Conta - Incluir"),
+            .alterTitle = QStringLiteral("Cadastro de contas - Alterar"),
+            .viewTitle = QStringLiteral("Cadastro de contas - Visualizar"),
+            .withType = false,
+        };
+    }();
+    return reg;
+}
+
+void CONSUCON1() { screenCoded(accountRegister()); }
+void CONSUCON1INC() { includeCoded(accountRegister()); }
+void CONSUCON1ALT() { alterCoded(accountRegister()); }
+void CONSUCON1VIS() { viewCoded(accountRegister()); }
+void CONSUCON1EXC() { deleteCoded(accountRegister()); }
+
+} // namespace vz::registers

@@ -1,0 +1,36 @@
+#include "registers/consuhis1.h"
+
+#include "registers/consuhis.h"
+
+namespace vz::registers {
+
+const CodedRegister& historyRegister()
+{
+    static const CodedRegister reg = [] {
+        LookupDef fields = historyLookup();
+        fields.codePrompt = QStringLiteral("Digite o Codigo");
+        fields.codeMiss = QStringLiteral("Codigo não Localizado !!!");
+        return CodedRegister{
+            .def = RegisterDef{data::HISTORIC(), fields},
+            .screenTitle = QStringLiteral("Cadastro de Históricos"),
+            .includeTitle = QStringLiteral("Cadastro de Histórico - Incluir"),
+            .alterTitle = QStringLiteral("Cadastro de Historico - Alterar"),
+            .viewTitle = QStringLiteral("Cadastro de Historico - Visualizar"),
+            .withType = true,
+        };
+    }();
+    return reg;
+}
+
+void CONSUHIS1() { screenCoded(historyRegister()); }
+void CONSUHIS1INC() { includeCoded(historyRegister()); }
+void CONSUHIS1ALT() { alterCoded(historyRegister()); }
+void CONSUHIS1VIS() { viewCoded(historyRegister()); }
+void CONSUHIS1EXC() { deleteCoded(historyRegister()); }
+
+void installHistoryRegisterActions()
+{
+    setHistoryRegisterActions({CONSUHIS1INC, CONSUHIS1ALT, CONSUHIS1EXC});
+}
+
+} // namespace vz::registers

@@ -1,0 +1,157 @@
+#include "registers/register_codes.h"
+
+#include "platform/gui/msgbox.h"
+#include "platform/os/sound.h"
+#include "platform/table/engine.h"
+#include "platform/table/lock.h"
+#include "platform/table/table_error.h"
+#include "platform/text/codepage.h"
+#include "shell/funcoes.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vz::registers {
+
+namespace {
+
+// One byte below every range of the engine's lock schemes (records, file and
+// append locks lie at 0x40000000 and above), so the reservation lock never
+// meets a record lock another station keeps after an alter.
+constexpr table::LockRange kReservationRange{0x3FFFFFFFull, 1};
+// Others hold it for one seek and one append: a short wait is enough.
+constexpr int kLockAttempts = 200;
+constexpr auto kLockPause = std::chrono::milliseconds(10);
+
+// The register's reservation lock, on a handle of its own on the table file.
+class ReservationLock {
+public:
+    explicit ReservationLock(const std::filesystem::path& table)
+    {
+        fd_ = ::open(table.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd_ < 0)
+            throw table::TableError(table::TableError::Kind::Io,
+                                    "reservation lock: cannot open " + table.string() + ": " + std::strerror(errno));
+        for (int attempt = 0; attempt < kLockAttempts && !held_; ++attempt) {
+            held_ = table::tryLockRange(fd_, kReservationRange);
+            if (!held_)
+                std::this_thread::sleep_for(kLockPause);
+        }
+    }
+    ~ReservationLock()
+    {
+        if (held_)
+            table::unlockRange(fd_, kReservationRange);
+        ::close(fd_);
+    }
+    ReservationLock(const ReservationLock&) = delete;
+    ReservationLock& operator=(const ReservationLock&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+table::Value keyOf(const QString& code) { return table::Value(text::toWindows1252(code)); }
+
+QString codeOf(const table::WorkArea& area, const RegisterDef& def)
+{
+    return text::fromWindows1252(area.get(def.fields.codeField).bytes());
+}
+
+// The highest possible code of the width: "99", "999".
+QString lastCode(int width) { return QString(width, QLatin1Char('9')); }
+
+} // namespace
+
+QString nextCode(const RegisterDef& def, const QString& typed)
+{
+    const int width = def.fields.codeWidth;
+    if (!typed.trimmed().isEmpty())
+        return zeroFilled(typed, width);
+    table::WorkArea& area = selectRegister(def.fields);
+    area.ordSetFocus(1);
+    area.goBottom();
+    const QString highest = area.eof() ? QString() : zeroFilled(codeOf(area, def), width);
+    if (highest.isEmpty())
+        return zeroFilled(QStringLiteral("1"), width);
+    if (highest == lastCode(width))
+        return {};
+    return zeroFilled(QString::number(highest.toInt() + 1), width);
+}
+
+CodeReservation reserveCode(const RegisterDef& def, const QString& typed)
+{
+    table::WorkArea& area = selectRegister(def.fields);
+    CodeReservation result;
+    {
+        const ReservationLock lock(area.path());
+        if (!lock.held())
+            return result;
+        result.code = nextCode(def, typed);
+        if (result.code.isEmpty()) {
+            result.outcome = CodeOutcome::Full;
+            return result;
+        }
+        area.ordSetFocus(1);
+        if (area.seek(keyOf(result.code))) {
+            result.outcome = CodeOutcome::Exists;
+            return result;
+        }
+        if (!area.append())
+            return result;
+        area.put(def.fields.codeField, keyOf(result.code));
+        area.commit();
+    }
+    // The append's record lock outlives the reservation lock: the record is
+    // this station's until the form completes or cancels it.
+    result.outcome = CodeOutcome::Reserved;
+    result.recno = area.recNo();
+    return result;
+}
+
+bool validateNewCode(const RegisterDef& def, QString& code, CodeReservation& reservation)
+{
+    const CodeReservation attempt = reserveCode(def, code);
+    if (!attempt.code.isEmpty())
+        code = attempt.code;
+    const QString information = QStringLiteral("Informação");
+    switch (attempt.outcome) {
+    case CodeOutcome::Reserved:
+        reservation = attempt;
+        return true;
+    case CodeOutcome::Exists:
+        gui::MSGALERT(QStringLiteral("Atenção codigo já existe !!!"), information);
+        return false;
+    case CodeOutcome::Full:
+        gui::MSGALERT(QStringLiteral("Atenção, o último código já foi usado, digite um código livre !!!"), information);
+        return false;
+    case CodeOutcome::Busy:
+        gui::MSGALERT(QStringLiteral("Atenção, cadastro em uso por outra estação, tente novamente !!!"), information);
+        return false;
+    }
+    return false;
+}
+
+ReleaseOutcome releaseCode(const RegisterDef& def, const CodeReservation& reservation)
+{
+    table::WorkArea& area = selectRegister(def.fields);
+    area.ordSetFocus(1);
+    area.goTo(reservation.recno);
+    if (area.eof() || area.deleted() || codeOf(area, def) != reservation.code)
+        return ReleaseOutcome::NotFound;
+    if (!shell::TRAVAREG())
+        return ReleaseOutcome::LockRefused;
+    area.deleteRecord();
+    area.commit();
+    os::sound::undoTones();
+    return ReleaseOutcome::Released;
+}
+
+} // namespace vz::registers

@@ -1,0 +1,107 @@
+#include "registers/register_records.h"
+
+#include "data/caminhos.h"
+#include "data/sessao_dados.h"
+#include "platform/os/sound.h"
+#include "platform/table/engine.h"
+#include "platform/text/codepage.h"
+#include "shell/funcoes.h"
+
+namespace vz::registers {
+
+namespace {
+
+// Positions the register on a record and locks it; false when the record is
+// gone (deleted here or by another station) or its lock is refused.
+bool lockRecord(table::WorkArea& area, std::uint32_t recno)
+{
+    area.goTo(recno);
+    if (area.eof() || area.deleted())
+        return false;
+    // Under the lock the record is read again: a delete made elsewhere since
+    // shows only now.
+    return shell::TRAVAREG() && !area.deleted();
+}
+
+void write(table::WorkArea& area, const FieldValues& values)
+{
+    for (const auto& [field, text] : values)
+        area.put(field, table::Value(text::toWindows1252(text)));
+}
+
+} // namespace
+
+QString fieldText(const RegisterDef& def, const std::string& field)
+{
+    const table::WorkArea& area = selectRegister(def.fields);
+    const auto position = area.fieldPos(field);
+    const int width = position ? area.structure()[static_cast<std::size_t>(*position - 1)].length : 0;
+    const QString text = area.eof() ? QString() : text::fromWindows1252(area.get(field).bytes());
+    return text.leftJustified(width, QLatin1Char(' '));
+}
+
+bool openRegister(const RegisterDef& def)
+{
+    table::closeAll();
+    table::setExclusive(false);
+    table::select(1);
+    const auto path = data::tableFile(def.table, data::sessionFolders(), ".DBF");
+    table::WorkArea* area = table::use(path, def.fields.alias, table::OpenMode::Shared, false);
+    if (!area) {
+        table::closeAll();
+        return false;
+    }
+    area->ordSetFocus(1);
+    area->goTop();
+    return true;
+}
+
+bool completeReservation(const RegisterDef& def, const CodeReservation& reservation, const FieldValues& values)
+{
+    if (reservation.outcome != CodeOutcome::Reserved)
+        return false;
+    table::WorkArea& area = selectRegister(def.fields);
+    if (!lockRecord(area, reservation.recno) || fieldText(def, def.fields.codeField) != reservation.code)
+        return false;
+    write(area, values);
+    area.commit();
+    os::sound::confirmTones();
+    return true;
+}
+
+void endInclude(const RegisterDef& def, bool ok, const CodeReservation& reservation, const FieldValues& values,
+                std::uint32_t previous)
+{
+    if (ok) {
+        completeReservation(def, reservation, values);
+        return;
+    }
+    if (reservation.outcome != CodeOutcome::Reserved)
+        return;
+    if (releaseCode(def, reservation) != ReleaseOutcome::LockRefused)
+        selectRegister(def.fields).goTo(previous);
+}
+
+bool alterRecord(const RegisterDef& def, std::uint32_t recno, const FieldValues& values)
+{
+    table::WorkArea& area = selectRegister(def.fields);
+    if (!lockRecord(area, recno))
+        return false;
+    write(area, values);
+    os::sound::confirmTones();
+    return true;
+}
+
+bool deleteCurrent(const RegisterDef& def)
+{
+    table::WorkArea& area = selectRegister(def.fields);
+    if (area.eof() || !shell::TRAVAREG())
+        return false;
+    area.deleteRecord();
+    area.commit();
+    os::sound::confirmTones();
+    area.goTop();
+    return true;
+}
+
+} // namespace vz::registers

@@ -1,0 +1,99 @@
+#include "registers/register_screen.h"
+
+#include "platform/gui/browse.h"
+#include "platform/gui/btnbmp.h"
+#include "platform/gui/combobox.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/msgbox.h"
+#include "platform/table/engine.h"
+#include "registers/register_form.h"
+#include "registers/register_records.h"
+#include "shell/funcoes.h"
+
+#include <QFont>
+
+namespace vz::registers {
+
+namespace {
+
+const QString kInformation = QStringLiteral("Informação");
+
+// Layout of the screen, in layout units.
+constexpr int kButtonColumn = 290;
+constexpr int kButtonWidth = 50;
+constexpr int kButtonHeight = 17;
+constexpr int kButtonTop = 5;
+constexpr int kButtonStep = 20;
+
+struct ScreenButton {
+    QString caption;
+    QString toolTip;
+    QString bitmap;
+    std::function<void()> action;
+};
+
+} // namespace
+
+void reportNotAvailable()
+{
+    gui::MSGINFO(QStringLiteral("Relatório ainda não disponível nesta versão."), kInformation);
+}
+
+bool onRecord(const RegisterDef& def) { return !selectRegister(def.fields).eof(); }
+
+void runRegisterScreen(const RegisterDef& def, const ScreenSpec& spec)
+{
+    if (!openRegister(def)) {
+        gui::MSGINFO(QStringLiteral("Arquivo está em uso em modo exclusivo"), kInformation);
+        return;
+    }
+    gui::TDialog dialog(spec.title, 700, 400);
+
+    auto* browse = new gui::TXBrowse(&dialog, QStringLiteral("browse"), def.fields.alias);
+    browse->setFont(QFont(QStringLiteral("Arial")));
+    for (const ScreenColumn& column : spec.columns)
+        browse->AddColumn(column.header, column.width, Qt::AlignLeft,
+                          [&def, field = column.field] { return fieldText(def, field); });
+    place(*browse, 3, 1, 270, 190);
+
+    // After every operation: the browse is read again and takes the focus.
+    auto afterwards = [browse](const std::function<void()>& operation) {
+        return [browse, operation] {
+            operation();
+            browse->Refresh();
+            shell::XSETFOCUS(browse);
+        };
+    };
+    QString order = def.fields.orderNames.value(0);
+    const std::vector<ScreenButton> buttons{
+        {QStringLiteral("&Incluir"), QStringLiteral("Incluir Registro"), QStringLiteral("incluir.bmp"), spec.include},
+        {QStringLiteral("&Alterar"), QStringLiteral("Alterar Registro"), QStringLiteral("alterar.bmp"), spec.alter},
+        {QStringLiteral("&Excluir"), QStringLiteral("Excluir Registro"), QStringLiteral("excluir.bmp"), spec.remove},
+        {QStringLiteral("&Visualizar"), QStringLiteral("Visualizar Registro"), QStringLiteral("visualiz.bmp"),
+         spec.view},
+        {QStringLiteral("&Pesquisar"), QStringLiteral("Pesquisa Registro"), QStringLiteral("pesquisa.bmp"),
+         [&def, &order, &spec] { searchRegister(def, order, spec.searchStart); }},
+        {spec.reportCaption, spec.reportToolTip, QStringLiteral("imprimir.bmp"), reportNotAvailable},
+    };
+    int row = kButtonTop;
+    for (const ScreenButton& button : buttons) {
+        auto* widget = new gui::TSButton(&dialog, button.caption, dataFolderFile(button.bitmap),
+                                         afterwards(button.action));
+        widget->setToolTip(button.toolTip);
+        place(*widget, row, kButtonColumn, kButtonWidth, kButtonHeight);
+        row += kButtonStep;
+    }
+    auto* exit = new gui::TSButton(&dialog, spec.exitCaption, dataFolderFile(QStringLiteral("saida.bmp")),
+                                   [&dialog] { dialog.End(true); });
+    exit->setToolTip(QStringLiteral("Sair do Cadastro"));
+    place(*exit, row, kButtonColumn, kButtonWidth, kButtonHeight);
+
+    auto* orderBox = new gui::TComboBox(&dialog, QStringLiteral("ordem"), gui::bindVar(order), def.fields.orderNames);
+    orderBox->setOnChange(afterwards([&def, &order] { changeOrder(def.fields, order); }));
+    place(*orderBox, spec.orderBoxRow, kButtonColumn, kButtonWidth, 12);
+
+    dialog.Activate([browse] { browse->setFocus(); });
+    table::closeAll();
+}
+
+} // namespace vz::registers

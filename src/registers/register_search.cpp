@@ -1,0 +1,22 @@
+#include "registers/register_search.h"
+
+#include "platform/gui/msgget.h"
+#include "platform/table/workarea.h"
+
+namespace vz::registers {
+
+bool searchRegister(const RegisterDef& def, const QString& orderText, SearchStart start)
+{
+    const LookupDef& fields = def.fields;
+    table::WorkArea& area = selectRegister(fields);
+    if (start == SearchStart::FirstRecord)
+        area.goTop();
+    const bool byCode = orderText == fields.orderNames.value(0);
+    QString input(byCode ? fields.codeWidth : fields.nameWidth, QLatin1Char(' '));
+    const QString prompt = byCode ? fields.codePrompt : QStringLiteral("Digite o Nome");
+    if (!gui::MSGGET(QStringLiteral("Procura"), prompt, input, dataFolderFile(QStringLiteral("LUPA.BMP"))))
+        return false;
+    return byCode ? findByCode(fields, input) : findByName(fields, input);
+}
+
+} // namespace vz::registers

@@ -1,0 +1,34 @@
+#pragma once
+// Other stations for the register tests: forked processes that work on the
+// same table files with their own opens, so their locks are another
+// process's locks.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace vz::registers::test {
+
+// A process that opens a table shared, locks one record and keeps the lock
+// until the object dies.
+class RecordLockHolder {
+public:
+    RecordLockHolder(const std::filesystem::path& table, std::uint32_t recno);
+    ~RecordLockHolder();
+    RecordLockHolder(const RecordLockHolder&) = delete;
+    RecordLockHolder& operator=(const RecordLockHolder&) = delete;
+    bool holding() const { return holding_; }
+
+private:
+    pid_t child_ = -1;
+    int release_ = -1;
+    bool holding_ = false;
+};
+
+// Runs `work` in `count` processes that start together; each returns one text
+// line. Returns the lines in process order (empty for a process that failed).
+// The caller must have no table open.
+std::vector<std::string> runStations(int count, const std::function<std::string(int station)>& work);
+
+} // namespace vz::registers::test
