@@ -1,0 +1,78 @@
+#include "registers/consuhis.h"
+
+#include "platform/gui/msgbox.h"
+#include "registers/lookup_dialog.h"
+
+namespace vz::registers {
+
+namespace {
+
+void notAvailable() { gui::MSGINFO(QStringLiteral("Rotina ainda não disponível nesta versão."), QStringLiteral("Informação")); }
+
+HistoryRegisterActions& installed()
+{
+    static HistoryRegisterActions actions{notAvailable, notAvailable, notAvailable};
+    return actions;
+}
+
+std::function<void()> orNotAvailable(std::function<void()> action)
+{
+    return action ? std::move(action) : std::function<void()>(notAvailable);
+}
+
+std::vector<ListButton> registerButtons()
+{
+    // Read at each press, so actions installed while a list runs take effect.
+    return {
+        {QStringLiteral("&Incluir"), QStringLiteral("Incluir Registro"), QStringLiteral("incluir.bmp"),
+         [] { installed().include(); }},
+        {QStringLiteral("&Alterar"), QStringLiteral("Alterar Registro"), QStringLiteral("alterar.bmp"),
+         [] { installed().alter(); }},
+        {QStringLiteral("&Excluir"), QStringLiteral("Excluir Registro"), QStringLiteral("excluir.bmp"),
+         [] { installed().remove(); }},
+    };
+}
+
+} // namespace
+
+const LookupDef& historyLookup()
+{
+    static const LookupDef def{
+        .alias = "his",
+        .codeField = "CODIHIS",
+        .codeWidth = 3,
+        .nameField = "NOMEHIS",
+        .nameWidth = 30,
+        .passwordField = {},
+        .missMessage = QStringLiteral("Atenção, Código não localizado !!!"),
+        .listTitle = QStringLiteral("Consulta de Historicos"),
+        .orderNames = {QStringLiteral("Codigo"), QStringLiteral("Nome")},
+        .initialOrder = 1,
+        .codeHeader = QStringLiteral("Codigo"),
+        .codeColumnWidth = 40,
+        .nameHeader = QStringLiteral("Descrição"),
+        .nameColumnWidth = 300,
+        .codeButton = QStringLiteral("&Codigo"),
+        .nameButton = QStringLiteral("&Nome"),
+        .codePrompt = QStringLiteral("Digite o Código"),
+        .codeMiss = QStringLiteral("Codigo não Localizado !!!"),
+        .orderBeforeAsking = false,
+        .refocusAfterPick = true,
+    };
+    return def;
+}
+
+bool CHECKHIS(const LookupCaller& caller) { return checkLookup(historyLookup(), caller, registerButtons()); }
+
+bool PESQHIS(bool doubleClickPick, const LookupCaller& caller)
+{
+    return listLookup(historyLookup(), doubleClickPick, caller, registerButtons());
+}
+
+void setHistoryRegisterActions(HistoryRegisterActions actions)
+{
+    installed() = {orNotAvailable(std::move(actions.include)), orNotAvailable(std::move(actions.alter)),
+                   orNotAvailable(std::move(actions.remove))};
+}
+
+} // namespace vz::registers

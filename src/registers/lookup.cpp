@@ -1,0 +1,148 @@
+#include "registers/lookup.h"
+
+#include "data/sessao_dados.h"
+#include "platform/gui/control.h"
+#include "platform/gui/msgbox.h"
+#include "platform/os/paths.h"
+#include "platform/os/sound.h"
+#include "platform/table/engine.h"
+#include "platform/table/table_error.h"
+#include "platform/text/codepage.h"
+
+#include <QWidget>
+
+namespace vz::registers {
+
+namespace {
+
+const QString kInformation = QStringLiteral("Informação");
+
+table::Value keyOf(const QString& text) { return table::Value(text::toWindows1252(text)); }
+
+// A character field of the current record as the screen shows it, padded to
+// `width`; blanks at the end of the table.
+QString fieldText(const table::WorkArea& area, const std::string& field, int width)
+{
+    const QString value = area.eof() ? QString() : text::fromWindows1252(area.get(field).bytes());
+    return value.leftJustified(width, QLatin1Char(' '));
+}
+
+void redraw(QWidget* control)
+{
+    if (auto* bound = dynamic_cast<gui::Control*>(control))
+        bound->Refresh();
+}
+
+} // namespace
+
+QString dataFolderFile(const QString& name)
+{
+    const QString tmae = QString::fromStdString(data::sessionFolders().tmae);
+    return QString::fromStdString(os::resolve(QLatin1Char('\\') + tmae + QLatin1Char('\\') + name).string());
+}
+
+QString zeroFilled(const QString& code, int width)
+{
+    qsizetype i = 0;
+    while (i < code.size() && code[i] == QLatin1Char(' '))
+        ++i;
+    QString digits;
+    for (; i < code.size() && code[i].isDigit() && code[i].unicode() < 128; ++i)
+        digits += code[i];
+    while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
+        digits.remove(0, 1);
+    if (digits.isEmpty())
+        digits = QStringLiteral("0");
+    return digits.rightJustified(width, QLatin1Char('0'));
+}
+
+table::WorkArea& selectRegister(const LookupDef& def)
+{
+    table::WorkArea* area = table::select(def.alias);
+    if (!area)
+        throw table::TableError(table::TableError::Kind::Usage,
+                                "lookup: no table open under the alias " + def.alias);
+    return *area;
+}
+
+bool seekCode(const LookupDef& def, const QString& code)
+{
+    table::WorkArea& area = selectRegister(def);
+    area.ordSetFocus(1);
+    return area.seek(keyOf(code));
+}
+
+bool checkTypedCode(const LookupDef& def, const LookupCaller& caller)
+{
+    QString code = caller.code.get();
+    if (!code.trimmed().isEmpty()) {
+        code = zeroFilled(code, def.codeWidth);
+        caller.code.set(code);
+    }
+    if (seekCode(def, code))
+        return true;
+    selectRegister(def).goTop();
+    return false;
+}
+
+bool currentHasPassword(const LookupDef& def)
+{
+    const table::WorkArea& area = selectRegister(def);
+    return !area.eof() && !fieldText(area, def.passwordField, 0).trimmed().isEmpty();
+}
+
+QString currentCode(const LookupDef& def)
+{
+    return fieldText(selectRegister(def), def.codeField, def.codeWidth);
+}
+
+QString currentName(const LookupDef& def)
+{
+    return fieldText(selectRegister(def), def.nameField, def.nameWidth);
+}
+
+void takeCurrent(const LookupDef& def, const LookupCaller& caller)
+{
+    caller.code.set(currentCode(def));
+    caller.name.set(currentName(def));
+    redraw(caller.codeControl);
+    redraw(caller.nameControl);
+    if (caller.hasPassword && !def.passwordField.empty())
+        caller.hasPassword(currentHasPassword(def));
+}
+
+void changeOrder(const LookupDef& def, const QString& orderName)
+{
+    table::WorkArea& area = selectRegister(def);
+    area.ordSetFocus(orderName == def.orderNames.value(1) ? 2 : 1);
+    area.goTop();
+}
+
+bool findByCode(const LookupDef& def, const QString& input)
+{
+    table::WorkArea& area = selectRegister(def);
+    const std::uint32_t before = area.recNo();
+    if (seekCode(def, zeroFilled(input, def.codeWidth))) {
+        os::sound::confirmTones();
+        return true;
+    }
+    gui::MSGINFO(def.codeMiss, kInformation);
+    area.goTo(before);
+    return false;
+}
+
+bool findByName(const LookupDef& def, const QString& input)
+{
+    table::WorkArea& area = selectRegister(def);
+    const std::uint32_t before = area.recNo();
+    area.ordSetFocus(2);
+    if (area.seek(keyOf(input.trimmed().toUpper()))) {
+        os::sound::confirmTones();
+        return true;
+    }
+    gui::MSGINFO(QStringLiteral("Nome não Localizado !!!"), kInformation);
+    area.goTo(before);
+    return false;
+}
+
+} // namespace vz::registers

@@ -1,0 +1,310 @@
+#include "shell/abertura.h"
+
+#include "data/criadbf1.h"
+#include "data/fim.h"
+#include "data/indexa.h"
+#include "data/senha.h"
+#include "data/sessao_dados.h"
+#include "data/tabelas.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/btnbmp.h"
+#include "platform/gui/button.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/group.h"
+#include "platform/gui/msgbox.h"
+#include "platform/gui/say.h"
+#include "platform/gui/window.h"
+#include "platform/net/name_lookup.h"
+#include "platform/os/paths.h"
+#include "platform/os/sound.h"
+#include "platform/table/engine.h"
+#include "platform/table/engine_paths.h"
+#include "platform/text/codepage.h"
+#include "registers/caixaemp.h"
+#include "shell/corget.h"
+#include "shell/icone.h"
+#include "shell/menu1.h"
+#include "shell/sessao.h"
+
+#include <QFont>
+#include <QHostInfo>
+
+#include <chrono>
+
+namespace vz::shell {
+
+namespace {
+
+const QString kInformation = QStringLiteral("Informação");
+
+bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+
+QString dialogTitle()
+{
+    return QStringLiteral("Vazezar Edura Duvav - Quarmivente Informatica - Versão:") + Sessao::TVER.get();
+}
+
+gui::Binding<gui::GetValue> companyNumberBinding()
+{
+    return {[] { return gui::GetValue(Sessao::VNUMREMP.get()); },
+            [](const gui::GetValue& value) { Sessao::VNUMREMP.set(std::get<QString>(value)); }};
+}
+
+// The number field, the magnifier, the name and Ok, laid out from `origin`
+// inside `parent`; all in Courier New.
+void addCompanyControls(gui::TDialog& dialog, QWidget& parent, QPoint origin, bool& confirma)
+{
+    const QFont courier(QStringLiteral("Courier New"));
+    auto* number = new CorGet(&parent, QStringLiteral("ONUMREMP"), companyNumberBinding(), QStringLiteral("99"));
+    auto* name = new gui::TSay(&parent, QStringLiteral("ORASOEMP"), [] { return Sessao::VRASOEMP.get(); });
+    const registers::LookupCaller caller = companyCaller(number, name);
+    number->setValid([caller] {
+        if (!blank(Sessao::VNUMREMP.get()))
+            registers::CHECKEMP(caller);
+        else
+            registers::PESQEMP(true, caller);
+        return true;
+    });
+    auto* magnifier = new gui::TBtnBmp(&parent, QString(), registers::dataFolderFile(QStringLiteral("lupa2.bmp")),
+                                       [caller] { registers::PESQEMP(true, caller); });
+    magnifier->setObjectName(QStringLiteral("lupa2"));
+    magnifier->setFocusPolicy(Qt::NoFocus);
+    auto* ok = new gui::TButton(&parent, QStringLiteral("&Ok"), [&dialog, &confirma] {
+        confirma = true;
+        dialog.End(true);
+    });
+    ok->setWhen([] { return !blank(Sessao::USUARIO.get()); });
+
+    for (QWidget* control : {static_cast<QWidget*>(number), static_cast<QWidget*>(name),
+                             static_cast<QWidget*>(ok)})
+        control->setFont(courier);
+    number->setGeometry(origin.x(), origin.y(), 30, 20);
+    magnifier->setGeometry(origin.x() + 33, origin.y() + 2, 20, 18);
+    name->setGeometry(origin.x() + 58, origin.y(), 180, 20);
+    ok->setGeometry(origin.x() + 242, origin.y(), 30, 20);
+}
+
+bool runOpeningDialog()
+{
+    bool confirma = false;
+    // The web panel at the picture's right needs a browser engine that this
+    // build does not have: the dialog is as wide as the picture.
+    gui::TDialog dialog(dialogTitle(), 285, 265, nullptr, QStringLiteral("ABERTURA"));
+    dialog.setWindowIcon(programIcon());
+    auto* picture = new gui::TBitmap(&dialog, registers::dataFolderFile(QStringLiteral("Abertura.bmp")),
+                                     QStringLiteral("Abertura"), true);
+    picture->setGeometry(0, 0, 281, 200);
+    auto* group = new gui::TGroup(&dialog,
+                                  QStringLiteral("Digite o Nº da Empresa") + QString(36, QLatin1Char(' ')) +
+                                      QStringLiteral("Nº Ip da Maquina:") + TCPIP(),
+                                  QStringLiteral("grupo"));
+    group->setFont(QFont(QStringLiteral("Courier New")));
+    group->setGeometry(4, 204, 276, 56);
+    addCompanyControls(dialog, *group, QPoint(4, 26), confirma);
+    dialog.Activate();
+    return confirma;
+}
+
+bool runChangeDialog()
+{
+    bool confirma = false;
+    gui::TDialog dialog(dialogTitle(), 590, 390, nullptr, QStringLiteral("MUDAEMPRESA"));
+    dialog.setWindowIcon(programIcon());
+    gui::setBackgroundBrush(dialog, gui::tiledBrush(registers::dataFolderFile(QStringLiteral("Abertura.bmp"))));
+    auto* caption = new gui::TSay(&dialog, QStringLiteral("ip"), [] {
+        return QStringLiteral("Digite o Nº da Empresa") + QString(6, QLatin1Char(' ')) +
+               QStringLiteral("Nº Ip da Maquina:") + TCPIP();
+    });
+    caption->setFont(QFont(QStringLiteral("Courier New")));
+    caption->setGeometry(5, 155, 440, 20);
+    auto* group = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
+    group->setGeometry(5, 175, 285, 40);
+    addCompanyControls(dialog, *group, QPoint(4, 12), confirma);
+    dialog.Activate();
+    return confirma;
+}
+
+// The password dialog; the flag that its way of closing leaves: false only for " &Sair ".
+bool askPassword(QString& typed)
+{
+    bool goOn = true;
+    gui::TDialog dialog(QStringLiteral("Empresa com Senha na Abertura"), 260, 130, nullptr,
+                        QStringLiteral("SENHA"));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setBold(true);
+    dialog.setFont(arial);
+    auto* group = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
+    group->setGeometry(5, 5, 250, 80);
+    auto* prompt = new gui::TSay(group, QStringLiteral("prompt"), QStringLiteral("Digite a Senha"));
+    prompt->setGeometry(10, 12, 120, 20);
+    auto* field = new CorGet(group, QStringLiteral("VSENHA"), gui::bindGet(typed), QStringLiteral("@!"));
+    field->setPassword(true);
+    field->setGeometry(10, 40, 120, 22);
+    auto* ok = new gui::TButton(&dialog, QStringLiteral(" &Ok "), [&] {
+        goOn = true;
+        dialog.End(true);
+    });
+    auto* sair = new gui::TButton(&dialog, QStringLiteral(" &Sair "), [&] {
+        goOn = false;
+        dialog.End(false);
+    });
+    sair->setCancel(true);
+    ok->setGeometry(60, 95, 60, 26);
+    sair->setGeometry(140, 95, 60, 26);
+    dialog.Activate();
+    return goOn;
+}
+
+bool passwordMatches(const QString& number, const QString& typed)
+{
+    const registers::LookupDef& def = registers::companyLookup();
+    std::string stored;
+    if (registers::seekCode(def, number))
+        stored = registers::selectRegister(def).get(def.passwordField).bytes();
+    return data::matches(stored, text::toWindows1252(typed.leftJustified(data::passwordWidth, QLatin1Char(' '))));
+}
+
+} // namespace
+
+registers::LookupCaller companyCaller(QWidget* numberControl, QWidget* nameControl)
+{
+    return {
+        .code = {[] { return Sessao::VNUMREMP.get(); }, [](const QString& v) { Sessao::VNUMREMP.set(v); }},
+        .name = {[] { return Sessao::VRASOEMP.get(); }, [](const QString& v) { Sessao::VRASOEMP.set(v); }},
+        .codeControl = numberControl,
+        .nameControl = nameControl,
+        .hasPassword = [](bool has) { Sessao::TEMSENHA.set(has); },
+    };
+}
+
+bool openCompanyRegister()
+{
+    const std::filesystem::path path = data::tableFile(data::SEMPRE06(), data::sessionFolders(), ".DBF");
+    table::WorkArea* area = table::use(path, data::SEMPRE06().alias, table::OpenMode::Shared);
+    if (!area) {
+        gui::MSGINFO(QStringLiteral("Arquivo está em uso em modo exclusivo"), kInformation);
+        return false;
+    }
+    area->ordListClear();
+    area->ordListAdd(table::structuralIndexPath(path));
+    return true;
+}
+
+bool runCompanyDialog(CompanyDialog kind)
+{
+    return kind == CompanyDialog::Opening ? runOpeningDialog() : runChangeDialog();
+}
+
+bool confirmChosenCompany()
+{
+    if (!blank(Sessao::VNUMREMP.get()))
+        registers::CHECKEMP(companyCaller());
+    if (blank(Sessao::VNUMREMP.get())) {
+        gui::MSGINFO(QStringLiteral("Numero está em branco, selecione uma empresa para acessar !!!"), kInformation);
+        return false;
+    }
+    return true;
+}
+
+bool ENTRADA()
+{
+    if (!Sessao::TEMSENHA.get())
+        return true;
+    for (;;) {
+        QString typed(data::passwordWidth, QLatin1Char(' '));
+        const bool goOn = askPassword(typed);
+        Sessao::TEMSENHA.set(goOn);
+        if (!goOn) {
+            data::endProgram();
+            return false;
+        }
+        if (passwordMatches(Sessao::VNUMREMP.get(), typed))
+            return true;
+        os::sound::confirmTones();
+        gui::MSGINFO(QStringLiteral("Senha digitada não confere !!! "), QStringLiteral("informação"));
+    }
+}
+
+bool openChosenCompany()
+{
+    if (!ENTRADA())
+        return false;
+    Sessao::TEMP.set(QStringLiteral("EMP") + Sessao::VNUMREMP.get());
+    Sessao::TMAE.set(QString::fromUtf8(os::kDataFolderName));
+    data::CRIADBFF();
+    return data::CRIACDXEMP();
+}
+
+void ABERTURA1()
+{
+    const QString system = QStringLiteral("Vazezar Edura Duvav");
+    Sessao::SIS.set(system);
+    Sessao::TSIS.set(system);
+    Sessao::USUARIO.set(QStringLiteral("Operador"));
+
+    data::CRIADBFE();
+    if (!data::CRIACDX())
+        return;
+    table::closeAll();
+    gui::setConfirm(false);
+    if (!openCompanyRegister())
+        return;
+
+    Sessao::TEMSENHA.set(false);
+    Sessao::VNUMREMP.set(QStringLiteral("  "));
+    Sessao::VRASOEMP.set(QString());
+    if (runCompanyDialog(CompanyDialog::Opening)) {
+        if (!confirmChosenCompany() || !openChosenCompany())
+            return;
+        MENU1();
+    }
+    table::closeAll();
+}
+
+void ABERTURA2()
+{
+    table::closeAll();
+    gui::setConfirm(false);
+    if (!openCompanyRegister())
+        return;
+
+    Sessao::TEMSENHA.set(false);
+    const QString keptNumber = Sessao::VNUMREMP.get();
+    const QString keptName = Sessao::VRASOEMP.get();
+    const auto putBack = [&] {
+        Sessao::VNUMREMP.set(keptNumber);
+        Sessao::VRASOEMP.set(keptName);
+    };
+    Sessao::VNUMREMP.set(QStringLiteral("  "));
+    Sessao::VRASOEMP.set(QString());
+
+    if (!runCompanyDialog(CompanyDialog::Change)) {
+        putBack();
+        table::closeAll();
+        return;
+    }
+    if (!confirmChosenCompany()) {
+        putBack();
+        return;
+    }
+    if (!openChosenCompany())
+        return;
+    if (gui::TWindow* window = OWND())
+        window->setWindowTitle(mainWindowTitle());
+    table::closeAll();
+}
+
+QString TCPIP()
+{
+    using namespace std::chrono_literals;
+    QString address = QStringLiteral("0.0.0.0");
+    for (const QHostAddress& candidate : net::lookupHost(QHostInfo::localHostName(), 2s)) {
+        if (candidate.protocol() == QAbstractSocket::IPv4Protocol) {
+            address = candidate.toString();
+            break;
+        }
+    }
+    return address.leftJustified(15, QLatin1Char(' '));
+}
+
+} // namespace vz::shell

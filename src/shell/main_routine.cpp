@@ -1,0 +1,84 @@
+#include "shell/main_routine.h"
+
+#include "platform/gui/hotkey.h"
+#include "platform/gui/msgbox.h"
+#include "platform/os/paths.h"
+#include "platform/os/settings.h"
+#include "platform/os/sound.h"
+#include "platform/table/engine.h"
+#include "shell/abertura.h"
+#include "shell/features.h"
+#include "shell/firewall.h"
+#include "shell/library_check.h"
+#include "shell/sessao.h"
+#include "shell/update_check.h"
+
+#include <QLocale>
+#include <QProcess>
+
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace vz::shell {
+
+namespace {
+
+// The run asks for at least this many open files.
+constexpr rlim_t kFileHandles = 250;
+
+void reserveFileHandles()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= kFileHandles)
+        return;
+    limit.rlim_cur = std::min(kFileHandles, limit.rlim_max);
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+} // namespace
+
+bool enterWorkingFolder()
+{
+    std::error_code error;
+    std::filesystem::create_directories(os::dataFolder(), error);
+    if (os::enterDataFolder())
+        return true;
+    gui::MSGSTOP(QStringLiteral("Não foi possível usar a pasta de dados ") +
+                     QString::fromStdString(os::dataFolder().string()) + QStringLiteral(" !!!"),
+                 QStringLiteral("Problemas"));
+    return false;
+}
+
+void startCalculator()
+{
+    QStringList command = QProcess::splitCommand(os::setting(os::Setting::CalculatorCommand));
+    if (command.isEmpty())
+        return;
+    const QString program = command.takeFirst();
+    QProcess::startDetached(program, command);
+}
+
+void MAIN()
+{
+    // The library folder and every relative path of the run start at the data folder.
+    if (!enterWorkingFolder())
+        return;
+    Sessao::reset();
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    if (runUpdateCheck() == StartupAction::EndProgram)
+        return;
+    if (checkRequiredLibrary() == StartupAction::EndProgram)
+        return;
+
+    reserveFileHandles();
+    gui::setF9Action(startCalculator);
+    table::setDeletedHidden(true);
+    FIREWALL_WIN();
+    os::sound::play(os::resolve(QLatin1Char('\\') + Sessao::TMAE.get() + QStringLiteral("\\abertura.wav")));
+
+    registerFeature("ABERTURA2", Routine(ABERTURA2));
+    ABERTURA1();
+}
+
+} // namespace vz::shell

@@ -1,0 +1,19 @@
+#pragma once
+// The program's start-up: the session's first values, the update offer, the
+// required-library check, the settings that hold for the whole run, the
+// opening sound, then the opening routine, which holds the run.
+
+namespace vz::shell {
+
+// Returns when the run is over: the main window has closed, or a check ended
+// the program before any table was opened.
+void MAIN();
+
+// The data folder at the drive's root, made when an installer has not made it,
+// becomes the working folder. False, after a message, when that fails.
+bool enterWorkingFolder();
+
+// Starts the calculator command (a setting) without a shell and without waiting.
+void startCalculator();
+
+} // namespace vz::shell

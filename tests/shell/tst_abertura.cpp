@@ -1,0 +1,360 @@
+// The opening dialog, the company password and the change of company, driven
+// through the real dialogs on the offscreen platform.
+#include "registers/dialog_driver_helper.h"
+#include "registers/register_tables_helper.h"
+
+#include "data/fim.h"
+#include "data/senha.h"
+#include "platform/gui/boxscript.h"
+#include "platform/gui/window.h"
+#include "platform/os/sound.h"
+#include "shell/abertura.h"
+#include "shell/menu1.h"
+#include "shell/sessao.h"
+
+#include <QAbstractButton>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vz::shell {
+
+using registers::test::SharedRegisters;
+using vz::test::DialogDriver;
+
+namespace {
+
+const QString kAlfa = QStringLiteral("ALFA COMERCIO").leftJustified(50);
+const QString kBeta = QStringLiteral("BETA SERVICOS").leftJustified(50);
+
+QLineEdit& field(QWidget& window, const char* name)
+{
+    auto* edit = window.findChild<QLineEdit*>(QString::fromLatin1(name));
+    if (!edit)
+        qFatal("no field %s", name);
+    return *edit;
+}
+
+// Types into a field and leaves it with Tab, which runs its validation.
+void typeAndLeave(QWidget& window, const char* name, const QString& text)
+{
+    QLineEdit& edit = field(window, name);
+    edit.setFocus();
+    QTest::keyClicks(&edit, text);
+    QTest::keyClick(&edit, Qt::Key_Tab);
+}
+
+void press(QWidget& window, const QString& caption)
+{
+    auto* button = window.findChild<QAbstractButton*>(caption);
+    if (!button)
+        qFatal("no button %s", qPrintable(caption));
+    button->click();
+}
+
+QString shownName(QWidget& window) { return window.findChild<QLabel*>(QStringLiteral("ORASOEMP"))->text(); }
+
+// A second process holding a table exclusively until destroyed.
+class ExclusiveHolder {
+public:
+    explicit ExclusiveHolder(const std::filesystem::path& path)
+    {
+        int ready[2];
+        int release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0)
+            qFatal("pipe");
+        child_ = fork();
+        if (child_ == 0) {
+            close(ready[0]);
+            close(release[1]); // the parent's end: closing it lets the child go
+            const char answer = table::use(path, "HELD", table::OpenMode::Exclusive) ? 'y' : 'n';
+            (void)!write(ready[1], &answer, 1);
+            char ignored;
+            (void)!read(release[0], &ignored, 1);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        release_ = release[1];
+        char answer = 'n';
+        holding_ = read(ready[0], &answer, 1) == 1 && answer == 'y';
+        close(ready[0]);
+    }
+    ~ExclusiveHolder()
+    {
+        close(release_);
+        waitpid(child_, nullptr, 0);
+    }
+    bool holding() const { return holding_; }
+
+private:
+    pid_t child_ = -1;
+    int release_ = -1;
+    bool holding_ = false;
+};
+
+} // namespace
+
+class TestAbertura : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        qputenv("VAZEZAR_PUBLIC_TEST_HOST", "nowhere.invalid");
+        folder_ = std::make_unique<SharedRegisters>();
+        Sessao::reset();
+        SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "07"},
+                                                {"RASOEMP", "ALFA COMERCIO"},
+                                                {"SENHAEM", QString::fromLatin1(data::protect("SEGREDO").c_str())}});
+        SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "12"}, {"RASOEMP", "BETA SERVICOS"}});
+        SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "30"}, {"RASOEMP", "LEGADA"}, {"SENHAEM", "ABC"}});
+        boxes_ = std::make_unique<gui::BoxScript>();
+        sounds_ = std::make_unique<os::sound::Recorder>();
+        ended_ = false;
+        data::setProgramEnd([this] { ended_ = true; });
+    }
+
+    void cleanup()
+    {
+        data::setProgramEnd({});
+        sounds_.reset();
+        boxes_.reset();
+        folder_.reset();
+    }
+
+    void typedSevenOpensCompanySeven()
+    {
+        QVERIFY(openCompanyRegister());
+        QString nameAfterLeaving;
+        DialogDriver driver;
+        driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
+            typeAndLeave(dialog, "ONUMREMP", QStringLiteral("7"));
+            nameAfterLeaving = shownName(dialog);
+            press(dialog, QStringLiteral("&Ok"));
+        });
+        QVERIFY(runCompanyDialog(CompanyDialog::Opening));
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("07"));
+        QCOMPARE(Sessao::VRASOEMP.get(), kAlfa);
+        QCOMPARE(nameAfterLeaving, kAlfa);
+        QVERIFY(Sessao::TEMSENHA.get());
+        QVERIFY(boxes_->shown().empty());
+    }
+
+    void companyTypedAfterOneWithPasswordOpensWithoutPrompt()
+    {
+        QVERIFY(openCompanyRegister());
+        bool flagAfterSeven = false;
+        DialogDriver driver;
+        driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
+            typeAndLeave(dialog, "ONUMREMP", QStringLiteral("07"));
+            flagAfterSeven = Sessao::TEMSENHA.get();
+            typeAndLeave(dialog, "ONUMREMP", QStringLiteral("12"));
+            press(dialog, QStringLiteral("&Ok"));
+        });
+        driver.when(QStringLiteral("SENHA"), [](QWidget& dialog) { press(dialog, QStringLiteral(" &Sair ")); });
+        QVERIFY(runCompanyDialog(CompanyDialog::Opening));
+        QVERIFY(flagAfterSeven);
+        QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("12"));
+        QVERIFY(!Sessao::TEMSENHA.get());
+        QVERIFY(confirmChosenCompany());
+        QVERIFY(ENTRADA());
+        QCOMPARE(driver.pending(), std::size_t(1)); // no prompt was shown
+        QVERIFY(!ended_);
+    }
+
+    void passwordPrompt_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("attempts"); // typed texts; "<esc>" closes the prompt with Escape
+        QTest::addColumn<int>("wrongAttempts");
+        QTest::newRow("right") << "07" << QStringList{"segredo"} << 0;
+        QTest::newRow("wrong, then right") << "07" << QStringList{"errado", "segredo"} << 1;
+        QTest::newRow("legacy clear value") << "30" << QStringList{"abc"} << 0;
+        QTest::newRow("clear value differs in case") << "30" << QStringList{"abd", "Abc"} << 1;
+        QTest::newRow("escape counts as ok") << "07" << QStringList{"<esc>", "segredo"} << 1;
+    }
+
+    void passwordPrompt()
+    {
+        QFETCH(QString, number);
+        QFETCH(QStringList, attempts);
+        QFETCH(int, wrongAttempts);
+        QVERIFY(openCompanyRegister());
+        Sessao::VNUMREMP.set(number);
+        QVERIFY(confirmChosenCompany());
+        QVERIFY(Sessao::TEMSENHA.get());
+
+        DialogDriver driver;
+        QList<bool> masked;
+        for (const QString& attempt : attempts) {
+            driver.when(QStringLiteral("SENHA"), [&masked, attempt](QWidget& dialog) {
+                QLineEdit& edit = field(dialog, "VSENHA");
+                masked << (edit.echoMode() == QLineEdit::Password);
+                if (attempt == QStringLiteral("<esc>")) {
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                    return;
+                }
+                edit.setFocus();
+                QTest::keyClicks(&edit, attempt);
+                press(dialog, QStringLiteral(" &Ok "));
+            });
+        }
+        QVERIFY(ENTRADA());
+        QVERIFY(!ended_);
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QVERIFY(!masked.contains(false));
+
+        std::vector<gui::ShownBox> expected(
+            wrongAttempts,
+            {gui::BoxKind::Info, QStringLiteral("Senha digitada não confere !!! "), QStringLiteral("informação")});
+        QCOMPARE(boxes_->shown(), expected);
+        QCOMPARE(sounds_->tones().size(), std::size_t(2 * wrongAttempts));
+        if (wrongAttempts > 0)
+            QCOMPARE(sounds_->tones().front(), (os::sound::Tone{1000, 1}));
+    }
+
+    void sairEndsTheProgram()
+    {
+        QVERIFY(openCompanyRegister());
+        Sessao::VNUMREMP.set(QStringLiteral("07"));
+        QVERIFY(confirmChosenCompany());
+        DialogDriver driver;
+        driver.when(QStringLiteral("SENHA"), [](QWidget& dialog) { press(dialog, QStringLiteral(" &Sair ")); });
+        QVERIFY(!openChosenCompany());
+        QVERIFY(ended_);
+        QVERIFY(!Sessao::TEMSENHA.get());
+        // Nothing of the company was touched.
+        QVERIFY(Sessao::TEMP.get().isEmpty());
+        QVERIFY(!std::filesystem::exists(folder_->dataFolder() / "EMP07"));
+    }
+
+    // The flag the lookup leaves may be stale (Ok reached without leaving the
+    // field): the record decides when Ok is pressed.
+    void passwordDecidedFromTheRecordAtOk()
+    {
+        QVERIFY(openCompanyRegister());
+        Sessao::VNUMREMP.set(QStringLiteral("7 "));
+        Sessao::TEMSENHA.set(false);
+        QVERIFY(confirmChosenCompany());
+        QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("07"));
+        QVERIFY(Sessao::TEMSENHA.get());
+
+        Sessao::VNUMREMP.set(QStringLiteral("12"));
+        Sessao::TEMSENHA.set(true);
+        QVERIFY(confirmChosenCompany());
+        QVERIFY(!Sessao::TEMSENHA.get());
+    }
+
+    void blankNumberOnOkSaysSo()
+    {
+        QVERIFY(openCompanyRegister());
+        Sessao::VNUMREMP.set(QStringLiteral("  "));
+        QVERIFY(!confirmChosenCompany());
+        const std::vector<gui::ShownBox> expected{
+            {gui::BoxKind::Info, QStringLiteral("Numero está em branco, selecione uma empresa para acessar !!!"),
+             QStringLiteral("Informação")}};
+        QCOMPARE(boxes_->shown(), expected);
+    }
+
+    void changeOfCompanyCancelledThenConfirmed()
+    {
+        struct Seen {
+            QString title;
+            QString temp;
+            QString number;
+        };
+        Seen afterOpening, afterCancel, afterChange;
+        boxes_->yes(); // "Deseja Sair do Sistema?"
+
+        DialogDriver driver;
+        driver.when(QStringLiteral("ABERTURA"), [](QWidget& dialog) {
+            typeAndLeave(dialog, "ONUMREMP", QStringLiteral("12"));
+            press(dialog, QStringLiteral("&Ok"));
+        });
+        driver.when(QStringLiteral("OWND"), [&](QWidget& window) {
+            const auto seen = [&window] {
+                return Seen{window.windowTitle(), Sessao::TEMP.get(), Sessao::VNUMREMP.get()};
+            };
+            afterOpening = seen();
+            ABERTURA2(); // cancelled below
+            afterCancel = seen();
+            ABERTURA2(); // company 07, with its password
+            afterChange = seen();
+            window.close();
+        });
+        driver.when(QStringLiteral("MUDAEMPRESA"), [](QWidget& dialog) {
+            typeAndLeave(dialog, "ONUMREMP", QStringLiteral("30"));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        driver.when(QStringLiteral("MUDAEMPRESA"), [](QWidget& dialog) {
+            typeAndLeave(dialog, "ONUMREMP", QStringLiteral("7"));
+            press(dialog, QStringLiteral("&Ok"));
+        });
+        driver.when(QStringLiteral("SENHA"), [](QWidget& dialog) {
+            QLineEdit& edit = field(dialog, "VSENHA");
+            edit.setFocus();
+            QTest::keyClicks(&edit, QStringLiteral("segredo"));
+            press(dialog, QStringLiteral(" &Ok "));
+        });
+
+        ABERTURA1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        const QString system = QStringLiteral("Vazezar Edura Duvav - ");
+        QCOMPARE(afterOpening.title, system + QStringLiteral("12 ") + kBeta);
+        QCOMPARE(afterOpening.temp, QStringLiteral("EMP12"));
+        QCOMPARE(afterCancel.title, afterOpening.title);
+        QCOMPARE(afterCancel.temp, QStringLiteral("EMP12"));
+        QCOMPARE(afterCancel.number, QStringLiteral("12"));
+        QCOMPARE(afterChange.title, system + QStringLiteral("07 ") + kAlfa);
+        QCOMPARE(afterChange.temp, QStringLiteral("EMP07"));
+        QCOMPARE(Sessao::VRASOEMP.get(), kAlfa);
+        QVERIFY(std::filesystem::exists(folder_->dataFolder() / "EMP07"));
+        QVERIFY(!ended_);
+        QVERIFY(table::current() == nullptr); // every table closed at the end
+    }
+
+    void registerHeldExclusivelyElsewhere()
+    {
+        ExclusiveHolder holder(SharedRegisters::tablePath(data::SEMPRE06()));
+        QVERIFY(holder.holding());
+        Sessao::VNUMREMP.set(QStringLiteral("12"));
+        Sessao::VRASOEMP.set(kBeta);
+        Sessao::TEMP.set(QStringLiteral("EMP12"));
+
+        DialogDriver driver;
+        driver.when(QStringLiteral("MUDAEMPRESA"), [](QWidget& dialog) { dialog.close(); });
+        ABERTURA2();
+        QCOMPARE(driver.pending(), std::size_t(1)); // no dialog
+        const std::vector<gui::ShownBox> expected{
+            {gui::BoxKind::Info, QStringLiteral("Arquivo está em uso em modo exclusivo"), QStringLiteral("Informação")}};
+        QCOMPARE(boxes_->shown(), expected);
+        QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("12"));
+        QCOMPARE(Sessao::VRASOEMP.get(), kBeta);
+        QCOMPARE(Sessao::TEMP.get(), QStringLiteral("EMP12"));
+    }
+
+    void addressIsPaddedToFifteen()
+    {
+        const QString address = TCPIP();
+        QCOMPARE(address.size(), 15);
+        QVERIFY(!QHostAddress(address.trimmed()).isNull());
+    }
+
+private:
+    std::unique_ptr<SharedRegisters> folder_;
+    std::unique_ptr<gui::BoxScript> boxes_;
+    std::unique_ptr<os::sound::Recorder> sounds_;
+    bool ended_ = false;
+};
+
+} // namespace vz::shell
+
+QTEST_MAIN(vz::shell::TestAbertura)
+#include "tst_abertura.moc"
