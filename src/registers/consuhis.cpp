@@ -1,6 +1,7 @@
 #include "registers/consuhis.h"
 
 #include "platform/gui/msgbox.h"
+#include "registers/consucon.h"
 #include "registers/lookup_dialog.h"
 
 namespace vz::registers {
@@ -37,28 +38,16 @@ std::vector<ListButton> registerButtons()
 
 const LookupDef& historyLookup()
 {
-    static const LookupDef def{
-        .alias = "his",
-        .codeField = "CODIHIS",
-        .codeWidth = 3,
-        .nameField = "NOMEHIS",
-        .nameWidth = 30,
-        .passwordField = {},
-        .missMessage = QStringLiteral("Atenção, Código não localizado !!!"),
-        .listTitle = QStringLiteral("Consulta de Historicos"),
-        .orderNames = {QStringLiteral("Codigo"), QStringLiteral("Nome")},
-        .initialOrder = 1,
-        .codeHeader = QStringLiteral("Codigo"),
-        .codeColumnWidth = 40,
-        .nameHeader = QStringLiteral("Descrição"),
-        .nameColumnWidth = 300,
-        .codeButton = QStringLiteral("&Codigo"),
-        .nameButton = QStringLiteral("&Nome"),
-        .codePrompt = QStringLiteral("Digite o Código"),
-        .codeMiss = QStringLiteral("Codigo não Localizado !!!"),
-        .orderBeforeAsking = false,
-        .refocusAfterPick = true,
-    };
+    // The account list's behaviour and texts, on the history register.
+    static const LookupDef def = [] {
+        LookupDef history = accountLookup();
+        history.alias = "his";
+        history.codeField = "CODIHIS";
+        history.nameField = "NOMEHIS";
+        history.nameWidth = 30;
+        history.listTitle = QStringLiteral("Consulta de Historicos");
+        return history;
+    }();
     return def;
 }
 
