@@ -33,4 +33,12 @@ void installHistoryRegisterActions()
     setHistoryRegisterActions({CONSUHIS1INC, CONSUHIS1ALT, CONSUHIS1EXC});
 }
 
+namespace {
+
+// The history list has the register's operations from the start in every
+// program that links this file (the ribbon's routines do).
+const bool kInstalled = (installHistoryRegisterActions(), true);
+
+} // namespace
+
 } // namespace vz::registers

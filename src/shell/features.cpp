@@ -2,6 +2,9 @@
 
 #include "data/indexa.h"
 #include "platform/gui/msgbox.h"
+#include "registers/caixaemp1.h"
+#include "registers/consucon1.h"
+#include "registers/consuhis1.h"
 
 #include <map>
 #include <string>
@@ -22,6 +25,9 @@ Registry builtRoutines()
     Registry routines;
     routines["INDEXAREMP"] = ignoringText(data::INDEXAREMP);
     routines["CRIACDX"] = ignoringText([] { data::CRIACDX(); });
+    routines["CAIXAEMP1"] = ignoringText(registers::CAIXAEMP1);
+    routines["CONSUCON1"] = ignoringText(registers::CONSUCON1);
+    routines["CONSUHIS1"] = ignoringText(registers::CONSUHIS1);
     return routines;
 }
 
