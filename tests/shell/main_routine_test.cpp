@@ -8,7 +8,7 @@
 #include "shell/sessao.h"
 #include "support/temp_folder.h"
 
-#include <QDir>
+#include <QThread>
 
 #include <filesystem>
 #include <fstream>
@@ -75,6 +75,19 @@ TEST_F(MainRoutine, DataFolderThatCannotBeMadeSaysSo)
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].kind, vz::gui::BoxKind::Stop);
     EXPECT_NE(fs::current_path(), notAFolder / "DUDUD");
+}
+
+TEST_F(MainRoutine, CalculatorCommandRunsWithoutAShell)
+{
+    // Blanks and a semicolon reach the program as they are, inside one argument.
+    const fs::path made = drive.file("a b;c");
+    setenv("VAZEZAR_CALCULATOR", ("touch \"" + made.string() + "\"").c_str(), 1);
+    vz::shell::startCalculator();
+    for (int i = 0; i < 200 && !fs::exists(made); ++i)
+        QThread::msleep(10);
+    EXPECT_TRUE(fs::exists(made));
+    EXPECT_FALSE(fs::exists(drive.file("a b")));
+    unsetenv("VAZEZAR_CALCULATOR");
 }
 
 } // namespace

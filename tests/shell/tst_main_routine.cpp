@@ -1,0 +1,74 @@
+// The whole road of a fresh machine: the start-up lays the tables down, the
+// opening dialog offers the demonstration company, its cash book is made and
+// the main window runs until the exit is confirmed.
+#include "registers/dialog_driver_helper.h"
+
+#include "platform/gui/boxscript.h"
+#include "platform/os/sound.h"
+#include "platform/table/engine.h"
+#include "shell/main_routine.h"
+#include "shell/sessao.h"
+#include "support/temp_folder.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+class TestMainRoutine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void freshMachineReachesTheMainWindow()
+    {
+        vz::test::TempFolder drive;
+        const fs::path previous = fs::current_path();
+        qputenv("VAZEZAR_DRIVE", drive.path().c_str());
+        qputenv("VAZEZAR_PUBLIC_TEST_HOST", "nowhere.invalid");
+        const fs::path data = drive.path() / "DUDUD";
+        fs::create_directories(data / "DLL");
+        std::ofstream(data / "DLL" / "DLLINSCE32.DLL") << "MZ";
+        std::ofstream(data / "abertura.wav") << "RIFF";
+
+        vz::gui::BoxScript boxes;
+        boxes.yes(); // "Deseja Sair do Sistema?"
+        vz::os::sound::Recorder sounds;
+        QString offered;
+        QString title;
+        vz::test::DialogDriver driver;
+        driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
+            auto* number = dialog.findChild<QLineEdit*>(QStringLiteral("ONUMREMP"));
+            number->setFocus();
+            QTest::keyClicks(number, QStringLiteral("1"));
+            QTest::keyClick(number, Qt::Key_Tab);
+            offered = dialog.findChild<QLabel*>(QStringLiteral("ORASOEMP"))->text().trimmed();
+            dialog.findChild<QAbstractButton*>(QStringLiteral("&Ok"))->click();
+        });
+        driver.when(QStringLiteral("OWND"), [&](QWidget& window) {
+            title = window.windowTitle().trimmed();
+            window.close();
+        });
+
+        vz::shell::MAIN();
+
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(offered, QStringLiteral("EMPRESA DEMONSTRACAO"));
+        QCOMPARE(title, QStringLiteral("Vazezar Edura Duvav - 01 EMPRESA DEMONSTRACAO"));
+        QCOMPARE(vz::shell::Sessao::TEMP.get(), QStringLiteral("EMP01"));
+        QVERIFY(fs::exists(data / "SEMPRE06.DBF"));
+        QVERIFY(fs::exists(data / "EMP01" / "LIVCAIXA.DBF"));
+        QVERIFY(vz::table::deletedHidden());
+        QCOMPARE(sounds.sounds().size(), std::size_t(1));
+        QCOMPARE(sounds.sounds().front().filename(), fs::path("abertura.wav"));
+        QCOMPARE(vz::table::current(), nullptr);
+        fs::current_path(previous);
+    }
+};
+
+QTEST_MAIN(TestMainRoutine)
+#include "tst_main_routine.moc"
