@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QProcess>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/resource.h>
 
