@@ -186,6 +186,7 @@ TEST_F(ExpressionTest, OperatorPrecedence)
         {"! .f. .and. .t.", {}, true},
         {"1+1=2 .and. 'a'+'b'='ab'", {}, true},
         {"\t1 +\t2 = 3 ", {}, true},
+        {"1=1.and.2=2.AND..T.", {}, true}, // dotted words need no blanks
         {repeated("(", 63) + "1" + repeated(")", 63), {}, num(1)}, // as deep as allowed
         {"1" + repeated("+1", 256), {}, num(257)},
     });
