@@ -1,0 +1,54 @@
+#include "entries/book.h"
+
+#include "data/caminhos.h"
+#include "data/sessao_dados.h"
+#include "data/tabelas.h"
+#include "platform/table/engine.h"
+#include "platform/table/table_error.h"
+#include "platform/text/codepage.h"
+#include "registers/lookup.h"
+
+namespace vz::entries {
+
+bool openBookTables()
+{
+    table::closeAll();
+    table::setExclusive(false);
+    const data::Folders folders = data::sessionFolders();
+    for (const data::TableDef* def : {&data::LIVCAIXA(), &data::HISTORIC(), &data::SEMPRE06(), &data::CONTAS()}) {
+        table::WorkArea* area =
+            table::use(data::tableFile(*def, folders, ".DBF"), def->alias, table::OpenMode::Shared);
+        if (!area) {
+            table::closeAll();
+            return false;
+        }
+        area->ordListClear();
+        area->ordListAdd(data::tableFile(*def, folders, ".CDX"));
+        area->ordSetFocus(1);
+    }
+    table::WorkArea& cai = selectBook();
+    cai.ordSetFocus(kOrderDate);
+    cai.goTop();
+    return true;
+}
+
+table::WorkArea& selectBook()
+{
+    table::WorkArea* cai = table::select(data::LIVCAIXA().alias);
+    if (!cai)
+        throw table::TableError(table::TableError::Kind::Usage, "the cash book is not open");
+    return *cai;
+}
+
+QString registerName(const registers::LookupDef& def, const QString& code)
+{
+    registers::seekCode(def, code);
+    return registers::currentName(def);
+}
+
+QString fieldText(const table::WorkArea& area, std::string_view field)
+{
+    return text::fromWindows1252(area.get(field).bytes());
+}
+
+} // namespace vz::entries

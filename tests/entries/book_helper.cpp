@@ -1,0 +1,126 @@
+#include "book_helper.h"
+
+#include "data/criadbf1.h"
+#include "data/indexa.h"
+#include "platform/table/engine.h"
+#include "platform/table/memvars.h"
+
+#include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vz::entries::test {
+
+namespace {
+
+struct Silent : data::Progress {
+    void setText(const QString&) override {}
+    void setTitle(const QString&) override {}
+    void setTotal(int) override {}
+    void setPosition(int) override {}
+};
+
+data::Folders companyFolders() { return {"DUDUD", "EMP01"}; }
+
+} // namespace
+
+CompanyBook::CompanyBook()
+{
+    table::memvars::set("TEMP", table::Value("EMP01"));
+    Silent progress;
+    int counter = 1;
+    if (data::CRIA_ARQ1(progress, companyFolders(), counter).outcome != data::CheckOutcome::Done ||
+        !data::REORGANIZ2(progress, companyFolders()))
+        throw std::runtime_error("the cash book could not be made");
+    table::setExclusive(false);
+    table::closeAll();
+}
+
+std::filesystem::path CompanyBook::bookPath() { return data::tableFile(data::LIVCAIXA(), companyFolders(), ".DBF"); }
+
+void CompanyBook::addEntries(const std::vector<Entry>& entries)
+{
+    table::WorkArea* area = table::use(bookPath(), "ADDING", table::OpenMode::Shared);
+    if (!area)
+        throw std::runtime_error("cannot open the cash book");
+    area->ordListAdd(data::tableFile(data::LIVCAIXA(), companyFolders(), ".CDX"));
+    for (const Entry& e : entries) {
+        if (!area->append())
+            throw std::runtime_error("cannot append to the cash book");
+        area->put("DATAMOV", table::Value(day(e.date)));
+        area->put("TIPOMOV", table::Value(e.type));
+        area->put("VALORMO", table::Value(text::Decimal::fromCents(e.cents)));
+        area->put("CODIHIS", table::Value(e.codihis));
+        area->put("CODICON", table::Value(e.codicon));
+        area->put("HISTOR1", table::Value(e.histor1));
+        area->put("HISTOR2", table::Value(e.histor2));
+        area->commit();
+    }
+    table::closeArea("ADDING");
+}
+
+Entry CompanyBook::stored(std::uint32_t recno)
+{
+    table::WorkArea* area = table::use(bookPath(), "READING", table::OpenMode::Shared);
+    area->goTo(recno);
+    const auto text = [area](const char* field) {
+        std::string bytes = area->get(field).bytes();
+        bytes.erase(bytes.find_last_not_of(' ') + 1);
+        return bytes;
+    };
+    Entry e{area->get("DATAMOV").date().dtos(), text("TIPOMOV"),  area->get("VALORMO").decimal().cents(),
+            text("CODIHIS"),                     text("CODICON"), text("HISTOR1"),
+            text("HISTOR2")};
+    table::closeArea("READING");
+    return e;
+}
+
+std::uint32_t CompanyBook::recordCount()
+{
+    table::WorkArea* area = table::use(bookPath(), "COUNTING", table::OpenMode::Shared);
+    const std::uint32_t count = area->lastRec();
+    table::closeArea("COUNTING");
+    return count;
+}
+
+text::Date day(const std::string& dtos) { return text::Date::fromDtos(dtos).value(); }
+
+OtherStation::OtherStation(const std::function<bool(table::WorkArea&)>& hold)
+{
+    int ready[2];
+    int release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0)
+        return;
+    child_ = ::fork();
+    if (child_ == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        bool held = false;
+        try {
+            table::WorkArea* area = table::use(CompanyBook::bookPath(), "HOLDER", table::OpenMode::Shared);
+            held = area && hold(*area);
+        } catch (...) {
+        }
+        const char answer = held ? '1' : '0';
+        (void)!::write(ready[1], &answer, 1);
+        char byte = 0;
+        (void)!::read(release[0], &byte, 1); // until the parent closes its end
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char answer = 0;
+    holding_ = ::read(ready[0], &answer, 1) == 1 && answer == '1';
+    ::close(ready[0]);
+}
+
+OtherStation::~OtherStation()
+{
+    if (release_ >= 0)
+        ::close(release_);
+    if (child_ > 0)
+        ::waitpid(child_, nullptr, 0);
+}
+
+} // namespace vz::entries::test
