@@ -109,9 +109,14 @@ QString passwordPlaceholder(const QString& stored)
 
 std::optional<QString> passwordToStore(const QString& edited)
 {
-    if (edited == kPlaceholder)
+    // Typing over part of the placeholder leaves some of its characters: they
+    // are no part of a password. Only placeholder left (all or part of it):
+    // the password was not retyped and stays.
+    QString typed = edited;
+    typed.remove(kPlaceholder.front());
+    if (typed.size() != edited.size() && typed.trimmed().isEmpty())
         return std::nullopt;
-    return text::fromWindows1252(data::protect(text::toWindows1252(edited)));
+    return text::fromWindows1252(data::protect(text::toWindows1252(typed)));
 }
 
 void CAIXAEMP1INC()

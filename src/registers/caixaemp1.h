@@ -19,8 +19,9 @@ const QStringList& TUF();
 // the company has a password (blank otherwise).
 QString passwordPlaceholder(const QString& stored);
 // What the alter form's Ok writes into SENHAEM for the field's final text:
-// nothing (the placeholder left as it was: the password stays), blanks (the
-// field cleared: no password), or the protected form of a new password.
+// nothing (the placeholder left, whole or in part: the password stays),
+// blanks (the field cleared: no password), or the protected form of a new
+// password (typed over the placeholder: without what is left of it).
 std::optional<QString> passwordToStore(const QString& edited);
 
 // The screen (ribbon "Cadastro Empresa ").

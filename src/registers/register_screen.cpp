@@ -88,7 +88,7 @@ void runRegisterScreen(const RegisterDef& def, const ScreenSpec& spec)
     exit->setToolTip(QStringLiteral("Sair do Cadastro"));
     place(*exit, row, kButtonColumn, kButtonWidth, kButtonHeight);
 
-    auto* orderBox = new gui::TComboBox(&dialog, QStringLiteral("ordem"), gui::bindVar(order), def.fields.orderNames);
+    auto* orderBox = new gui::TComboBox(&dialog, QStringLiteral("TORDEM"), gui::bindVar(order), def.fields.orderNames);
     orderBox->setOnChange(afterwards([&def, &order] { changeOrder(def.fields, order); }));
     place(*orderBox, spec.orderBoxRow, kButtonColumn, kButtonWidth, 12);
 

@@ -185,7 +185,7 @@ TEST_F(RegisterCodesTest, CancelLeavesTheReservationWhenAnotherStationHoldsItsLo
     // Another record lock of this station releases the append's lock.
     selectRegister(accounts().fields).goTop();
     ASSERT_TRUE(selectRegister(accounts().fields).rlock());
-    const test::RecordLockHolder holder(SharedRegisters::tablePath(data::CONTAS()), reservation.recno);
+    const test::OtherStation holder(SharedRegisters::tablePath(data::CONTAS()), reservation.recno);
     ASSERT_TRUE(holder.holding());
 
     EXPECT_EQ(releaseCode(accounts(), reservation), ReleaseOutcome::LockRefused);

@@ -40,7 +40,7 @@ std::string readAll(int fd)
 
 } // namespace
 
-RecordLockHolder::RecordLockHolder(const std::filesystem::path& table, std::uint32_t recno)
+OtherStation::OtherStation(const std::filesystem::path& table, std::uint32_t recno, table::OpenMode mode)
 {
     int ready[2];
     int release[2];
@@ -52,7 +52,7 @@ RecordLockHolder::RecordLockHolder(const std::filesystem::path& table, std::uint
         ::close(release[1]);
         bool locked = false;
         try {
-            table::WorkArea* area = table::use(table, "HOLDER", table::OpenMode::Shared);
+            table::WorkArea* area = table::use(table, "HOLDER", mode);
             if (area) {
                 area->goTo(recno);
                 locked = area->rlock();
@@ -71,7 +71,7 @@ RecordLockHolder::RecordLockHolder(const std::filesystem::path& table, std::uint
     ::close(ready[0]);
 }
 
-RecordLockHolder::~RecordLockHolder()
+OtherStation::~OtherStation()
 {
     if (release_ >= 0)
         ::close(release_);

@@ -2,6 +2,9 @@
 // Other stations for the register tests: forked processes that work on the
 // same table files with their own opens, so their locks are another
 // process's locks.
+#include "platform/table/cdx_file.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,14 +13,16 @@
 
 namespace vz::registers::test {
 
-// A process that opens a table shared, locks one record and keeps the lock
-// until the object dies.
-class RecordLockHolder {
+// Another station: a process that opens a table (shared, or exclusively),
+// locks one of its records, and keeps both until the object dies. holding()
+// tells whether the open and the lock were granted.
+class OtherStation {
 public:
-    RecordLockHolder(const std::filesystem::path& table, std::uint32_t recno);
-    ~RecordLockHolder();
-    RecordLockHolder(const RecordLockHolder&) = delete;
-    RecordLockHolder& operator=(const RecordLockHolder&) = delete;
+    OtherStation(const std::filesystem::path& table, std::uint32_t recno,
+                     table::OpenMode mode = table::OpenMode::Shared);
+    ~OtherStation();
+    OtherStation(const OtherStation&) = delete;
+    OtherStation& operator=(const OtherStation&) = delete;
     bool holding() const { return holding_; }
 
 private:

@@ -122,7 +122,7 @@ TEST_F(RegisterRecordsTest, AlterAndDeleteUnderAnotherStationsLockWriteNothingAn
         const std::uint32_t recno = on(c.def, c.code);
         const std::string before = fileBytes(SharedRegisters::tablePath(c.table));
         {
-            const test::RecordLockHolder holder(SharedRegisters::tablePath(c.table), recno);
+            const test::OtherStation holder(SharedRegisters::tablePath(c.table), recno);
             ASSERT_TRUE(holder.holding()) << c.code;
             EXPECT_FALSE(alterRecord(c.def, recno, {{c.def.fields.nameField, QStringLiteral("ALTERADO")}})) << c.code;
             selectRegister(c.def.fields).goTo(recno);
@@ -189,6 +189,13 @@ TEST_F(RegisterRecordsTest, PasswordPlaceholderKeepsClearsOrReplacesThePassword)
     EXPECT_EQ(placeholder.size(), data::passwordWidth);
     EXPECT_EQ(placeholder.indexOf(QStringLiteral("SEGREDO")), -1);
     EXPECT_FALSE(passwordToStore(placeholder).has_value());
+
+    // Typed over the start of the placeholder: what is left of it is no part of
+    // the password; a placeholder cut short is still no new password.
+    const QString overTyped = QStringLiteral("NOVA") + placeholder.mid(4);
+    ASSERT_TRUE(passwordToStore(overTyped).has_value());
+    EXPECT_TRUE(data::matches(text::toWindows1252(*passwordToStore(overTyped)), "NOVA"));
+    EXPECT_FALSE(passwordToStore(placeholder.left(3) + QString(7, QLatin1Char(' '))).has_value());
 
     // A new password is stored protected, never in the clear.
     const auto replaced = passwordToStore(QStringLiteral("NOVA"));

@@ -1,0 +1,322 @@
+// The registers' screens and forms driven on the offscreen platform: the
+// include form's generated, refused and cancelled codes, the company alter
+// form's password field, the history forms run from the history lookup list,
+// and the screen's buttons, order box and open failure.
+#include "dialog_driver_helper.h"
+#include "register_process_helper.h"
+#include "register_tables_helper.h"
+
+#include "data/senha.h"
+#include "platform/gui/boxscript.h"
+#include "platform/gui/browse.h"
+#include "platform/os/sound.h"
+#include "platform/table/engine.h"
+#include "platform/text/codepage.h"
+#include "registers/caixaemp1.h"
+#include "registers/consuhis.h"
+#include "registers/consuhis1.h"
+#include "registers/register_records.h"
+#include "shell/sessao.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <memory>
+
+namespace vz::registers {
+
+using test::SharedRegisters;
+using vz::test::DialogDriver;
+using Tones = std::vector<os::sound::Tone>;
+
+namespace {
+
+const QString kInformation = QStringLiteral("Informação");
+const Tones kConfirm{{1000, 1}, {2000, 1}};
+const Tones kUndo{{2000, 1}, {1000, 1}};
+
+template <class T = QWidget>
+T& child(QWidget& dialog, const QString& name)
+{
+    T* widget = dialog.findChild<T*>(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return *widget;
+}
+
+void press(QWidget& dialog, const QString& caption) { child<QAbstractButton>(dialog, caption).click(); }
+
+// Types into a field and leaves it with Enter, which runs its validation.
+void typeAndEnter(QWidget& dialog, const QString& field, const QString& text)
+{
+    auto& edit = child<QLineEdit>(dialog, field);
+    edit.setFocus();
+    QTest::keyClicks(&edit, text);
+    QTest::keyClick(&edit, Qt::Key_Return);
+}
+
+// Moves a choice box down by keys, as the operator does.
+void choose(QWidget& dialog, const QString& box, int steps)
+{
+    auto& combo = child<QComboBox>(dialog, box);
+    combo.setFocus();
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(&combo, Qt::Key_Down);
+}
+
+std::string stored(const RegisterDef& def, const char* code, const char* field)
+{
+    if (!seekCode(def.fields, QString::fromLatin1(code)))
+        return "<missing>";
+    return text::toWindows1252(fieldText(def, field));
+}
+
+} // namespace
+
+class TestRegisterScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<SharedRegisters>();
+        shell::Sessao::reset();
+        SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "03"}, {"RASOEMP", "TERCEIRA"}});
+        SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "07"}, {"RASOEMP", "SETIMA"}, {"SIU1EMP", "SP"},
+                                                {"SENHAEM", QString::fromLatin1(data::protect("SEGREDO"))}});
+        SharedRegisters::add(data::HISTORIC(), {{"CODIHIS", "001"}, {"NOMEHIS", "VENDAS"}, {"TIPOMOV", "E"}});
+        boxes_ = std::make_unique<gui::BoxScript>();
+        sounds_ = std::make_unique<os::sound::Recorder>();
+    }
+
+    void cleanup()
+    {
+        sounds_.reset();
+        boxes_.reset();
+        folder_.reset();
+    }
+
+    void includeWithTheNumberLeftEmptyReservesTheNextAndSaves()
+    {
+        SharedRegisters::open(data::SEMPRE06());
+        QString shownNumber;
+        DialogDriver driver;
+        driver.when(QStringLiteral("Cadastro de Empresas - Incluir"), [&](QWidget& dialog) {
+            typeAndEnter(dialog, QStringLiteral("Número"), {});
+            shownNumber = child<QLineEdit>(dialog, QStringLiteral("Número")).text();
+            typeAndEnter(dialog, QStringLiteral("Razão"), QStringLiteral("oitava ltda"));
+            choose(dialog, QStringLiteral("Uf"), 2); // none, then PB, then PE
+            typeAndEnter(dialog, QStringLiteral("Senha de Acesso"), QStringLiteral("abc"));
+            QVERIFY(child<QLineEdit>(dialog, QStringLiteral("Senha de Acesso")).echoMode() == QLineEdit::Password);
+            press(dialog, QStringLiteral("&Ok"));
+        });
+        CAIXAEMP1INC();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(shownNumber, QStringLiteral("08"));
+        QCOMPARE(sounds_->tones(), kConfirm);
+        QVERIFY(boxes_->shown().empty());
+        table::closeAll();
+        SharedRegisters::open(data::SEMPRE06());
+        QCOMPARE(QString::fromStdString(stored(companyRegister(), "08", "RASOEMP")).trimmed(),
+                 QStringLiteral("OITAVA LTDA"));
+        QCOMPARE(stored(companyRegister(), "08", "SIU1EMP"), std::string("PE"));
+        const std::string password = stored(companyRegister(), "08", "SENHAEM");
+        QVERIFY(data::isProtected(password));
+        QVERIFY(data::matches(password, "ABC"));
+    }
+
+    void includeCancelReleasesTheReservedNumber()
+    {
+        SharedRegisters::open(data::SEMPRE06());
+        DialogDriver driver;
+        driver.when(QStringLiteral("Cadastro de Empresas - Incluir"), [](QWidget& dialog) {
+            typeAndEnter(dialog, QStringLiteral("Número"), {});
+            press(dialog, QStringLiteral("&Cancela"));
+        });
+        CAIXAEMP1INC();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(sounds_->tones(), kUndo);
+        QCOMPARE(stored(companyRegister(), "08", "NUMREMP"), std::string("<missing>"));
+        QCOMPARE(nextCode(companyRegister(), QStringLiteral("  ")), QStringLiteral("08"));
+    }
+
+    void typedNumberInUseIsRefusedAndCancelLeavesTheCompany()
+    {
+        SharedRegisters::open(data::SEMPRE06());
+        QString kept;
+        bool focusKept = false;
+        DialogDriver driver;
+        driver.when(QStringLiteral("Cadastro de Empresas - Incluir"), [&](QWidget& dialog) {
+            typeAndEnter(dialog, QStringLiteral("Número"), QStringLiteral("3"));
+            kept = child<QLineEdit>(dialog, QStringLiteral("Número")).text();
+            focusKept = child<QLineEdit>(dialog, QStringLiteral("Número")).hasFocus();
+            press(dialog, QStringLiteral("&Cancela"));
+        });
+        CAIXAEMP1INC();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(kept, QStringLiteral("03"));
+        QVERIFY(focusKept);
+        const std::vector<gui::ShownBox> expected{
+            {gui::BoxKind::Alert, QStringLiteral("Atenção codigo já existe !!!"), kInformation}};
+        QCOMPARE(boxes_->shown(), expected);
+        QVERIFY(sounds_->tones().empty());
+        QCOMPARE(QString::fromStdString(stored(companyRegister(), "03", "RASOEMP")).trimmed(),
+                 QStringLiteral("TERCEIRA"));
+    }
+
+    void alterShowsAMaskedPlaceholderAndKeepsThePasswordWhenUntouched()
+    {
+        SharedRegisters::open(data::SEMPRE06());
+        const std::string before = stored(companyRegister(), "07", "SENHAEM");
+        QString shown;
+        QString state;
+        DialogDriver driver;
+        driver.when(QStringLiteral("Cadastro de Empresas - Alterar"), [&](QWidget& dialog) {
+            auto& password = child<QLineEdit>(dialog, QStringLiteral("Senha de Acesso"));
+            shown = password.text();
+            QVERIFY(password.echoMode() == QLineEdit::Password);
+            state = child<QComboBox>(dialog, QStringLiteral("Uf")).currentText();
+            typeAndEnter(dialog, QStringLiteral("Razão"), QStringLiteral("setima nova"));
+            press(dialog, QStringLiteral("&Ok"));
+        });
+        CAIXAEMP1ALT();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(state, QStringLiteral("SP"));
+        QVERIFY(!shown.trimmed().isEmpty());
+        QVERIFY(!shown.contains(QString::fromLatin1(before.c_str()).trimmed()));
+        QCOMPARE(sounds_->tones(), kConfirm);
+        table::closeAll();
+        SharedRegisters::open(data::SEMPRE06());
+        QCOMPARE(stored(companyRegister(), "07", "SENHAEM"), before);
+        QCOMPARE(QString::fromStdString(stored(companyRegister(), "07", "RASOEMP")).trimmed(),
+                 QStringLiteral("SETIMA NOVA"));
+    }
+
+    void alterWithANewPasswordStoresItProtected()
+    {
+        SharedRegisters::open(data::SEMPRE06());
+        QVERIFY(seekCode(companyRegister().fields, QStringLiteral("07")));
+        DialogDriver driver;
+        driver.when(QStringLiteral("Cadastro de Empresas - Alterar"), [](QWidget& dialog) {
+            typeAndEnter(dialog, QStringLiteral("Senha de Acesso"), QStringLiteral("nova"));
+            press(dialog, QStringLiteral("&Ok"));
+        });
+        CAIXAEMP1ALT();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        table::closeAll();
+        SharedRegisters::open(data::SEMPRE06());
+        const std::string password = stored(companyRegister(), "07", "SENHAEM");
+        QVERIFY(data::isProtected(password));
+        QVERIFY(data::matches(password, "NOVA"));
+        QVERIFY(!data::matches(password, "SEGREDO"));
+    }
+
+    void historyIncludedFromTheLookupListLeavesTheCallersValues()
+    {
+        SharedRegisters::open(data::HISTORIC());
+        shell::Sessao::LSAVE.set(true);
+        shell::Sessao::NREC.set(text::Decimal(5));
+        shell::Sessao::ADDSIM.set(true);
+        QString code = QStringLiteral("001");
+        QString name = QStringLiteral("NOME DO FORMULARIO");
+        const LookupCaller caller{gui::bindVar(code), gui::bindVar(name), nullptr, nullptr, {}};
+        installHistoryRegisterActions();
+        QStringList listed;
+        QPointer<QWidget> list;
+        DialogDriver driver;
+        driver
+            .when(QStringLiteral("Consulta de Historicos"),
+                  [&list](QWidget& dialog) {
+                      list = &dialog;
+                      press(dialog, "&Incluir");
+                  })
+            .when(QStringLiteral("Cadastro de Histórico - Incluir"), [&](QWidget& dialog) {
+                typeAndEnter(dialog, QStringLiteral("Código"), {});
+                typeAndEnter(dialog, QStringLiteral("Nome"), QStringLiteral("juros pagos"));
+                choose(dialog, QStringLiteral("Tipo do Movimento"), 1); // from "Entrada" to "Saída"
+                // Once the form is gone, the list shows the new text; then "&Sair".
+                QTimer::singleShot(50, list, [&listed, &list] {
+                    auto& browse = child<gui::TXBrowse>(*list, QStringLiteral("browse"));
+                    for (int row = 0; row < browse.rowCount(); ++row)
+                        listed << browse.cellText(row, 1).trimmed();
+                    press(*list, QStringLiteral("&Sair"));
+                });
+                press(dialog, QStringLiteral("&Ok"));
+            });
+        QVERIFY(PESQHIS(true, caller));
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(listed, (QStringList{"VENDAS", "JUROS PAGOS"}));
+        QCOMPARE(code, QStringLiteral("001"));
+        QCOMPARE(name, QStringLiteral("NOME DO FORMULARIO"));
+        QCOMPARE(shell::Sessao::LSAVE.get(), true);
+        QCOMPARE(shell::Sessao::NREC.integer(), std::int64_t(5));
+        QCOMPARE(shell::Sessao::ADDSIM.get(), true);
+        QCOMPARE(QString::fromStdString(table::current()->alias()), QStringLiteral("HIS"));
+        QCOMPARE(stored(historyRegister().def, "002", "TIPOMOV"), std::string("S"));
+        QCOMPARE(QString::fromStdString(stored(historyRegister().def, "002", "NOMEHIS")).trimmed(),
+                 QStringLiteral("JUROS PAGOS"));
+    }
+
+    void screenShowsItsButtonsAndClosesItsTables()
+    {
+        QStringList captions;
+        QStringList tips;
+        QStringList orders;
+        QString order;
+        int rows = 0;
+        DialogDriver driver;
+        driver.when(QStringLiteral("Dudud de Empresas"), [&](QWidget& dialog) {
+            for (const char* caption : {"&Incluir", "&Alterar", "&Excluir", "&Visualizar", "&Pesquisar", "Relá&torios",
+                                        "Sai&r"}) {
+                auto& button = child<QAbstractButton>(dialog, QString::fromUtf8(caption));
+                captions << QString::fromUtf8(caption);
+                tips << button.toolTip();
+            }
+            auto& box = child<QComboBox>(dialog, QStringLiteral("TORDEM"));
+            for (int i = 0; i < box.count(); ++i)
+                orders << box.itemText(i);
+            order = box.currentText();
+            rows = child<gui::TXBrowse>(dialog, QStringLiteral("browse")).rowCount();
+            press(dialog, QString::fromUtf8("Relá&torios"));
+            press(dialog, QStringLiteral("Sai&r"));
+        });
+        CAIXAEMP1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(tips, (QStringList{"Incluir Registro", "Alterar Registro", "Excluir Registro", "Visualizar Registro",
+                                    "Pesquisa Registro", QString::fromUtf8("Relátorios do Dudud"), "Sair do Cadastro"}));
+        QCOMPARE(orders, (QStringList{QString::fromUtf8("Nº Empresa"), "Nome"}));
+        QCOMPARE(order, QString::fromUtf8("Nº Empresa"));
+        QCOMPARE(rows, 3);
+        const std::vector<gui::ShownBox> expected{
+            {gui::BoxKind::Info, QString::fromUtf8("Relatório ainda não disponível nesta versão."), kInformation}};
+        QCOMPARE(boxes_->shown(), expected);
+        QVERIFY(table::area("emp") == nullptr);
+    }
+
+    void screenOfARegisterHeldExclusivelyDoesNotOpen()
+    {
+        const test::OtherStation other(SharedRegisters::tablePath(data::HISTORIC()), 1, table::OpenMode::Exclusive);
+        QVERIFY(other.holding());
+        DialogDriver driver;
+        driver.when(QString::fromUtf8("Cadastro de Históricos"), [](QWidget& dialog) { press(dialog, "&Sair"); });
+        CONSUHIS1();
+        QCOMPARE(driver.pending(), std::size_t(1));
+        const std::vector<gui::ShownBox> expected{
+            {gui::BoxKind::Info, QStringLiteral("Arquivo está em uso em modo exclusivo"), kInformation}};
+        QCOMPARE(boxes_->shown(), expected);
+        QVERIFY(table::current() == nullptr);
+    }
+
+private:
+    std::unique_ptr<SharedRegisters> folder_;
+    std::unique_ptr<gui::BoxScript> boxes_;
+    std::unique_ptr<os::sound::Recorder> sounds_;
+};
+
+} // namespace vz::registers
+
+QTEST_MAIN(vz::registers::TestRegisterScreen)
+#include "tst_register_screen.moc"
