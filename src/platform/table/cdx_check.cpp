@@ -23,6 +23,8 @@ public:
             return;
         }
         const CdxHeader file = parseCdxHeader(bytes_.substr(0, kCdxHeaderSize), 0);
+        if (cdxHalfWritten(bytes_))
+            problem("left half-written");
         used_.insert(0);
         used_.insert(kCdxPageSize);
         std::vector<std::pair<std::string, std::uint32_t>> tags;

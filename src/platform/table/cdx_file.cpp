@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <map>
 #include <thread>
 #include <type_traits>
@@ -19,10 +18,6 @@ namespace {
 
 constexpr LockRange kIndexLock{0x7FFFFFFE, 1};
 constexpr auto kLockPatience = std::chrono::seconds(10);
-// Header bytes 20..23 while a write is under way; a file left with it was cut
-// short in the middle of a write and needs a rebuild.
-constexpr char kWritingMark[4] = {'V', 'Z', 'W', '!'};
-constexpr std::size_t kMarkAt = 20;
 constexpr std::size_t kHeaderPrefix = 24;
 constexpr std::size_t kMaxCachedPages = 8192;
 
@@ -319,7 +314,7 @@ private:
         std::string prefix(kHeaderPrefix, '\0');
         if (file_.readAt(0, prefix.data(), prefix.size()) != prefix.size())
             throw TableError(TableError::Kind::Corrupt, "index file too short: " + path_.string());
-        if (std::memcmp(prefix.data() + kMarkAt, kWritingMark, 4) == 0)
+        if (cdxHalfWritten(prefix))
             throw TableError(TableError::Kind::Corrupt, "index left half-written, needs a rebuild: " + path_.string());
         if (loaded_ && prefix == header_.substr(0, kHeaderPrefix)) {
             if (pager_.cachedPages() > kMaxCachedPages)
@@ -374,7 +369,7 @@ private:
             || std::any_of(tags_.begin(), tags_.end(), [](const CdxTag& t) { return t.tree.rootChanged; });
         if (!pager_.hasChanges() && !rootsChanged)
             return;
-        file_.writeAt(kMarkAt, kWritingMark, 4);
+        file_.writeAt(kCdxWritingMarkAt, kCdxWritingMark, 4);
         pager_.flush();
         for (auto& t : tags_) {
             if (!t.tree.rootChanged)

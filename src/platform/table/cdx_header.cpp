@@ -78,6 +78,11 @@ std::string formatCdxHeader(const CdxHeader& h)
     return raw;
 }
 
+bool cdxHalfWritten(const std::string& header)
+{
+    return header.size() >= kCdxWritingMarkAt + 4 && header.compare(kCdxWritingMarkAt, 4, kCdxWritingMark, 4) == 0;
+}
+
 void setCdxHeaderRoot(std::string& raw, std::uint32_t root) { writeLe(raw, 0, root, 4); }
 
 void setCdxHeaderFreeHead(std::string& raw, std::uint32_t freeHead) { writeLe(raw, 4, freeHead, 4); }

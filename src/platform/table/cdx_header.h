@@ -11,6 +11,12 @@ namespace vz::table {
 inline constexpr std::uint32_t kCdxHeaderSize = 1024;
 inline constexpr int kCdxTagNameLength = 10;
 inline constexpr std::uint8_t kCdxDirectoryOptions = 0xE0;
+// File header bytes 20..23 while a write is under way (bytes 16..23 are free
+// for an engine's own marks); a file left with it was cut short in the middle
+// of a write and needs a rebuild.
+inline constexpr std::size_t kCdxWritingMarkAt = 20;
+inline constexpr char kCdxWritingMark[4] = {'V', 'Z', 'W', '!'};
+bool cdxHalfWritten(const std::string& header);
 
 struct CdxHeader {
     std::uint32_t root = 0;

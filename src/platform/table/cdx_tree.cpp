@@ -135,7 +135,21 @@ std::optional<KeyEntry> CdxTree::last()
     return lastBefore(leaf, leaf->count());
 }
 
+// A damaged file can link back to earlier keys; answers that do not move in
+// the asked direction are refused so that a walk always ends.
+std::optional<KeyEntry> checkedStep(std::optional<KeyEntry> found, const KeyEntry& from, int direction)
+{
+    if (found && compareEntry(found->key, found->recno, from.key, from.recno) * direction <= 0)
+        corrupt("keys out of order");
+    return found;
+}
+
 std::optional<KeyEntry> CdxTree::next(const KeyEntry& from)
+{
+    return checkedStep(nextUnchecked(from), from, 1);
+}
+
+std::optional<KeyEntry> CdxTree::nextUnchecked(const KeyEntry& from)
 {
     if (CdxNode* hint = ref_.hintLeaf == kCdxNoPage ? nullptr : pager_.cached(ref_.hintLeaf);
         hint && hint->leaf && hint->keyLength == ref_.keyLength && hint->count() > 0
@@ -154,7 +168,7 @@ std::optional<KeyEntry> CdxTree::prev(const KeyEntry& from)
 {
     CdxNode* leaf = descend(
         [&](const CdxNode& n) { return std::optional(std::min(bound(n, from, false), n.count() - 1)); }, nullptr);
-    return lastBefore(leaf, bound(*leaf, from, false));
+    return checkedStep(lastBefore(leaf, bound(*leaf, from, false)), from, -1);
 }
 
 std::optional<KeyEntry> CdxTree::seek(std::string_view prefix)

@@ -49,6 +49,7 @@ private:
     // Leaf reached by choosing at every interior node the child `pick` names.
     template <typename Pick>
     CdxNode* descend(Pick pick, std::vector<Step>* path);
+    std::optional<KeyEntry> nextUnchecked(const KeyEntry& from);
     std::optional<KeyEntry> firstFrom(CdxNode* leaf, std::size_t pos);
     std::optional<KeyEntry> lastBefore(CdxNode* leaf, std::size_t pos);
     void fixUpwards(CdxNode* node, std::vector<Step>& path);

@@ -1,0 +1,196 @@
+// Tags of every key type built, updated at random and re-read: a full walk
+// always equals a sorted reference and the structural check passes.
+#include "cdx_support_helper.h"
+#include "platform/table/cdx_check.h"
+#include "platform/table/cdx_keys.h"
+#include "platform/table/table_error.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+
+using namespace vz::table;
+using namespace vz::table::test;
+
+namespace {
+
+struct KeyCase {
+    const char* name;
+    KeyType type;
+    int length;
+};
+
+using Reference = std::multiset<std::pair<std::string, std::uint32_t>>;
+
+class RandomKeys {
+public:
+    RandomKeys(KeyCase c, unsigned seed) : case_(c), random_(seed) {}
+
+    // Few distinct values, so that duplicates are common.
+    std::string next()
+    {
+        switch (case_.type) {
+        case KeyType::Date: {
+            if (pick(10) == 0)
+                return encodeDateKey(Date());
+            return encodeDateKey(Date::fromJulian(2451545 + static_cast<std::int64_t>(pick(2200))));
+        }
+        case KeyType::Numeric: {
+            static const double specials[] = {0.0, -0.0, 1e13, -1e13, 0.01, -0.01};
+            if (pick(8) == 0)
+                return encodeNumberKey(specials[pick(6)]);
+            return encodeNumberKey((static_cast<double>(pick(200000)) - 100000.0) / 100.0);
+        }
+        case KeyType::Character: break;
+        }
+        std::string text(pick(static_cast<unsigned>(case_.length) + 1), ' ');
+        for (char& ch : text)
+            ch = static_cast<char>(pick(5) == 0 ? 0x80 + pick(0x60) : 'A' + pick(4));
+        return encodeKey(Value(text), KeyType::Character, case_.length);
+    }
+    unsigned pick(unsigned n) { return static_cast<unsigned>(random_() % n); }
+
+private:
+    KeyCase case_;
+    std::mt19937 random_;
+};
+
+std::vector<KeyEntry> sorted(const Reference& ref)
+{
+    std::vector<KeyEntry> entries;
+    for (const auto& [key, recno] : ref)
+        entries.push_back({key, recno});
+    return entries;
+}
+
+class CdxRoundTrip : public ::testing::TestWithParam<KeyCase> {
+protected:
+    void expectMatches(CdxFile& cdx, const Reference& ref, const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        const auto want = sorted(ref);
+        ASSERT_EQ(walkTag(cdx, 0), want);
+        auto backwards = walkTagBackwards(cdx, 0);
+        std::reverse(backwards.begin(), backwards.end());
+        ASSERT_EQ(backwards, want);
+        const auto report = checkCdx(cdx.path(), {{"T", GetParam().type}, {"SECOND", KeyType::Character}});
+        ASSERT_TRUE(report.ok()) << report.problems.front();
+        EXPECT_EQ(report.keyCounts.at("T"), ref.size());
+    }
+
+    vz::test::TempFolder folder;
+};
+
+TEST_P(CdxRoundTrip, BuildInsertRemoveKeepTheTreeSorted)
+{
+    const KeyCase c = GetParam();
+    RandomKeys keys(c, 11);
+    Reference ref;
+    std::vector<KeyEntry> built;
+    std::uint32_t recno = 0;
+    for (int i = 0; i < 3000; ++i) {
+        built.push_back({keys.next(), ++recno});
+        ref.emplace(built.back().key, built.back().recno);
+    }
+    auto cdx = CdxFile::create(folder.file("T.CDX"), OpenMode::Shared);
+    cdx->buildTag({"T", "expr", "", c.type, c.length, false}, built);
+    cdx->buildTag({"SECOND", "other", "", KeyType::Character, 4, false}, {{"ABCD", 1}});
+    expectMatches(*cdx, ref, "after the build");
+
+    for (int batch = 0; batch < 6; ++batch) {
+        // Inserts and removals interleaved, some removals of absent entries.
+        for (int i = 0; i < 700; ++i) {
+            if (keys.pick(3) == 0 && !ref.empty()) {
+                auto it = std::next(ref.begin(), static_cast<long>(keys.pick(static_cast<unsigned>(ref.size()))));
+                ASSERT_TRUE(cdx->removeKey(0, {it->first, it->second}));
+                ref.erase(it);
+            } else {
+                const KeyEntry e{keys.next(), ++recno};
+                cdx->insertKey(0, e);
+                ref.emplace(e.key, e.recno);
+            }
+        }
+        EXPECT_FALSE(cdx->removeKey(0, {keys.next(), recno + 1}));
+        expectMatches(*cdx, ref, "batch " + std::to_string(batch));
+    }
+    // Emptying the tree frees its pages and leaves an empty root.
+    const bool emptyAll = c.length == 9;
+    if (emptyAll) {
+        for (const auto& [key, r] : ref)
+            ASSERT_TRUE(cdx->removeKey(0, {key, r}));
+        ref.clear();
+        expectMatches(*cdx, ref, "emptied");
+        EXPECT_FALSE(cdx->first(0));
+        cdx->insertKey(0, {keys.next(), 1});
+        EXPECT_TRUE(cdx->first(0));
+        ref.emplace(cdx->first(0)->key, 1);
+    }
+
+    // Another handle sees the same file; the second tag kept its order.
+    cdx.reset();
+    auto reopened = CdxFile::open(folder.file("T.CDX"), OpenMode::Exclusive);
+    ASSERT_EQ(reopened->tags().size(), 2u);
+    EXPECT_EQ(reopened->tags()[0].name, "T");
+    EXPECT_EQ(reopened->tags()[0].keyExpression, "expr");
+    EXPECT_EQ(reopened->tags()[1].name, "SECOND");
+    reopened->setKeyType(0, c.type);
+    expectMatches(*reopened, ref, "reopened");
+    EXPECT_EQ(reopened->seek(1, "AB"), (KeyEntry{"ABCD", 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyTypes, CdxRoundTrip,
+                         ::testing::Values(KeyCase{"char1", KeyType::Character, 1}, KeyCase{"char3", KeyType::Character, 3},
+                                           KeyCase{"char9", KeyType::Character, 9},
+                                           KeyCase{"char10", KeyType::Character, 10},
+                                           KeyCase{"char50", KeyType::Character, 50},
+                                           KeyCase{"date", KeyType::Date, 8}, KeyCase{"numeric", KeyType::Numeric, 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CdxFile, SeekFindsPrefixesAndNavigationAnswersAroundMissingEntries)
+{
+    vz::test::TempFolder folder;
+    auto cdx = CdxFile::create(folder.file("S.CDX"), OpenMode::Exclusive);
+    std::vector<KeyEntry> keys{{"ABC", 3}, {"ABC", 1}, {"ABD", 2}, {"B  ", 4}};
+    cdx->buildTag({"S", "code", "", KeyType::Character, 3, false}, keys);
+    EXPECT_EQ(cdx->seek(0, "AB"), (KeyEntry{"ABC", 1}));
+    EXPECT_EQ(cdx->seek(0, "ABD"), (KeyEntry{"ABD", 2}));
+    EXPECT_EQ(cdx->seek(0, "AC"), (KeyEntry{"B  ", 4}));
+    EXPECT_EQ(cdx->seek(0, ""), (KeyEntry{"ABC", 1}));
+    EXPECT_FALSE(cdx->seek(0, "C"));
+    EXPECT_EQ(cdx->next(0, {"ABC", 2}), (KeyEntry{"ABC", 3}));
+    EXPECT_EQ(cdx->prev(0, {"ABC", 2}), (KeyEntry{"ABC", 1}));
+    EXPECT_FALSE(cdx->prev(0, {"ABC", 1}));
+    EXPECT_FALSE(cdx->next(0, {"B  ", 4}));
+    EXPECT_EQ(cdx->findTag("s"), 0);
+    EXPECT_FALSE(cdx->findTag("T"));
+    EXPECT_THROW(cdx->insertKey(0, {"TOO LONG", 5}), TableError);
+    EXPECT_THROW(cdx->first(3), TableError);
+    EXPECT_THROW(cdx->buildTag({"NAME_TOO_LONG", "x", "", KeyType::Character, 3, false}, {}), TableError);
+}
+
+TEST(CdxFile, ReplacingATagKeepsItsPlaceAndFreesTheOldPages)
+{
+    vz::test::TempFolder folder;
+    auto cdx = CdxFile::create(folder.file("R.CDX"), OpenMode::Shared);
+    std::vector<KeyEntry> many;
+    for (std::uint32_t r = 1; r <= 5000; ++r)
+        many.push_back({encodeNumberKey(r), r});
+    cdx->buildTag({"FIRST", "a", "", KeyType::Numeric, 8, false}, many);
+    cdx->buildTag({"SECOND", "b", "b > 1", KeyType::Character, 2, true}, {{"XY", 1}});
+    const auto sizeBefore = std::filesystem::file_size(folder.file("R.CDX"));
+    cdx->buildTag({"FIRST", "a2", "", KeyType::Numeric, 8, false}, {{encodeNumberKey(7), 7}});
+    ASSERT_EQ(cdx->tags().size(), 2u);
+    EXPECT_EQ(cdx->tags()[0].keyExpression, "a2");
+    EXPECT_EQ(cdx->tags()[1].forExpression, "b > 1");
+    EXPECT_TRUE(cdx->tags()[1].descending);
+    EXPECT_EQ(walkTag(*cdx, 0), (std::vector<KeyEntry>{{encodeNumberKey(7), 7}}));
+    const auto report = checkCdx(folder.file("R.CDX"), {{"FIRST", KeyType::Numeric}});
+    ASSERT_TRUE(report.ok()) << report.problems.front();
+    // The freed pages are reused before the file grows (the new tree took one page).
+    for (std::uint32_t r = 1; r <= 500; ++r)
+        cdx->insertKey(0, {encodeNumberKey(r + 10), r + 10});
+    EXPECT_EQ(std::filesystem::file_size(folder.file("R.CDX")), sizeBefore + 512);
+    EXPECT_TRUE(checkCdx(folder.file("R.CDX"), {{"FIRST", KeyType::Numeric}}).ok());
+}
+
+} // namespace
