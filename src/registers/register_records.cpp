@@ -88,6 +88,9 @@ bool alterRecord(const RegisterDef& def, std::uint32_t recno, const FieldValues&
     if (!lockRecord(area, recno))
         return false;
     write(area, values);
+    // Committed at once, so other stations read the change without waiting
+    // for this station's next lock.
+    area.commit();
     os::sound::confirmTones();
     return true;
 }

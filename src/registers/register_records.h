@@ -41,8 +41,8 @@ void endInclude(const RegisterDef& def, bool ok, const CodeReservation& reservat
                 std::uint32_t previous);
 
 // The alter form's Ok on the record it opened: locked, written (never the
-// code), confirm tones; left to the engine to write when the lock is released.
-// False, nothing written, when the lock is refused or the record is gone.
+// code), committed, confirm tones. False, nothing written, when the lock is
+// refused or the record is gone.
 bool alterRecord(const RegisterDef& def, std::uint32_t recno, const FieldValues& values);
 
 // The delete of the current record: locked, marked deleted (hidden from then

@@ -14,6 +14,7 @@
 #include "registers/consuhis1.h"
 #include "registers/register_records.h"
 #include "registers/register_search.h"
+#include "shell/sessao.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,34 @@ TEST_F(RegisterRecordsTest, DeleteHidesTheRecordAndFreesItsCode)
     EXPECT_FALSE(seekCode(companies().fields, QStringLiteral("12")));
     EXPECT_EQ(nextCode(companies(), QStringLiteral("  ")), QStringLiteral("08"));
     EXPECT_EQ(reserveCode(companies(), QStringLiteral("12")).outcome, CodeOutcome::Reserved);
+}
+
+TEST_F(RegisterRecordsTest, DeleteAsksFirstAndNoKeepsTheRecord)
+{
+    shell::Sessao::USUARIO.set(QStringLiteral("Operador"));
+    struct Case {
+        const char* code;
+        void (*remove)();
+        const RegisterDef& def;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"12", CAIXAEMP1EXC, companies(), "Deseja excluir este registro ?"},
+        {"010", CONSUCON1EXC, accounts(), "Deseja excluir este registro ? Operador "},
+        {"020", CONSUHIS1EXC, histories(), "Deseja excluir este registro ? Operador "},
+    };
+    for (const Case& c : cases) {
+        boxes.clearShown();
+        on(c.def, c.code);
+        boxes.no();
+        c.remove();
+        EXPECT_TRUE(seekCode(c.def.fields, QString::fromLatin1(c.code))) << c.code;
+        boxes.yes();
+        c.remove();
+        EXPECT_FALSE(seekCode(c.def.fields, QString::fromLatin1(c.code))) << c.code;
+        const gui::ShownBox question{gui::BoxKind::YesNo, QString::fromUtf8(c.question), QStringLiteral("Confirmação")};
+        EXPECT_EQ(boxes.shown(), (std::vector<gui::ShownBox>{question, question})) << c.code;
+    }
 }
 
 TEST_F(RegisterRecordsTest, PasswordPlaceholderKeepsClearsOrReplacesThePassword)

@@ -20,10 +20,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
+#include <map>
 #include <memory>
 
 namespace vz::registers {
@@ -258,6 +260,65 @@ private slots:
         QCOMPARE(stored(historyRegister().def, "002", "TIPOMOV"), std::string("S"));
         QCOMPARE(QString::fromStdString(stored(historyRegister().def, "002", "NOMEHIS")).trimmed(),
                  QStringLiteral("JUROS PAGOS"));
+    }
+
+    void historyTypeShownByTheAlterAndViewForms()
+    {
+        SharedRegisters::add(data::HISTORIC(), {{"CODIHIS", "002"}, {"NOMEHIS", "ALUGUEL"}, {"TIPOMOV", "S"}});
+        SharedRegisters::open(data::HISTORIC());
+        struct Shown {
+            QString alterType;
+            QString viewType;
+        };
+        std::map<QString, Shown> shown;
+        for (const char* code : {"001", "002"}) {
+            QVERIFY(seekCode(historyRegister().def.fields, QString::fromLatin1(code)));
+            DialogDriver driver;
+            driver.when(QStringLiteral("Cadastro de Historico - Alterar"), [&](QWidget& dialog) {
+                shown[code].alterType = child<QComboBox>(dialog, QStringLiteral("Tipo do Movimento")).currentText();
+                press(dialog, QStringLiteral("&Cancela"));
+            });
+            CONSUHIS1ALT();
+            driver.when(QStringLiteral("Cadastro de Historico - Visualizar"), [&](QWidget& dialog) {
+                shown[code].viewType = child<QLabel>(dialog, QStringLiteral("Tipo do Movimento")).text();
+                press(dialog, QStringLiteral("&Sair"));
+            });
+            CONSUHIS1VIS();
+            QCOMPARE(driver.pending(), std::size_t(0));
+        }
+        QCOMPARE(shown["001"].alterType, QStringLiteral("Entrada"));
+        QCOMPARE(shown["001"].viewType, QStringLiteral("Entradas"));
+        QCOMPARE(shown["002"].alterType, QString::fromUtf8("Saída"));
+        QCOMPARE(shown["002"].viewType, QStringLiteral("Saidas"));
+        // Each cancelled alter sounds the undo tones and writes nothing.
+        QCOMPARE(sounds_->tones(), (Tones{kUndo[0], kUndo[1], kUndo[0], kUndo[1]}));
+        QCOMPARE(stored(historyRegister().def, "002", "TIPOMOV"), std::string("S"));
+    }
+
+    void orderBoxSwitchesTheBrowseToNameOrder()
+    {
+        QStringList before;
+        QStringList after;
+        DialogDriver driver;
+        driver.when(QStringLiteral("Dudud de Empresas"), [&](QWidget& dialog) {
+            auto& browse = child<gui::TXBrowse>(dialog, QStringLiteral("browse"));
+            const auto names = [&browse] {
+                QStringList cells;
+                for (int row = 0; row < browse.rowCount(); ++row)
+                    cells << browse.cellText(row, 1).trimmed();
+                return cells;
+            };
+            before = names();
+            auto& box = child<QComboBox>(dialog, QStringLiteral("TORDEM"));
+            box.setFocus();
+            QTest::keyClick(&box, Qt::Key_Down);
+            after = names();
+            press(dialog, QStringLiteral("Sai&r"));
+        });
+        CAIXAEMP1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(before, (QStringList{"EMPRESA DEMONSTRACAO", "TERCEIRA", "SETIMA"}));
+        QCOMPARE(after, (QStringList{"EMPRESA DEMONSTRACAO", "SETIMA", "TERCEIRA"}));
     }
 
     void screenShowsItsButtonsAndClosesItsTables()
