@@ -40,17 +40,19 @@ TEST(WorkAreaCrash, KilledSharedAppenderLosesNoCommittedRecord)
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(pipeFd[0]);
-        WorkArea* a = use(table, "KILLED", OpenMode::Shared);
-        for (std::uint32_t i = 1;; ++i) {
-            if (!a || !a->append())
-                ::_exit(3);
-            a->put("CODICON", Value(code(i)));
-            a->put("DATAMOV", Value(*Date::fromYmd(2020, 1, 1 + static_cast<int>(i % 28))));
-            a->put("TIPOMOV", Value("E"));
-            a->commit();
-            const std::uint32_t done = a->recNo();
-            (void)!::write(pipeFd[1], &done, sizeof done);
+        try {
+            WorkArea* a = use(table, "KILLED", OpenMode::Shared);
+            for (std::uint32_t i = 1; a && a->append(); ++i) {
+                a->put("CODICON", Value(code(i)));
+                a->put("DATAMOV", Value(*Date::fromYmd(2020, 1, 1 + static_cast<int>(i % 28))));
+                a->put("TIPOMOV", Value("E"));
+                a->commit();
+                const std::uint32_t done = a->recNo();
+                (void)!::write(pipeFd[1], &done, sizeof done);
+            }
+        } catch (...) {
         }
+        ::_exit(3); // never back into the test runner
     }
     ::close(pipeFd[1]);
     std::uint32_t committed = 0, recno = 0;
