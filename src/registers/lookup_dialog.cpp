@@ -1,5 +1,7 @@
 #include "registers/lookup_dialog.h"
 
+#include "shell/funcoes.h"
+
 #include "platform/gui/browse.h"
 #include "platform/gui/btnbmp.h"
 #include "platform/gui/combobox.h"
@@ -9,7 +11,6 @@
 #include "platform/table/workarea.h"
 
 #include <QFont>
-#include <QTimer>
 
 namespace vz::registers {
 
@@ -23,13 +24,6 @@ constexpr int kButtonsLeft = 435;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 26;
 constexpr int kButtonStep = 30;
-
-// Gives a control the focus once the event being handled, and the focus move
-// it makes, are over.
-void focusAfterEvent(QWidget* control)
-{
-    QTimer::singleShot(10, control, [control] { control->setFocus(Qt::OtherFocusReason); });
-}
 
 } // namespace
 
@@ -58,7 +52,7 @@ bool showList(const LookupDef& def, bool doubleClickPick, const std::vector<List
     // After anything that moved the table: the browse shows it and takes the focus.
     const auto backToBrowse = [browse] {
         browse->Refresh();
-        focusAfterEvent(browse);
+        shell::XSETFOCUS(browse);
     };
 
     const QFont buttonFont(QStringLiteral("Times New Roman"));
@@ -132,7 +126,7 @@ bool listLookup(const LookupDef& def, bool doubleClickPick, const LookupCaller& 
     if (showList(def, doubleClickPick, extraButtons)) {
         takeCurrent(def, caller);
         if (def.refocusAfterPick && caller.codeControl)
-            focusAfterEvent(caller.codeControl);
+            shell::XSETFOCUS(caller.codeControl);
     }
     return true;
 }
