@@ -21,6 +21,7 @@ void showNotice(BoxKind kind, QMessageBox::Icon icon, const QString& text, const
         return;
     }
     QMessageBox box(icon, title, text, QMessageBox::Ok, activeWindow());
+    box.setTextFormat(Qt::PlainText); // texts may carry table data: never read as markup
     box.exec();
 }
 
@@ -48,6 +49,7 @@ bool MSGYESNO(const QString& text, const QString& title)
         return script->record(BoxKind::YesNo, text, shownTitle, true).ok;
     QMessageBox box(QMessageBox::Question, shownTitle, text, QMessageBox::Yes | QMessageBox::No,
                     activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
