@@ -10,7 +10,7 @@ packages=(
   libzip-dev zlib1g-dev zipcmp ziptool
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth poppler-utils python3 python3-pyftpdlib cups-client
-  fonts-dejavu-core fonts-liberation
+  fonts-dejavu-core fonts-liberation x11-apps
   libgl-dev libxkbcommon-dev
 )
 

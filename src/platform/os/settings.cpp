@@ -18,7 +18,7 @@ constexpr std::array<SettingInfo, 8> kSettings{{
      "public host whose name look-up tells that the machine is online (update check)"},
     {Setting::WebServerHost, "VAZEZAR_WEB_HOST", "www.vazezar.example",
      "the maker's web server: version file atualiza.xml, installer, default host of the connection test"},
-    {Setting::CalculatorCommand, "VAZEZAR_CALCULATOR", "gnome-calculator",
+    {Setting::CalculatorCommand, "VAZEZAR_CALCULATOR", "xcalc",
      "calculator program that F9 starts (run directly, without a shell)"},
     {Setting::FirmName, "VAZEZAR_FIRM_NAME", "",
      "name of the firm that keeps the books, printed on the company list"},
