@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::uint32_t kDescriptorSize = 32;
 constexpr char kEndOfFile = 0x1A;
+constexpr std::size_t kGatherBytes = 1 << 20;
 
 [[noreturn]] void corrupt(const std::filesystem::path& path, const std::string& what)
 {
@@ -226,6 +227,7 @@ std::optional<int> DbfFile::fieldIndex(std::string_view name) const
 
 std::uint32_t DbfFile::recordCount() const
 {
+    writeGathered();
     const std::uint64_t size = file_.size();
     if (size < headerLength_)
         corrupt(path_, "file shorter than its header");
@@ -235,6 +237,7 @@ std::uint32_t DbfFile::recordCount() const
 
 std::uint32_t DbfFile::readRecords(std::uint32_t first, std::uint32_t count, char* out) const
 {
+    writeGathered();
     const std::uint64_t offset = headerLength_ + std::uint64_t(first - 1) * recordLength_;
     const std::size_t got = file_.readAt(offset, out, std::size_t(count) * recordLength_);
     return static_cast<std::uint32_t>(got / recordLength_);
@@ -250,18 +253,49 @@ void DbfFile::readRecord(std::uint32_t recno, std::string& out) const
 
 void DbfFile::writeRecord(std::uint32_t recno, std::string_view record)
 {
+    writeGathered();
     file_.writeAt(headerLength_ + std::uint64_t(recno - 1) * recordLength_, record.data(), recordLength_);
 }
 
 void DbfFile::writeNewRecord(std::uint32_t recno, std::string_view record)
 {
+    const std::uint64_t offset = headerLength_ + std::uint64_t(recno - 1) * recordLength_;
+    if (mode_ == OpenMode::Exclusive) {
+        if (!gathered_.empty() && offset != gatheredOffset_ + gathered_.size())
+            writeGathered();
+        if (gathered_.empty())
+            gatheredOffset_ = offset;
+        gathered_.append(record.data(), recordLength_);
+        if (gathered_.size() >= kGatherBytes)
+            writeGathered();
+        return;
+    }
     std::string bytes(record);
     bytes.push_back(kEndOfFile);
-    file_.writeAt(headerLength_ + std::uint64_t(recno - 1) * recordLength_, bytes.data(), bytes.size());
+    file_.writeAt(offset, bytes.data(), bytes.size());
+}
+
+DbfFile::~DbfFile()
+{
+    try {
+        writeGathered();
+    } catch (const TableError&) {
+        // Reported by the close that should have come first.
+    }
+}
+
+void DbfFile::writeGathered() const
+{
+    if (gathered_.empty())
+        return;
+    gathered_.push_back(kEndOfFile);
+    file_.writeAt(gatheredOffset_, gathered_.data(), gathered_.size());
+    gathered_.clear();
 }
 
 std::string DbfFile::headerBytes() const
 {
+    writeGathered();
     std::string bytes(headerLength_, '\0');
     file_.readExactly(0, bytes.data(), bytes.size());
     return bytes;
@@ -269,6 +303,7 @@ std::string DbfFile::headerBytes() const
 
 void DbfFile::writeHeader(std::uint32_t recordCount)
 {
+    writeGathered();
     unsigned char bytes[7];
     putToday(bytes);
     putLittleEndian(bytes + 3, recordCount, 4);
@@ -293,6 +328,7 @@ void DbfFile::setStructuralIndexFlag(bool on)
 
 void DbfFile::replaceWith(const std::filesystem::path& newFile)
 {
+    writeGathered();
     FileHandle replacement = FileHandle::open(newFile);
     if (!tryOpenLock(replacement.fd(), mode_ == OpenMode::Exclusive))
         throw TableError(TableError::Kind::Busy, newFile.string() + ": in use by another process");

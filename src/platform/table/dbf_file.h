@@ -28,6 +28,11 @@ public:
     static void create(const std::filesystem::path& path, const Structure& fields);
     // The memo file beside a table (same base name, extension in the table's case).
     static std::filesystem::path memoPath(const std::filesystem::path& tablePath);
+    // Writes the gathered new records; errors are lost here, so the work area
+    // writes them (with the header) before it lets the file go.
+    ~DbfFile();
+    DbfFile(const DbfFile&) = delete;
+    DbfFile& operator=(const DbfFile&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
     OpenMode mode() const { return mode_; }
@@ -54,8 +59,12 @@ public:
     // Reads one record; TableError(Corrupt) when the file does not hold it.
     void readRecord(std::uint32_t recno, std::string& out) const;
     void writeRecord(std::uint32_t recno, std::string_view record);
-    // Writes the record after the last one, then the end-of-file byte.
+    // Writes the record after the last one, then the end-of-file byte. In
+    // exclusive use consecutive new records are gathered and written together
+    // before any other access to the file.
     void writeNewRecord(std::uint32_t recno, std::string_view record);
+    // Writes the gathered new records.
+    void writeGathered() const;
 
     // The header as stored (descriptors included), for a copy of the table.
     std::string headerBytes() const;
@@ -75,7 +84,7 @@ private:
     void parseHeader();
     std::filesystem::path path_;
     OpenMode mode_ = OpenMode::Shared;
-    FileHandle file_;
+    mutable FileHandle file_;
     std::optional<FptFile> memo_;
     Structure fields_;
     std::vector<std::uint32_t> offsets_;
@@ -83,6 +92,8 @@ private:
     std::uint32_t recordLength_ = 0;
     unsigned char flags_ = 0;
     std::uint64_t layoutId_ = 0;
+    mutable std::string gathered_;           // new records not yet written (exclusive use)
+    mutable std::uint64_t gatheredOffset_ = 0;
 };
 
 // Builds the header bytes of an empty table with these fields (validated).

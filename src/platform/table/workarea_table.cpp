@@ -383,7 +383,7 @@ void TableArea::rebuildOrders()
     for (const auto& file : indexes_) {
         const auto tags = file->tags();
         for (std::size_t i = 0; i < tags.size(); ++i) {
-            Order order{file.get(), static_cast<int>(i), tags[i], Expression::compile("0"), {}};
+            Order order{file.get(), static_cast<int>(i), tags[i], Expression::compile("0")};
             try {
                 order.key = Expression::compile(tags[i].keyExpression);
             } catch (const ExpressionError& e) {
@@ -396,7 +396,6 @@ void TableArea::rebuildOrders()
                 file->setKeyType(static_cast<int>(i), type);
                 order.info.keyType = type;
             }
-            order.blankKey = keyOf(order, blank);
             orders_.push_back(std::move(order));
         }
     }
@@ -575,7 +574,7 @@ void TableArea::captureKeys()
         return;
     committedKeys_.clear();
     for (const auto& order : orders_)
-        committedKeys_.push_back(pendingAppend_ ? std::string() : keyOf(order, record_));
+        committedKeys_.push_back(keysMissing_ ? std::string() : keyOf(order, record_));
     keysCaptured_ = true;
 }
 
@@ -653,9 +652,10 @@ void TableArea::flush()
         modified_ = true;
     }
     aheadCount_ = 0;
-    writeKeys(committedKeys_, newKeys, pendingAppend_);
+    writeKeys(committedKeys_, newKeys, keysMissing_);
     committedKeys_ = std::move(newKeys);
     pendingAppend_ = false;
+    keysMissing_ = false;
     dirty_ = false;
     if (focus_ > 0)
         entry_ = KeyEntry{committedKeys_[static_cast<std::size_t>(focus_ - 1)], recno_};
@@ -724,15 +724,13 @@ bool TableArea::append()
     recno_ = recno;
     record_ = blank;
     eof_ = bof_ = false;
-    committedKeys_.clear();
-    for (const auto& order : orders_)
-        committedKeys_.push_back(order.blankKey);
-    keysCaptured_ = true;
-    if (shared_)
-        writeKeys({}, committedKeys_, true);
     entry_.reset();
-    if (focus_ > 0 && !pendingAppend_)
-        entry_ = KeyEntry{committedKeys_[static_cast<std::size_t>(focus_ - 1)], recno_};
+    // The new record's keys reach the index when the record is next written
+    // (commit, or any move), as other engines of the format do it; until then
+    // it is dirty so that a blank record gets its keys too.
+    keysMissing_ = true;
+    keysCaptured_ = false;
+    dirty_ = true;
     setNetErr(false);
     return true;
 }

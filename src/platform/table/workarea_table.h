@@ -82,7 +82,6 @@ private:
         int tag = 0;
         TagInfo info;
         Expression key;
-        std::string blankKey;
     };
     class ReadBracket;
 
@@ -137,6 +136,7 @@ private:
 
     bool dirty_ = false;
     bool pendingAppend_ = false;        // exclusive append not yet written
+    bool keysMissing_ = false;          // appended record whose keys are not indexed yet
     bool keysCaptured_ = false;
     std::vector<std::string> committedKeys_; // the current record's keys as indexed
     bool modified_ = false;
