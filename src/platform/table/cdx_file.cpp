@@ -3,12 +3,14 @@
 #include "platform/table/cdx_header.h"
 #include "platform/table/cdx_keys.h"
 #include "platform/table/cdx_pager.h"
+#include "platform/table/cdx_sort.h"
 #include "platform/table/cdx_tree.h"
 #include "platform/table/file_handle.h"
 #include "platform/table/lock.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <thread>
 #include <type_traits>
@@ -19,7 +21,7 @@ namespace {
 constexpr LockRange kIndexLock{0x7FFFFFFE, 1};
 constexpr auto kLockPatience = std::chrono::seconds(10);
 constexpr std::size_t kHeaderPrefix = 24;
-constexpr std::size_t kMaxCachedPages = 8192;
+constexpr std::size_t kMaxCachedPages = 32768;
 
 std::string upper(std::string_view text)
 {
@@ -101,10 +103,7 @@ public:
             throw TableError(TableError::Kind::Usage, "bad key length for tag " + name);
         for (const auto& k : keys)
             checkKey(info.keyLength, k.key);
-        std::sort(keys.begin(), keys.end(), [](const KeyEntry& a, const KeyEntry& b) {
-            return compareEntry(a.key, a.recno, b.key, b.recno) < 0;
-        });
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        sortKeys(keys);
         CdxHeader h;
         h.keyLength = info.keyLength;
         h.options = static_cast<std::uint8_t>(0x60 | (info.forExpression.empty() ? 0 : 0x08));
@@ -311,12 +310,12 @@ private:
     {
         if (loaded_ && mode_ == OpenMode::Exclusive)
             return;
-        std::string prefix(kHeaderPrefix, '\0');
-        if (file_.readAt(0, prefix.data(), prefix.size()) != prefix.size())
+        char prefix[kHeaderPrefix];
+        if (file_.readAt(0, prefix, kHeaderPrefix) != kHeaderPrefix)
             throw TableError(TableError::Kind::Corrupt, "index file too short: " + path_.string());
-        if (cdxHalfWritten(prefix))
+        if (std::memcmp(prefix + kCdxWritingMarkAt, kCdxWritingMark, 4) == 0)
             throw TableError(TableError::Kind::Corrupt, "index left half-written, needs a rebuild: " + path_.string());
-        if (loaded_ && prefix == header_.substr(0, kHeaderPrefix)) {
+        if (loaded_ && std::memcmp(prefix, header_.data(), kHeaderPrefix) == 0) {
             if (pager_.cachedPages() > kMaxCachedPages)
                 pager_.dropCache();
             return;

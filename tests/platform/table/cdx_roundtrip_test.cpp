@@ -150,8 +150,10 @@ TEST(CdxFile, SeekFindsPrefixesAndNavigationAnswersAroundMissingEntries)
 {
     vz::test::TempFolder folder;
     auto cdx = CdxFile::create(folder.file("S.CDX"), OpenMode::Exclusive);
-    std::vector<KeyEntry> keys{{"ABC", 3}, {"ABC", 1}, {"ABD", 2}, {"B  ", 4}};
+    // Out of record order and repeated: sorted and made unique by the build.
+    std::vector<KeyEntry> keys{{"ABC", 3}, {"B  ", 4}, {"ABD", 2}, {"ABC", 1}, {"ABD", 2}};
     cdx->buildTag({"S", "code", "", KeyType::Character, 3, false}, keys);
+    EXPECT_EQ(walkTag(*cdx, 0), (std::vector<KeyEntry>{{"ABC", 1}, {"ABC", 3}, {"ABD", 2}, {"B  ", 4}}));
     EXPECT_EQ(cdx->seek(0, "AB"), (KeyEntry{"ABC", 1}));
     EXPECT_EQ(cdx->seek(0, "ABD"), (KeyEntry{"ABD", 2}));
     EXPECT_EQ(cdx->seek(0, "AC"), (KeyEntry{"B  ", 4}));
