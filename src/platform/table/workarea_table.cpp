@@ -195,10 +195,14 @@ void TableArea::toEnd()
 
 bool TableArea::scanRecords(std::uint32_t from, int direction)
 {
-    const std::uint32_t count = dbf_->recordCount();
-    for (std::uint32_t r = from; r >= 1 && r <= count; r += static_cast<std::uint32_t>(direction))
+    // The file size is asked again only past the last record known, so a
+    // forward walk sees others' appends without a size query per record.
+    for (std::uint32_t r = from; r >= 1; r += static_cast<std::uint32_t>(direction)) {
+        if (r > knownCount_ && r > (knownCount_ = dbf_->recordCount()))
+            return false;
         if (landOn(r, direction))
             return true;
+    }
     return false;
 }
 

@@ -148,6 +148,7 @@ private:
     std::function<bool(const WorkArea&)> filterPredicate_;
     std::string filterText_;
 
+    std::uint32_t knownCount_ = 0; // records the file held when last asked
     std::string ahead_; // records read ahead for sequential moves
     std::uint32_t aheadFirst_ = 0;
     std::uint32_t aheadCount_ = 0;
