@@ -6,6 +6,8 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -46,8 +48,13 @@ void TWindow::Activate(bool maximized, std::function<bool()> valid)
     valid_ = std::move(valid);
     QEventLoop loop;
     connect(this, &TWindow::closed, &loop, &QEventLoop::quit);
-    if (maximized)
+    if (maximized) {
+        // Without a window manager (a bare X server) maximizing does nothing:
+        // take the screen's working area first, then ask for the maximized state.
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
         showMaximized();
+    }
     else
         show();
     loop.exec();
