@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,13 +31,19 @@ std::vector<std::uint32_t> insertionOrder()
     return order;
 }
 
-int writeAll(const std::filesystem::path& path)
+// Inserts the keys one write at a time, pausing now and then so that a
+// reader gets between the writes.
+int writeAll(const std::filesystem::path& path, bool pause = false)
 {
     try {
         auto cdx = CdxFile::open(path, OpenMode::Shared);
         cdx->setKeyType(0, KeyType::Numeric);
-        for (auto n : insertionOrder())
+        int written = 0;
+        for (auto n : insertionOrder()) {
             cdx->insertKey(0, {encodeNumberKey(n), n});
+            if (pause && ++written % 100 == 0)
+                usleep(500);
+        }
         return 0;
     } catch (const std::exception&) {
         return 1;
@@ -49,23 +56,29 @@ TEST(CdxProcesses, AReaderSeesTheWritersKeysWholeAndInOrder)
     const auto path = folder.file("P.CDX");
     CdxFile::create(path, OpenMode::Shared)->buildTag({"N", "n", "", KeyType::Numeric, 8, false}, {});
 
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
     const pid_t writer = fork();
     ASSERT_NE(writer, -1);
-    if (writer == 0)
-        _exit(writeAll(path));
+    if (writer == 0) {
+        char go;
+        _exit(read(start[0], &go, 1) == 1 ? writeAll(path, true) : 1);
+    }
 
     const auto order = insertionOrder();
     auto cdx = CdxFile::open(path, OpenMode::Shared);
     cdx->setKeyType(0, KeyType::Numeric);
     std::size_t seen = 0;
-    int snapshots = 0;
+    int partialSnapshots = 0;
+    ASSERT_EQ(write(start[1], "x", 1), 1);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (seen < kInserts && std::chrono::steady_clock::now() < deadline) {
         cdx->beginRead();
         const auto entries = walkTag(*cdx, 0);
         const auto probe = cdx->seek(0, encodeNumberKey(order[0]));
         cdx->endRead();
-        ++snapshots;
+        if (!entries.empty() && entries.size() < kInserts)
+            ++partialSnapshots;
         // A whole state: exactly the first entries.size() keys the writer inserted.
         ASSERT_GE(entries.size(), seen);
         std::set<std::uint32_t> want(order.begin(), order.begin() + static_cast<long>(entries.size()));
@@ -86,8 +99,49 @@ TEST(CdxProcesses, AReaderSeesTheWritersKeysWholeAndInOrder)
     ASSERT_EQ(waitpid(writer, &status, 0), writer);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(walkTag(*cdx, 0).size(), kInserts);
-    EXPECT_GT(snapshots, 1);
+    EXPECT_GT(partialSnapshots, 1);
+    close(start[0]);
+    close(start[1]);
     EXPECT_TRUE(checkCdx(path, {{"N", KeyType::Numeric}}).ok());
+}
+
+TEST(CdxProcesses, AWriterKilledMidWayLeavesASoundOrADetectablyBrokenIndex)
+{
+    vz::test::TempFolder folder;
+    const auto path = folder.file("K.CDX");
+    int sound = 0, broken = 0;
+    for (int round = 0; round < 12; ++round) {
+        CdxFile::create(path, OpenMode::Shared)->buildTag({"N", "n", "", KeyType::Numeric, 8, false}, {});
+        const pid_t writer = fork();
+        ASSERT_NE(writer, -1);
+        if (writer == 0) {
+            writeAll(path);
+            _exit(0);
+        }
+        usleep(static_cast<useconds_t>(2000 + 1500 * round));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        const auto report = checkCdx(path, {{"N", KeyType::Numeric}});
+        try {
+            auto cdx = CdxFile::open(path, OpenMode::Exclusive);
+            cdx->setKeyType(0, KeyType::Numeric);
+            // Opened: every page sound, and the keys a prefix of what the writer inserted.
+            ASSERT_TRUE(report.ok()) << report.problems.front();
+            const auto entries = walkTag(*cdx, 0);
+            const auto order = insertionOrder();
+            std::set<std::uint32_t> want(order.begin(), order.begin() + static_cast<long>(entries.size()));
+            std::set<std::uint32_t> got;
+            for (const auto& e : entries)
+                got.insert(e.recno);
+            EXPECT_EQ(got, want);
+            ++sound;
+        } catch (const TableError& e) {
+            EXPECT_EQ(e.kind(), TableError::Kind::Corrupt);
+            EXPECT_FALSE(report.ok());
+            ++broken;
+        }
+    }
+    EXPECT_EQ(sound + broken, 12);
 }
 
 TEST(CdxProcesses, AnExclusiveOpenIsRefusedWhileAnotherProcessHoldsTheFile)
