@@ -2,6 +2,7 @@
 
 #include "platform/table/expression.h"
 #include "platform/table/lock.h"
+#include "platform/table/dbf_names.h"
 #include "platform/table/table_error.h"
 
 #include <atomic>
@@ -89,14 +90,6 @@ bool hasMemo(const Structure& fields)
     return false;
 }
 
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 } // namespace
 
 std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, unsigned char flags)
@@ -107,7 +100,7 @@ std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, uns
     for (std::size_t i = 0; i < fields.size(); ++i) {
         validate(fields[i]);
         for (std::size_t j = 0; j < i; ++j)
-            if (upper(fields[j].name) == upper(fields[i].name))
+            if (upperName(fields[j].name) == upperName(fields[i].name))
                 badStructure("field " + fields[i].name + " appears twice");
         recordLength += static_cast<std::uint32_t>(fields[i].length);
     }
@@ -122,7 +115,7 @@ std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, uns
     h[28] = flags;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         unsigned char* d = h + kDescriptorSize * (i + 1);
-        const std::string name = upper(fields[i].name);
+        const std::string name = upperName(fields[i].name);
         std::memcpy(d, name.data(), name.size());
         d[11] = static_cast<unsigned char>(fields[i].type);
         d[16] = static_cast<unsigned char>(fields[i].length);

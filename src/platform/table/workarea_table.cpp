@@ -5,6 +5,7 @@
 #include "platform/table/engine.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/lock.h"
+#include "platform/table/dbf_names.h"
 #include "platform/table/table_error.h"
 #include "platform/table/workarea_record.h"
 
@@ -23,14 +24,6 @@ constexpr int kMaxCharacterKey = 240;
 [[noreturn]] void usage(const std::string& message)
 {
     throw TableError(TableError::Kind::Usage, message);
-}
-
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
 }
 
 bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
@@ -481,7 +474,7 @@ void TableArea::ordSetFocus(int order)
 
 void TableArea::ordSetFocus(std::string_view tagName)
 {
-    const std::string wanted = upper(tagName);
+    const std::string wanted = upperName(tagName);
     for (std::size_t i = 0; i < orders_.size(); ++i)
         if (orders_[i].info.name == wanted) {
             ordSetFocus(static_cast<int>(i + 1));
@@ -536,7 +529,7 @@ void TableArea::ordCreate(const std::filesystem::path& cdxPath, std::string_view
                           std::string_view keyExpression)
 {
     flush();
-    const std::string name = upper(tagName);
+    const std::string name = upperName(tagName);
     if (name.empty() || name.size() > 10)
         usage("tag name \"" + std::string(tagName) + "\" must have 1 to 10 characters");
     const Expression key = Expression::compile(keyExpression);

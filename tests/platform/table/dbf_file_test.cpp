@@ -17,16 +17,7 @@ namespace {
 
 using test::TempFolder;
 
-std::string fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
-void writeBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 TEST(DbfFile, CreatedTableHasTheHeaderOtherEnginesRead)
 {
@@ -42,7 +33,7 @@ TEST(DbfFile, CreatedTableHasTheHeaderOtherEnginesRead)
     EXPECT_TRUE(h.endsWithEof);
     EXPECT_EQ(h.fileSize, 259u);
     EXPECT_TRUE(test::headerIsConsistent(path, test::cashBookFields()));
-    const std::string bytes = fileBytes(path);
+    const std::string bytes = test::fileBytes(path);
     EXPECT_EQ(bytes.substr(32, 8), std::string("DATAMOV\0", 8));
     EXPECT_EQ(bytes[32 + 11], 'D');
     EXPECT_EQ(static_cast<unsigned char>(bytes[96 + 16]), 19); // VALORMO width
@@ -63,7 +54,7 @@ TEST(DbfFile, MemoTableGetsVersionF5AndAnFpt)
     DbfFile::create(path, {{"LINHA", 'N', 6, 0}, {"TEXTO", 'M', 10, 0}});
     EXPECT_EQ(test::readDbfHeader(path).version, 0xF5u);
     ASSERT_TRUE(std::filesystem::exists(folder.file("prev.fpt")));
-    const std::string fpt = fileBytes(folder.file("prev.fpt"));
+    const std::string fpt = test::fileBytes(folder.file("prev.fpt"));
     ASSERT_EQ(fpt.size(), 512u);
     EXPECT_EQ(static_cast<unsigned char>(fpt[3]), 8); // next free block: 512 / 64
     EXPECT_EQ(static_cast<unsigned char>(fpt[7]), 64);
@@ -182,14 +173,14 @@ TEST(FptFile, MemosRoundTripAndDamagedBlocksAreRefused)
     EXPECT_EQ(fpt.read(0), "");
     EXPECT_THROW(fpt.read(1), TableError);     // inside the header
     EXPECT_THROW(fpt.read(10000), TableError); // past the end
-    const std::string bytes = fileBytes(path);
+    const std::string bytes = test::fileBytes(path);
     EXPECT_EQ(bytes.substr(8 * 64, 8), std::string("\0\0\0\1\0\0\0\x10", 8));
 
     std::string damaged = bytes;
     damaged[8 * 64 + 4] = '\x7F'; // a length far beyond the file
-    writeBytes(path, damaged);
+    test::writeBytes(path, damaged);
     EXPECT_THROW(FptFile::open(path).read(first), TableError);
-    writeBytes(path, bytes.substr(0, 100));
+    test::writeBytes(path, bytes.substr(0, 100));
     EXPECT_THROW(FptFile::open(path), TableError);
 }
 
@@ -198,7 +189,7 @@ TEST(DbfFile, DamagedHeadersGiveCorrupt)
     TempFolder folder;
     const auto path = folder.file("T.DBF");
     DbfFile::create(path, test::cashBookFields());
-    const std::string good = fileBytes(path);
+    const std::string good = test::fileBytes(path);
     const auto damage = [&](std::size_t at, char value) {
         std::string bytes = good;
         bytes[at] = value;
@@ -215,7 +206,7 @@ TEST(DbfFile, DamagedHeadersGiveCorrupt)
         damage(96 + 17, '\x13'),            // decimals as wide as the number
     };
     for (const auto& bytes : cases) {
-        writeBytes(path, bytes);
+        test::writeBytes(path, bytes);
         try {
             DbfFile::open(path, OpenMode::Shared);
             ADD_FAILURE() << "opened a damaged table of " << bytes.size() << " bytes";
@@ -244,11 +235,11 @@ TEST(DbfFile, RecordCountComesFromTheFileSize)
     }
     // A header that was never updated and a missing end-of-file byte, as a
     // killed writer leaves them, still give every written record.
-    std::string bytes = fileBytes(path);
+    std::string bytes = test::fileBytes(path);
     EXPECT_EQ(test::readDbfHeader(path).count, 0u);
     bytes.pop_back();
     bytes += " CC"; // and a torn record after them
-    writeBytes(path, bytes);
+    test::writeBytes(path, bytes);
     auto dbf = DbfFile::open(path, OpenMode::Shared);
     EXPECT_EQ(dbf->recordCount(), 2u);
     std::string record;

@@ -15,19 +15,7 @@
 namespace vz::table {
 namespace {
 
-std::string fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
-// Removes the old file first: truncating one in place makes some file systems
-// flush it, which slows thousands of rounds down for nothing.
-void writeBytes(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::remove(path);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string mutate(std::string bytes, std::mt19937& rng, std::size_t hotZone)
 {
@@ -79,11 +67,11 @@ TEST(DbfFuzz, MutatedTablesOnlyGiveTableErrors)
 {
     test::TempFolder folder;
     const auto source = test::fixturesDir() / "cdx-peer-1k" / "CONTAS.DBF";
-    const std::string original = fileBytes(source);
+    const std::string original = test::fileBytes(source);
     const auto table = folder.file("CONTAS.DBF"); // no index file beside it
     std::mt19937 rng(20240229);
     for (int round = 0; round < 3000; ++round) {
-        writeBytes(table, mutate(original, rng, 120));
+        test::writeBytes(table, mutate(original, rng, 120));
         EXPECT_NO_FATAL_FAILURE(readAll(table));
     }
 }
@@ -102,13 +90,13 @@ TEST(DbfFuzz, MutatedMemoFilesOnlyGiveTableErrors)
         }
         closeAll();
     }
-    const std::string dbf = fileBytes(table);
-    const std::string fpt = fileBytes(folder.file("PREV.FPT"));
+    const std::string dbf = test::fileBytes(table);
+    const std::string fpt = test::fileBytes(folder.file("PREV.FPT"));
     std::mt19937 rng(1105);
     for (int round = 0; round < 3000; ++round) {
         const bool memoOnly = round % 3 != 0;
-        writeBytes(table, memoOnly ? dbf : mutate(dbf, rng, 100));
-        writeBytes(folder.file("PREV.FPT"), mutate(fpt, rng, 600));
+        test::writeBytes(table, memoOnly ? dbf : mutate(dbf, rng, 100));
+        test::writeBytes(folder.file("PREV.FPT"), mutate(fpt, rng, 600));
         EXPECT_NO_FATAL_FAILURE(readAll(table));
     }
 }

@@ -9,10 +9,21 @@
 
 namespace vz::test {
 
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::remove(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 DbfHeaderBytes readDbfHeader(const std::filesystem::path& table)
 {
-    std::ifstream in(table, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = fileBytes(table);
     DbfHeaderBytes h;
     if (bytes.size() < 32)
         return h;

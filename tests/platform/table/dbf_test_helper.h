@@ -30,6 +30,11 @@ DbfHeaderBytes readDbfHeader(const std::filesystem::path& table);
 ::testing::AssertionResult headerIsConsistent(const std::filesystem::path& table,
                                               const table::Structure& fields);
 
+// A file's bytes, and a file replaced by bytes (removed first: truncating one
+// in place makes some file systems flush it, slowing many rounds down).
+std::string fileBytes(const std::filesystem::path& path);
+void writeBytes(const std::filesystem::path& path, const std::string& bytes);
+
 // The cash book's fields (dates, types, amounts N 19.2, codes, texts).
 table::Structure cashBookFields();
 // Copies every file of a fixture folder into a writable folder.
