@@ -50,7 +50,9 @@ void TBtnBmp::paintEvent(QPaintEvent*)
     QPainter painter(this);
     paintFrame(painter);
     const QRect inner = rect().adjusted(3, 3, -3, -3);
-    const int textHeight = text().isEmpty() ? 0 : fontMetrics().height();
+    // Long captions wrap onto a second line under the picture.
+    const int textFlags = Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextWordWrap;
+    const int textHeight = text().isEmpty() ? 0 : fontMetrics().boundingRect(inner, textFlags, text()).height();
     QRect textRect = inner;
     if (!bitmap_.isNull()) {
         const QRect pictureArea(inner.left(), inner.top(), inner.width(), inner.height() - textHeight);
@@ -64,7 +66,7 @@ void TBtnBmp::paintEvent(QPaintEvent*)
         textRect.setTop(pictureArea.bottom() + 1);
     }
     painter.setPen(isEnabled() ? toQColor(text_) : palette().color(QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    painter.drawText(textRect, textFlags, text());
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);
