@@ -308,6 +308,8 @@ private:
     // the change counter.
     void refresh()
     {
+        if (pager_.cachedPages() > kMaxCachedPages)
+            pager_.dropCache(); // no changes are pending between brackets
         if (loaded_ && mode_ == OpenMode::Exclusive)
             return;
         char prefix[kHeaderPrefix];
@@ -315,11 +317,8 @@ private:
             throw TableError(TableError::Kind::Corrupt, "index file too short: " + path_.string());
         if (std::memcmp(prefix + kCdxWritingMarkAt, kCdxWritingMark, 4) == 0)
             throw TableError(TableError::Kind::Corrupt, "index left half-written, needs a rebuild: " + path_.string());
-        if (loaded_ && std::memcmp(prefix, header_.data(), kHeaderPrefix) == 0) {
-            if (pager_.cachedPages() > kMaxCachedPages)
-                pager_.dropCache();
+        if (loaded_ && std::memcmp(prefix, header_.data(), kHeaderPrefix) == 0)
             return;
-        }
         reload();
     }
 

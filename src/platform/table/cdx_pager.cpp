@@ -23,7 +23,7 @@ void CdxPager::reset(std::uint32_t freeHead, std::uint64_t fileSize)
 
 void CdxPager::checkOffset(std::uint32_t offset) const
 {
-    if (offset < kFirstNodePage - kCdxPageSize || offset % kCdxPageSize != 0
+    if (offset < kFirstNodePage || offset % kCdxPageSize != 0
         || std::uint64_t(offset) + kCdxPageSize > fileSize_)
         throw TableError(TableError::Kind::Corrupt, "index page offset " + std::to_string(offset) + " out of the file");
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace vz::table {
 namespace {
@@ -91,16 +92,23 @@ CdxNode* CdxTree::descend(Pick pick, std::vector<Step>* path)
     corrupt("tree too deep (a page loop?)");
 }
 
+// The neighbour a leaf links to, after `steps` steps along the level.
+CdxNode& CdxTree::siblingLeaf(std::uint32_t offset, std::size_t steps)
+{
+    if (steps > walkLimit())
+        corrupt("sibling loop");
+    CdxNode& leaf = at(offset);
+    if (!leaf.leaf)
+        corrupt("leaf linked to an interior page");
+    return leaf;
+}
+
 std::optional<KeyEntry> CdxTree::firstFrom(CdxNode* leaf, std::size_t pos)
 {
     for (std::size_t steps = 0; pos >= leaf->count(); ++steps) {
         if (leaf->right == kCdxNoPage)
             return std::nullopt;
-        if (steps > walkLimit())
-            corrupt("sibling loop");
-        leaf = &at(leaf->right);
-        if (!leaf->leaf)
-            corrupt("leaf linked to an interior page");
+        leaf = &siblingLeaf(leaf->right, steps);
         pos = 0;
     }
     ref_.hintLeaf = leaf->offset;
@@ -112,11 +120,7 @@ std::optional<KeyEntry> CdxTree::lastBefore(CdxNode* leaf, std::size_t pos)
     for (std::size_t steps = 0; pos == 0; ++steps) {
         if (leaf->left == kCdxNoPage)
             return std::nullopt;
-        if (steps > walkLimit())
-            corrupt("sibling loop");
-        leaf = &at(leaf->left);
-        if (!leaf->leaf)
-            corrupt("leaf linked to an interior page");
+        leaf = &siblingLeaf(leaf->left, steps);
         pos = leaf->count();
     }
     ref_.hintLeaf = leaf->offset;
@@ -306,6 +310,7 @@ bool CdxTree::remove(const KeyEntry& entry)
 std::vector<std::uint32_t> CdxTree::pages()
 {
     std::vector<std::uint32_t> found;
+    std::unordered_set<std::uint32_t> seen;
     std::vector<std::uint32_t> level{ref_.root};
     for (int depth = 0; !level.empty(); ++depth) {
         if (depth >= kMaxDepth)
@@ -313,6 +318,8 @@ std::vector<std::uint32_t> CdxTree::pages()
         std::vector<std::uint32_t> below;
         for (auto offset : level) {
             const CdxNode& n = at(offset);
+            if (!seen.insert(offset).second)
+                corrupt("page used twice");
             found.push_back(offset);
             if (!n.leaf)
                 below.insert(below.end(), n.children.begin(), n.children.end());

@@ -50,6 +50,7 @@ private:
     template <typename Pick>
     CdxNode* descend(Pick pick, std::vector<Step>* path);
     std::optional<KeyEntry> nextUnchecked(const KeyEntry& from);
+    CdxNode& siblingLeaf(std::uint32_t offset, std::size_t steps);
     std::optional<KeyEntry> firstFrom(CdxNode* leaf, std::size_t pos);
     std::optional<KeyEntry> lastBefore(CdxNode* leaf, std::size_t pos);
     void fixUpwards(CdxNode* node, std::vector<Step>& path);
