@@ -238,18 +238,24 @@ TEST_F(CdxFixture, OurUpdatesKeepTheFileSoundAndWalkable)
         for (std::size_t t = 0; t < infos.size(); ++t) {
             types[infos[t].name] = infos[t].keyType;
             auto entries = walkTag(*cdx, static_cast<int>(t));
-            // Remove a third of the entries, add as many new ones.
-            std::shuffle(entries.begin(), entries.end(), random);
-            for (std::size_t i = 0; i < entries.size() / 3; ++i)
-                ASSERT_TRUE(cdx->removeKey(static_cast<int>(t), entries[i]));
-            for (std::uint32_t r = 1001; r <= 1400; ++r) {
-                std::string key = entries[r % entries.size()].key;
-                cdx->insertKey(static_cast<int>(t), {key, r});
-            }
             auto& ref = reference.emplace_back();
-            for (const auto& e : walkTag(*cdx, static_cast<int>(t)))
+            for (const auto& e : entries)
                 ref.emplace(e.key, e.recno);
-            EXPECT_EQ(ref.size(), entries.size() - entries.size() / 3 + 400);
+            // Remove a third of the entries, add 400 new ones with keys already there.
+            std::shuffle(entries.begin(), entries.end(), random);
+            for (std::size_t i = 0; i < entries.size() / 3; ++i) {
+                ASSERT_TRUE(cdx->removeKey(static_cast<int>(t), entries[i]));
+                ref.erase(ref.find({entries[i].key, entries[i].recno}));
+            }
+            for (std::uint32_t r = 1001; r <= 1400; ++r) {
+                const std::string& key = entries[r % entries.size()].key;
+                cdx->insertKey(static_cast<int>(t), {key, r});
+                ref.emplace(key, r);
+            }
+            std::multiset<std::pair<std::string, std::uint32_t>> walked;
+            for (const auto& e : walkTag(*cdx, static_cast<int>(t)))
+                walked.emplace(e.key, e.recno);
+            EXPECT_EQ(walked, ref);
         }
     }
     const auto report = checkCdx(folder.file("LIVCAIXA.CDX"), types);
