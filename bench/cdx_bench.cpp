@@ -1,5 +1,5 @@
 // Compound index speed: building a tag of 1,000,000 keys, 100,000 random
-// seeks (shared mode, each with its lock) and a full walk.
+// seeks (shared and exclusive) and a full walk.
 #include "platform/table/cdx_file.h"
 #include "platform/table/cdx_keys.h"
 
@@ -48,10 +48,11 @@ void buildTag(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
 }
 
-void seekShared(benchmark::State& state)
+// Shared: every seek takes the index lock and re-reads the header.
+void seek(benchmark::State& state, OpenMode mode)
 {
     CdxFile::create(benchFile(), OpenMode::Exclusive)->buildTag(kTag, makeKeys());
-    auto cdx = CdxFile::open(benchFile(), OpenMode::Shared);
+    auto cdx = CdxFile::open(benchFile(), mode);
     std::mt19937 random(7);
     for (auto _ : state) {
         for (int i = 0; i < 100'000; ++i) {
@@ -80,6 +81,7 @@ void walk(benchmark::State& state)
 } // namespace
 
 BENCHMARK(buildTag)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(seekShared)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(seek, shared, OpenMode::Shared)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(seek, exclusive, OpenMode::Exclusive)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(walk)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -21,7 +21,7 @@ namespace {
 constexpr LockRange kIndexLock{0x7FFFFFFE, 1};
 constexpr auto kLockPatience = std::chrono::seconds(10);
 constexpr std::size_t kHeaderPrefix = 24;
-constexpr std::size_t kMaxCachedPages = 32768;
+constexpr std::size_t kMaxCachedBytes = 64 << 20;
 
 std::string upper(std::string_view text)
 {
@@ -308,7 +308,7 @@ private:
     // the change counter.
     void refresh()
     {
-        if (pager_.cachedPages() > kMaxCachedPages)
+        if (pager_.cachedBytes() > kMaxCachedBytes)
             pager_.dropCache(); // no changes are pending between brackets
         if (loaded_ && mode_ == OpenMode::Exclusive)
             return;

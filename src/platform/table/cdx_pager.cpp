@@ -45,6 +45,7 @@ CdxNode& CdxPager::node(std::uint32_t offset, int keyLength, char filler)
     std::array<char, kCdxPageSize> page;
     file_.readExactly(offset, page.data(), page.size());
     auto decoded = std::make_unique<CdxNode>(decodeCdxPage(page.data(), offset, keyLength, filler));
+    cachedBytes_ += sizeof(CdxNode) + decoded->keys.size() + decoded->count() * 2 * sizeof(std::uint32_t);
     return *cache_.emplace(offset, std::move(decoded)).first->second;
 }
 
@@ -124,6 +125,7 @@ void CdxPager::flush()
 void CdxPager::dropCache()
 {
     cache_.clear();
+    cachedBytes_ = 0;
     dirty_.clear();
     fresh_.clear();
     freed_.clear();

@@ -41,7 +41,8 @@ public:
     void flush();
     // Forgets every decoded page (and any unflushed change).
     void dropCache();
-    std::size_t cachedPages() const { return cache_.size(); }
+    // Roughly the memory the decoded pages hold.
+    std::size_t cachedBytes() const { return cachedBytes_; }
 
 private:
     FileHandle& file_;
@@ -53,6 +54,7 @@ private:
     std::uint32_t baseFree_ = 0;
     std::uint64_t fileSize_ = 0;
     std::uint64_t baseSize_ = 0;
+    std::size_t cachedBytes_ = 0;
 };
 
 } // namespace vz::table
