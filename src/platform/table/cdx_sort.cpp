@@ -3,6 +3,8 @@
 #include "platform/table/cdx_page.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cstdint>
 #include <cstring>
 
@@ -36,18 +38,21 @@ unsigned byteAt(const SortItem& item, std::size_t pos)
 }
 
 // Least significant byte first; positions where every key has the same byte
-// are skipped.
+// are skipped. One counting pass serves every position.
 void radixSortByKey(std::vector<SortItem>& items, std::size_t keyLength)
 {
+    std::vector<std::array<std::size_t, 256>> counts(keyLength);
+    for (const auto& item : items)
+        for (std::size_t pos = 0; pos < keyLength; ++pos)
+            ++counts[pos][byteAt(item, pos)];
     std::vector<SortItem> scratch(items.size());
     for (std::size_t pos = keyLength; pos-- > 0;) {
-        std::size_t start[257] = {};
-        for (const auto& item : items)
-            ++start[byteAt(item, pos) + 1];
-        if (std::find(start + 1, start + 257, items.size()) != start + 257)
+        auto& start = counts[pos];
+        if (std::find(start.begin(), start.end(), items.size()) != start.end())
             continue;
-        for (int b = 1; b < 257; ++b)
-            start[b] += start[b - 1];
+        std::size_t sum = 0;
+        for (auto& c : start)
+            sum += std::exchange(c, sum);
         for (const auto& item : items)
             scratch[start[byteAt(item, pos)]++] = item;
         items.swap(scratch);
