@@ -1,6 +1,7 @@
 #include "shell/features.h"
 
 #include "data/indexa.h"
+#include "entries/consucai.h"
 #include "platform/gui/msgbox.h"
 #include "registers/caixaemp1.h"
 #include "registers/consucon1.h"
@@ -28,6 +29,7 @@ Registry builtRoutines()
     routines["CAIXAEMP1"] = ignoringText(registers::CAIXAEMP1);
     routines["CONSUCON1"] = ignoringText(registers::CONSUCON1);
     routines["CONSUHIS1"] = ignoringText(registers::CONSUHIS1);
+    routines["CONSUCAI1"] = ignoringText(entries::CONSUCAI1);
     return routines;
 }
 
