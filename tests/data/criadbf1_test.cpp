@@ -3,6 +3,7 @@
 #include "dados_helper.h"
 #include "data/indexa.h"
 #include "platform/table/engine.h"
+#include "support/other_station.h"
 
 #include <filesystem>
 
@@ -10,6 +11,7 @@ namespace vz::data::test {
 namespace {
 
 namespace fs = std::filesystem;
+using vz::test::OtherStation;
 
 class CriaDbfTest : public DataFolderTest {
 protected:
@@ -245,8 +247,8 @@ TEST_F(CriaDbfTest, RebuildWhileAnotherProcessHasTheTableOpenChangesNothing)
     const fs::path dbf = makeHistoricWithAnotherName();
     ageFiles(dataFolder());
     const auto before = snapshot(dataFolder());
-    TableHolder other(dbf, table::OpenMode::Shared);
-    ASSERT_TRUE(other.holding());
+    OtherStation other(dbf, table::OpenMode::Shared);
+    ASSERT_TRUE(other.granted());
     RecordingProgress progress;
     int tctdcria = 1;
 
@@ -265,8 +267,8 @@ TEST_F(CriaDbfTest, TableHeldExclusivelyElsewhereIsNotChecked)
     const fs::path dbf = makeHistoricWithAnotherName();
     ageFiles(dataFolder());
     const auto before = snapshot(dataFolder()).at("HISTORIC.DBF");
-    TableHolder other(dbf, table::OpenMode::Exclusive);
-    ASSERT_TRUE(other.holding());
+    OtherStation other(dbf, table::OpenMode::Exclusive);
+    ASSERT_TRUE(other.granted());
     RecordingProgress progress;
     int tctdcria = 1;
 

@@ -6,11 +6,8 @@
 #include <QByteArray>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vz::data::test {
 
@@ -58,10 +55,9 @@ table::Value asValue(const table::FieldDef& field, const std::string& text)
 
 void DataFolderTest::SetUp()
 {
-    previousFolder_ = fs::current_path();
-    setenv("VAZEZAR_DRIVE", root_.path().c_str(), 1);
+    drive_.emplace("VAZEZAR_DRIVE", QByteArray::fromStdString(root_.path().string()));
     fs::create_directory(dataFolder());
-    fs::current_path(dataFolder());
+    workingFolder_.emplace(dataFolder());
     table::closeAll();
     table::setDeletedHidden(true);
     table::setExclusive(false);
@@ -71,7 +67,8 @@ void DataFolderTest::SetUp()
 void DataFolderTest::TearDown()
 {
     table::closeAll();
-    fs::current_path(previousFolder_);
+    workingFolder_.reset();
+    drive_.reset();
 }
 
 void makeTable(const fs::path& path, const table::Structure& fields, const std::vector<Row>& rows)
@@ -163,38 +160,6 @@ void ageFiles(const fs::path& folder)
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (entry.is_regular_file())
             fs::last_write_time(entry.path(), anHourAgo);
-}
-
-TableHolder::TableHolder(const fs::path& path, table::OpenMode mode)
-{
-    int ready[2];
-    int release[2];
-    if (pipe(ready) != 0 || pipe(release) != 0)
-        return;
-    child_ = fork();
-    if (child_ == 0) {
-        close(ready[0]);
-        close(release[1]);
-        const char answer = table::use(path, "HELD", mode) ? 'y' : 'n';
-        (void)!write(ready[1], &answer, 1);
-        char ignored;
-        (void)!read(release[0], &ignored, 1); // returns when the parent closes its end
-        _exit(0);
-    }
-    close(ready[1]);
-    close(release[0]);
-    release_ = release[1];
-    char answer = 'n';
-    holding_ = read(ready[0], &answer, 1) == 1 && answer == 'y';
-    close(ready[0]);
-}
-
-TableHolder::~TableHolder()
-{
-    if (release_ >= 0)
-        close(release_);
-    if (child_ > 0)
-        waitpid(child_, nullptr, 0);
 }
 
 } // namespace vz::data::test

@@ -1,11 +1,12 @@
 #pragma once
 // Shared pieces of the data tests: a drive root in a temporary folder with the
 // data folder as working folder, a progress recorder, tables made and read in
-// a few lines, file snapshots, and a second process that holds a table open.
+// a few lines and file snapshots.
 #include "data/caminhos.h"
 #include "data/progresso.h"
 #include "platform/table/field_def.h"
 #include "platform/table/workarea.h"
+#include "support/process_state.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace vz::data::test {
@@ -47,7 +48,8 @@ protected:
     vz::test::TempFolder root_;
 
 private:
-    std::filesystem::path previousFolder_;
+    std::optional<vz::test::ScopedEnv> drive_;
+    std::optional<vz::test::ScopedWorkingFolder> workingFolder_;
 };
 
 // A table with the fields given and its rows (a value of "*" under the key
@@ -73,21 +75,5 @@ std::map<std::string, FileState> snapshot(const std::filesystem::path& folder);
 // Sets every file below the folder an hour back, so that any later write shows
 // in its modification time.
 void ageFiles(const std::filesystem::path& folder);
-
-// A child process that opens a table (shared or exclusive) and keeps it open
-// until the object dies.
-class TableHolder {
-public:
-    TableHolder(const std::filesystem::path& path, table::OpenMode mode);
-    ~TableHolder();
-    TableHolder(const TableHolder&) = delete;
-    TableHolder& operator=(const TableHolder&) = delete;
-    bool holding() const { return holding_; }
-
-private:
-    pid_t child_ = -1;
-    int release_ = -1; // writing end: closing it lets the child go
-    bool holding_ = false;
-};
 
 } // namespace vz::data::test

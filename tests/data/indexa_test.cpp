@@ -4,6 +4,7 @@
 #include "data/criadbf1.h"
 #include "data/tabelas.h"
 #include "platform/table/engine.h"
+#include "support/other_station.h"
 
 #include <filesystem>
 
@@ -11,6 +12,7 @@ namespace vz::data::test {
 namespace {
 
 namespace fs = std::filesystem;
+using vz::test::OtherStation;
 
 class IndexaTest : public DataFolderTest {
 protected:
@@ -108,8 +110,8 @@ TEST_F(IndexaTest, BookOpenElsewhereStopsTheRebuildBeforeAnythingIsErased)
     ASSERT_TRUE(REORGANIZ2(progress, folders));
     ageFiles(companyFolder());
     const auto before = snapshot(companyFolder());
-    TableHolder other(companyFolder() / "LIVCAIXA.DBF", table::OpenMode::Shared);
-    ASSERT_TRUE(other.holding());
+    OtherStation other(companyFolder() / "LIVCAIXA.DBF", table::OpenMode::Shared);
+    ASSERT_TRUE(other.granted());
 
     EXPECT_FALSE(companyTableFree(folders));
     EXPECT_FALSE(REORGANIZ2(progress, folders));
@@ -122,8 +124,8 @@ TEST_F(IndexaTest, SharedTableOpenElsewhereStopsTheSharedRebuild)
     makeSharedTables();
     ageFiles(dataFolder());
     const auto before = snapshot(dataFolder());
-    TableHolder other(dataFolder() / "CONTAS.DBF", table::OpenMode::Shared);
-    ASSERT_TRUE(other.holding());
+    OtherStation other(dataFolder() / "CONTAS.DBF", table::OpenMode::Shared);
+    ASSERT_TRUE(other.granted());
     RecordingProgress progress;
 
     EXPECT_FALSE(sharedTablesFree(folders));

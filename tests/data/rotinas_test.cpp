@@ -7,6 +7,7 @@
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
+#include "support/other_station.h"
 
 #include <filesystem>
 
@@ -14,6 +15,7 @@ namespace vz::data::test {
 namespace {
 
 namespace fs = std::filesystem;
+using vz::test::OtherStation;
 using gui::BoxKind;
 using gui::ShownBox;
 
@@ -96,8 +98,8 @@ TEST_F(RoutinesTest, ErasingOneSharedIndexRebuildsAllThree)
 TEST_F(RoutinesTest, TableToRebuildOpenElsewhereEndsTheProgramWithItsMessage)
 {
     makeTable(dataFolder() / "CONTAS.DBF", {{"CODIGO", 'C', 3, 0}}, {{{"CODIGO", "001"}}});
-    TableHolder other(dataFolder() / "CONTAS.DBF", table::OpenMode::Shared);
-    ASSERT_TRUE(other.holding());
+    OtherStation other(dataFolder() / "CONTAS.DBF", table::OpenMode::Shared);
+    ASSERT_TRUE(other.granted());
 
     EXPECT_FALSE(CRIADBFE());
 
@@ -127,8 +129,8 @@ TEST_F(RoutinesTest, MissingHistoryIndexWhileTheRegistersAreInUseEndsTheProgram)
     fs::remove(dataFolder() / "HISTORIC.CDX");
     ageFiles(dataFolder());
     const auto before = snapshot(dataFolder());
-    TableHolder other(dataFolder() / "SEMPRE06.DBF", table::OpenMode::Shared);
-    ASSERT_TRUE(other.holding());
+    OtherStation other(dataFolder() / "SEMPRE06.DBF", table::OpenMode::Shared);
+    ASSERT_TRUE(other.granted());
 
     EXPECT_FALSE(CRIACDX());
 
@@ -145,8 +147,8 @@ TEST_F(RoutinesTest, ReorganiseWhileTheBookIsOpenElsewhereEndsTheProgram)
     CRIACDXEMP();
     ageFiles(companyFolder());
     const auto before = snapshot(companyFolder());
-    TableHolder other(companyFolder() / "LIVCAIXA.DBF", table::OpenMode::Shared);
-    ASSERT_TRUE(other.holding());
+    OtherStation other(companyFolder() / "LIVCAIXA.DBF", table::OpenMode::Shared);
+    ASSERT_TRUE(other.granted());
 
     EXPECT_FALSE(INDEXAREMP());
 

@@ -1,6 +1,5 @@
 // The lookups' table work: zero-filling, the check's seek and outcome, the
 // record handed to the caller, and the list's searches.
-#include "register_tables_helper.h"
 
 #include "data/senha.h"
 #include "platform/gui/boxscript.h"
@@ -8,6 +7,7 @@
 #include "registers/caixaemp.h"
 #include "registers/consucon.h"
 #include "registers/consuhis.h"
+#include "support/shared_registers.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +36,7 @@ protected:
         SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "15"}, {"RASOEMP", "GAMA APAGADA"}}, true);
         SharedRegisters::add(data::CONTAS(), {{"CODICON", "010"}, {"NOMECON", "BANCO"}});
         SharedRegisters::add(data::HISTORIC(), {{"CODIHIS", "005"}, {"NOMEHIS", "AÇÚCAR"}});
-        SharedRegisters::open(data::SEMPRE06());
-        SharedRegisters::open(data::CONTAS());
-        SharedRegisters::open(data::HISTORIC());
+        SharedRegisters::openAll();
     }
 
     SharedRegisters folder;

@@ -1,7 +1,6 @@
 // The include forms' code rule: the code tried, its reservation across
 // stations, the refusals, and the cancel that releases it.
 #include "register_process_helper.h"
-#include "register_tables_helper.h"
 
 #include "platform/gui/boxscript.h"
 #include "platform/os/sound.h"
@@ -12,6 +11,8 @@
 #include "registers/consuhis1.h"
 #include "registers/register_codes.h"
 #include "registers/register_records.h"
+#include "support/other_station.h"
+#include "support/shared_registers.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ namespace vz::registers {
 namespace {
 
 using test::SharedRegisters;
+using vz::test::OtherStation;
 using Tones = std::vector<os::sound::Tone>;
 
 const Tones kConfirm{{1000, 1}, {2000, 1}};
@@ -45,12 +47,6 @@ protected:
         SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "03"}, {"RASOEMP", "TERCEIRA"}});
         SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "07"}, {"RASOEMP", "SETIMA"}});
     }
-    void openAll()
-    {
-        SharedRegisters::open(data::SEMPRE06());
-        SharedRegisters::open(data::CONTAS());
-        SharedRegisters::open(data::HISTORIC());
-    }
 
     SharedRegisters folder;
     gui::BoxScript boxes;
@@ -60,7 +56,7 @@ protected:
 TEST_F(RegisterCodesTest, CodeTriedIsTheTypedCodeOrTheHighestPlusOne)
 {
     SharedRegisters::add(data::HISTORIC(), {{"CODIHIS", "041"}, {"NOMEHIS", "APAGADO"}}, true);
-    openAll();
+    SharedRegisters::openAll();
     struct Case {
         const RegisterDef& def;
         const char* typed;
@@ -84,7 +80,7 @@ TEST_F(RegisterCodesTest, CodeTriedIsTheTypedCodeOrTheHighestPlusOne)
 TEST_F(RegisterCodesTest, TypedCodeOnAnEmptyRegisterIsZeroFilled)
 {
     SharedRegisters::empty(data::SEMPRE06());
-    openAll();
+    SharedRegisters::openAll();
     EXPECT_EQ(nextCode(companies(), QStringLiteral("  ")), QStringLiteral("01"));
     const CodeReservation reservation = reserveCode(companies(), QStringLiteral("3"));
     EXPECT_EQ(reservation.outcome, CodeOutcome::Reserved);
@@ -93,7 +89,7 @@ TEST_F(RegisterCodesTest, TypedCodeOnAnEmptyRegisterIsZeroFilled)
 
 TEST_F(RegisterCodesTest, ReservationAppendsARecordHoldingOnlyTheCodeAndKeepsItLocked)
 {
-    openAll();
+    SharedRegisters::openAll();
     const CodeReservation reservation = reserveCode(companies(), QStringLiteral("  "));
     ASSERT_EQ(reservation.outcome, CodeOutcome::Reserved);
     EXPECT_EQ(reservation.code, QStringLiteral("08"));
@@ -118,7 +114,7 @@ TEST_F(RegisterCodesTest, ReservationAppendsARecordHoldingOnlyTheCodeAndKeepsItL
 
 TEST_F(RegisterCodesTest, CodeInUseIsRefusedWithItsMessageAndNothingStored)
 {
-    openAll();
+    SharedRegisters::openAll();
     const std::uint32_t records = selectRegister(companies().fields).lastRec();
     QString code = QStringLiteral("3 ");
     CodeReservation reservation;
@@ -137,7 +133,7 @@ TEST_F(RegisterCodesTest, FullRegisterRefusesAGeneratedCodeButTakesATypedFreeOne
 {
     SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "99"}, {"RASOEMP", "ULTIMA"}});
     SharedRegisters::add(data::CONTAS(), {{"CODICON", "999"}, {"NOMECON", "ULTIMA"}});
-    openAll();
+    SharedRegisters::openAll();
     for (const RegisterDef* def : {&companies(), &accounts()}) {
         boxes.clearShown();
         const std::uint32_t records = selectRegister(def->fields).lastRec();
@@ -158,7 +154,7 @@ TEST_F(RegisterCodesTest, FullRegisterRefusesAGeneratedCodeButTakesATypedFreeOne
 
 TEST_F(RegisterCodesTest, CancelReleasesTheCodeWithTheUndoTones)
 {
-    openAll();
+    SharedRegisters::openAll();
     table::WorkArea& area = selectRegister(companies().fields);
     area.goTop();
     const std::uint32_t previous = area.recNo();
@@ -179,14 +175,15 @@ TEST_F(RegisterCodesTest, CancelReleasesTheCodeWithTheUndoTones)
 
 TEST_F(RegisterCodesTest, CancelLeavesTheReservationWhenAnotherStationHoldsItsLock)
 {
-    openAll();
+    SharedRegisters::openAll();
     const CodeReservation reservation = reserveCode(accounts(), QStringLiteral("   "));
     ASSERT_EQ(reservation.outcome, CodeOutcome::Reserved);
     // Another record lock of this station releases the append's lock.
     selectRegister(accounts().fields).goTop();
     ASSERT_TRUE(selectRegister(accounts().fields).rlock());
-    const test::OtherStation holder(SharedRegisters::tablePath(data::CONTAS()), reservation.recno);
-    ASSERT_TRUE(holder.holding());
+    const OtherStation holder(SharedRegisters::tablePath(data::CONTAS()), table::OpenMode::Shared,
+                              OtherStation::recordLock(reservation.recno));
+    ASSERT_TRUE(holder.granted());
 
     EXPECT_EQ(releaseCode(accounts(), reservation), ReleaseOutcome::LockRefused);
     EXPECT_TRUE(seekCode(accounts().fields, QStringLiteral("002")));
@@ -196,7 +193,7 @@ TEST_F(RegisterCodesTest, CancelLeavesTheReservationWhenAnotherStationHoldsItsLo
 
 TEST_F(RegisterCodesTest, ReleaseNeverDeletesAnotherRecordOfTheSameCode)
 {
-    openAll();
+    SharedRegisters::openAll();
     const CodeReservation reservation = reserveCode(histories(), QStringLiteral("5"));
     ASSERT_EQ(reservation.outcome, CodeOutcome::Reserved);
     // Deleted elsewhere, and the code taken again by another record.
@@ -235,7 +232,7 @@ TEST_F(RegisterCodesTest, StationsReservingAtOnceNeverShareACode)
     EXPECT_EQ(std::set<std::string>(taken.begin(), taken.end()).size(), taken.size()) << "a code reserved twice";
 
     // The table agrees: one record per code, 001 to 033.
-    openAll();
+    SharedRegisters::openAll();
     table::WorkArea& area = selectRegister(accounts().fields);
     std::vector<QString> codes;
     for (area.goTop(); !area.eof(); area.skip())
@@ -261,7 +258,7 @@ TEST_F(RegisterCodesTest, StationsTypingTheSameNewCodeAtOnceStoreItOnce)
     });
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "reserved"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "exists"), kStations - 1);
-    openAll();
+    SharedRegisters::openAll();
     table::WorkArea& area = selectRegister(companies().fields);
     int stored = 0;
     for (area.goTop(); !area.eof(); area.skip())

@@ -1,9 +1,5 @@
 #include "register_process_helper.h"
 
-#include "platform/table/engine.h"
-
-#include <csignal>
-#include <cstdint>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,45 +35,6 @@ std::string readAll(int fd)
 }
 
 } // namespace
-
-OtherStation::OtherStation(const std::filesystem::path& table, std::uint32_t recno, table::OpenMode mode)
-{
-    int ready[2];
-    int release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0)
-        return;
-    child_ = ::fork();
-    if (child_ == 0) {
-        ::close(ready[0]);
-        ::close(release[1]);
-        bool locked = false;
-        try {
-            table::WorkArea* area = table::use(table, "HOLDER", mode);
-            if (area) {
-                area->goTo(recno);
-                locked = area->rlock();
-            }
-        } catch (...) {
-        }
-        writeAll(ready[1], locked ? "1" : "0");
-        readByte(release[0]); // until the parent closes its end
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    release_ = release[1];
-    char answer = 0;
-    holding_ = ::read(ready[0], &answer, 1) == 1 && answer == '1';
-    ::close(ready[0]);
-}
-
-OtherStation::~OtherStation()
-{
-    if (release_ >= 0)
-        ::close(release_);
-    if (child_ > 0)
-        ::waitpid(child_, nullptr, 0);
-}
 
 std::vector<std::string> runStations(int count, const std::function<std::string(int station)>& work)
 {

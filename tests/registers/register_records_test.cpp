@@ -2,7 +2,6 @@
 // delete under record locks (another station's lock: nothing written, nothing
 // said), the company password's three outcomes, and the search button.
 #include "register_process_helper.h"
-#include "register_tables_helper.h"
 
 #include "data/senha.h"
 #include "platform/gui/boxscript.h"
@@ -15,6 +14,8 @@
 #include "registers/register_records.h"
 #include "registers/register_search.h"
 #include "shell/sessao.h"
+#include "support/other_station.h"
+#include "support/shared_registers.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ namespace vz::registers {
 namespace {
 
 using test::SharedRegisters;
+using vz::test::OtherStation;
 using Tones = std::vector<os::sound::Tone>;
 
 const Tones kConfirm{{1000, 1}, {2000, 1}};
@@ -53,9 +55,7 @@ protected:
         SharedRegisters::add(data::CONTAS(), {{"CODICON", "010"}, {"NOMECON", "BANCO"}});
         SharedRegisters::add(data::HISTORIC(), {{"CODIHIS", "005"}, {"NOMEHIS", "VENDAS"}, {"TIPOMOV", "E"}});
         SharedRegisters::add(data::HISTORIC(), {{"CODIHIS", "020"}, {"NOMEHIS", "ALUGUEL"}, {"TIPOMOV", "S"}});
-        SharedRegisters::open(data::SEMPRE06());
-        SharedRegisters::open(data::CONTAS());
-        SharedRegisters::open(data::HISTORIC());
+        SharedRegisters::openAll();
     }
 
     // Positions a register on a code.
@@ -123,8 +123,9 @@ TEST_F(RegisterRecordsTest, AlterAndDeleteUnderAnotherStationsLockWriteNothingAn
         const std::uint32_t recno = on(c.def, c.code);
         const std::string before = fileBytes(SharedRegisters::tablePath(c.table));
         {
-            const test::OtherStation holder(SharedRegisters::tablePath(c.table), recno);
-            ASSERT_TRUE(holder.holding()) << c.code;
+            const OtherStation holder(SharedRegisters::tablePath(c.table), table::OpenMode::Shared,
+                                      OtherStation::recordLock(recno));
+            ASSERT_TRUE(holder.granted()) << c.code;
             EXPECT_FALSE(alterRecord(c.def, recno, {{c.def.fields.nameField, QStringLiteral("ALTERADO")}})) << c.code;
             selectRegister(c.def.fields).goTo(recno);
             EXPECT_FALSE(deleteCurrent(c.def)) << c.code;

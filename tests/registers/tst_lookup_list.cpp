@@ -1,8 +1,6 @@
 // The lookups with their list dialogs, driven on the offscreen platform: a
 // missing code opens the list after the message, picks by Enter and double
 // click, "&Sair", the searches, the order box and the history list's buttons.
-#include "dialog_driver_helper.h"
-#include "register_tables_helper.h"
 
 #include "platform/gui/boxscript.h"
 #include "platform/gui/browse.h"
@@ -10,6 +8,8 @@
 #include "registers/caixaemp.h"
 #include "registers/consucon.h"
 #include "registers/consuhis.h"
+#include "support/dialog_driver.h"
+#include "support/shared_registers.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -81,9 +81,7 @@ private slots:
         SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "12"}, {"RASOEMP", "BETA SERVICOS"}});
         SharedRegisters::add(data::CONTAS(), {{"CODICON", "010"}, {"NOMECON", "BANCO"}});
         SharedRegisters::add(data::HISTORIC(), {{"CODIHIS", "001"}, {"NOMEHIS", "VENDAS"}});
-        SharedRegisters::open(data::SEMPRE06());
-        SharedRegisters::open(data::CONTAS());
-        SharedRegisters::open(data::HISTORIC());
+        SharedRegisters::openAll();
         boxes_ = std::make_unique<gui::BoxScript>();
         sounds_ = std::make_unique<os::sound::Recorder>();
     }

@@ -2,9 +2,6 @@
 // include form's generated, refused and cancelled codes, the company alter
 // form's password field, the history forms run from the history lookup list,
 // and the screen's buttons, order box and open failure.
-#include "dialog_driver_helper.h"
-#include "register_process_helper.h"
-#include "register_tables_helper.h"
 
 #include "data/senha.h"
 #include "platform/gui/boxscript.h"
@@ -17,6 +14,9 @@
 #include "registers/consuhis1.h"
 #include "registers/register_records.h"
 #include "shell/sessao.h"
+#include "support/dialog_driver.h"
+#include "support/other_station.h"
+#include "support/shared_registers.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -32,6 +32,7 @@ namespace vz::registers {
 
 using test::SharedRegisters;
 using vz::test::DialogDriver;
+using vz::test::OtherStation;
 using Tones = std::vector<os::sound::Tone>;
 
 namespace {
@@ -359,8 +360,9 @@ private slots:
 
     void screenOfARegisterHeldExclusivelyDoesNotOpen()
     {
-        const test::OtherStation other(SharedRegisters::tablePath(data::HISTORIC()), 1, table::OpenMode::Exclusive);
-        QVERIFY(other.holding());
+        const OtherStation other(SharedRegisters::tablePath(data::HISTORIC()), table::OpenMode::Exclusive,
+                                 OtherStation::recordLock(1));
+        QVERIFY(other.granted());
         DialogDriver driver;
         driver.when(QString::fromUtf8("Cadastro de Históricos"), [](QWidget& dialog) { press(dialog, "&Sair"); });
         CONSUHIS1();

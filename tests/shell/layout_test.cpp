@@ -1,6 +1,7 @@
 // The data-folder layout: every file the screens name is created once, in
 // readable form, and a second run or a file already there changes nothing.
 #include "app/layout/data_layout.h"
+#include "support/process_state.h"
 #include "support/temp_folder.h"
 
 #include <QFile>
@@ -46,22 +47,10 @@ std::map<fs::path, std::string> snapshot(const fs::path& root)
 
 class LayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        saved_ = qgetenv("VAZEZAR_DRIVE");
-        qputenv("VAZEZAR_DRIVE", QByteArray::fromStdString(drive_.path().string()));
-    }
-    void TearDown() override
-    {
-        if (saved_.isEmpty())
-            qunsetenv("VAZEZAR_DRIVE");
-        else
-            qputenv("VAZEZAR_DRIVE", saved_);
-    }
     fs::path data() const { return drive_.path() / "DUDUD"; }
 
     test::TempFolder drive_;
-    QByteArray saved_;
+    test::ScopedEnv driveSetting_{"VAZEZAR_DRIVE", QByteArray::fromStdString(drive_.path().string())};
 };
 
 TEST_F(LayoutTest, AFreshDriveGetsEveryFileOnce)

@@ -6,6 +6,7 @@
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
 #include "shell/sessao.h"
+#include "support/process_state.h"
 #include "support/temp_folder.h"
 
 #include <QThread>
@@ -20,26 +21,19 @@ namespace fs = std::filesystem;
 
 class MainRoutine : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        previous_ = fs::current_path();
-        setenv("VAZEZAR_DRIVE", drive.path().c_str(), 1);
-        // Offline: the update check asks nobody.
-        setenv("VAZEZAR_PUBLIC_TEST_HOST", "nowhere.invalid", 1);
-        vz::table::setDeletedHidden(false);
-    }
-    void TearDown() override
-    {
-        vz::table::closeAll();
-        fs::current_path(previous_);
-    }
+    void SetUp() override { vz::table::setDeletedHidden(false); }
+    void TearDown() override { vz::table::closeAll(); }
 
     vz::test::TempFolder drive;
     vz::gui::BoxScript boxes;
     vz::os::sound::Recorder sounds;
 
 private:
-    fs::path previous_;
+    // The start-up enters the data folder; the next test starts where this one did.
+    vz::test::ScopedWorkingFolder workingFolder_{fs::current_path()};
+    vz::test::ScopedEnv driveSetting_{"VAZEZAR_DRIVE", QByteArray::fromStdString(drive.path().string())};
+    // Offline: the update check asks nobody.
+    vz::test::ScopedEnv offline_{"VAZEZAR_PUBLIC_TEST_HOST", "nowhere.invalid"};
 };
 
 TEST_F(MainRoutine, MissingLibraryEndsTheRunBeforeAnyTable)
@@ -69,7 +63,7 @@ TEST_F(MainRoutine, DataFolderThatCannotBeMadeSaysSo)
     // The drive's root is a file: no folder can be made below it.
     const fs::path notAFolder = drive.file("plain-file");
     { std::ofstream(notAFolder) << "x"; }
-    setenv("VAZEZAR_DRIVE", notAFolder.c_str(), 1);
+    const vz::test::ScopedEnv driveIsAFile("VAZEZAR_DRIVE", QByteArray::fromStdString(notAFolder.string()));
 
     EXPECT_FALSE(vz::shell::enterWorkingFolder());
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -81,13 +75,13 @@ TEST_F(MainRoutine, CalculatorCommandRunsWithoutAShell)
 {
     // Blanks and a semicolon reach the program as they are, inside one argument.
     const fs::path made = drive.file("a b;c");
-    setenv("VAZEZAR_CALCULATOR", ("touch \"" + made.string() + "\"").c_str(), 1);
+    const vz::test::ScopedEnv calculator("VAZEZAR_CALCULATOR",
+                                         QByteArray::fromStdString("touch \"" + made.string() + "\""));
     vz::shell::startCalculator();
     for (int i = 0; i < 200 && !fs::exists(made); ++i)
         QThread::msleep(10);
     EXPECT_TRUE(fs::exists(made));
     EXPECT_FALSE(fs::exists(drive.file("a b")));
-    unsetenv("VAZEZAR_CALCULATOR");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "shell/features.h"
 #include "shell/process.h"
 #include "shell/relator.h"
+#include "support/process_state.h"
 #include "support/temp_folder.h"
 
 #include <QUrlQuery>
@@ -108,8 +109,8 @@ TEST_F(OlderMenusTest, ReportsMenu)
 
 TEST_F(OlderMenusTest, SupportMenu)
 {
-    qputenv("VAZEZAR_SUPPORT_SITE", "https://suporte.exemplo.test");
-    qputenv("VAZEZAR_SUPPORT_CODE", "123456");
+    const test::ScopedEnv site("VAZEZAR_SUPPORT_SITE", "https://suporte.exemplo.test");
+    const test::ScopedEnv code("VAZEZAR_SUPPORT_CODE", "123456");
     gui::TMenu menu(nullptr);
     MENU1_14(menu);
     const std::string support = "Instalar Suporte Automatico - LOGMEIN";
@@ -125,16 +126,15 @@ TEST_F(OlderMenusTest, SupportMenu)
         {"Chat Msn", "Chat Suporte com Msn", "CHATMSN"},
     };
     EXPECT_EQ(rows(menu), expected);
-    qunsetenv("VAZEZAR_SUPPORT_SITE");
-    qunsetenv("VAZEZAR_SUPPORT_CODE");
 }
 
 // An access code with the query's own delimiters stays one value.
 TEST_F(OlderMenusTest, SupportAddressKeepsTheCodeWhole)
 {
-    qputenv("VAZEZAR_SUPPORT_CODE", "a&b=c d#e");
-    const QUrl address = supportInstallerAddress();
-    qunsetenv("VAZEZAR_SUPPORT_CODE");
+    const QUrl address = [] {
+        const test::ScopedEnv code("VAZEZAR_SUPPORT_CODE", "a&b=c d#e");
+        return supportInstallerAddress();
+    }();
     const QUrlQuery query(address);
     EXPECT_EQ(address.path().toStdString(), "/i");
     EXPECT_EQ(query.queryItemValue("l").toStdString(), "en");

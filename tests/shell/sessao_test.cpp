@@ -1,6 +1,7 @@
 #include "shell/sessao.h"
 
 #include "platform/table/memvars.h"
+#include "support/process_state.h"
 
 #include <gtest/gtest.h>
 
@@ -97,15 +98,10 @@ TEST_F(SessaoTest, TextIsStoredAsWindows1252Bytes)
 
 TEST_F(SessaoTest, FirmNameComesFromItsSetting)
 {
-    const QByteArray old = qgetenv("VAZEZAR_FIRM_NAME");
-    qputenv("VAZEZAR_FIRM_NAME", "Escritório Contábil Ômega");
+    const test::ScopedEnv firm("VAZEZAR_FIRM_NAME", "Escritório Contábil Ômega");
     Sessao::reset();
     EXPECT_EQ(Sessao::SRASOEMP.get(), QStringLiteral("Escritório Contábil Ômega"));
     EXPECT_EQ(memvars::get("srasoemp")->bytes(), "Escrit\xF3rio Cont\xE1" "bil \xD4mega");
-    if (old.isEmpty())
-        qunsetenv("VAZEZAR_FIRM_NAME");
-    else
-        qputenv("VAZEZAR_FIRM_NAME", old);
 }
 
 TEST_F(SessaoTest, AccessorsOfUnsetOrOtherTypedVariablesGiveEmptyValues)

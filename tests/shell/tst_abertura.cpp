@@ -1,8 +1,5 @@
 // The opening dialog, the company password and the change of company, driven
 // through the real dialogs on the offscreen platform.
-#include "registers/dialog_driver_helper.h"
-#include "registers/register_tables_helper.h"
-
 #include "data/fim.h"
 #include "data/senha.h"
 #include "platform/gui/boxscript.h"
@@ -11,6 +8,10 @@
 #include "shell/abertura.h"
 #include "shell/menu1.h"
 #include "shell/sessao.h"
+#include "support/dialog_driver.h"
+#include "support/other_station.h"
+#include "support/process_state.h"
+#include "support/shared_registers.h"
 
 #include <QAbstractButton>
 #include <QHostAddress>
@@ -19,13 +20,12 @@
 #include <QTest>
 
 #include <memory>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vz::shell {
 
 using registers::test::SharedRegisters;
 using vz::test::DialogDriver;
+using vz::test::OtherStation;
 
 namespace {
 
@@ -59,45 +59,6 @@ void press(QWidget& window, const QString& caption)
 
 QString shownName(QWidget& window) { return window.findChild<QLabel*>(QStringLiteral("ORASOEMP"))->text(); }
 
-// A second process holding a table exclusively until destroyed.
-class ExclusiveHolder {
-public:
-    explicit ExclusiveHolder(const std::filesystem::path& path)
-    {
-        int ready[2];
-        int release[2];
-        if (pipe(ready) != 0 || pipe(release) != 0)
-            qFatal("pipe");
-        child_ = fork();
-        if (child_ == 0) {
-            close(ready[0]);
-            close(release[1]); // the parent's end: closing it lets the child go
-            const char answer = table::use(path, "HELD", table::OpenMode::Exclusive) ? 'y' : 'n';
-            (void)!write(ready[1], &answer, 1);
-            char ignored;
-            (void)!read(release[0], &ignored, 1);
-            _exit(0);
-        }
-        close(ready[1]);
-        close(release[0]);
-        release_ = release[1];
-        char answer = 'n';
-        holding_ = read(ready[0], &answer, 1) == 1 && answer == 'y';
-        close(ready[0]);
-    }
-    ~ExclusiveHolder()
-    {
-        close(release_);
-        waitpid(child_, nullptr, 0);
-    }
-    bool holding() const { return holding_; }
-
-private:
-    pid_t child_ = -1;
-    int release_ = -1;
-    bool holding_ = false;
-};
-
 } // namespace
 
 class TestAbertura : public QObject {
@@ -106,7 +67,6 @@ class TestAbertura : public QObject {
 private slots:
     void init()
     {
-        qputenv("VAZEZAR_PUBLIC_TEST_HOST", "nowhere.invalid");
         folder_ = std::make_unique<SharedRegisters>();
         Sessao::reset();
         SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "07"},
@@ -322,8 +282,8 @@ private slots:
 
     void registerHeldExclusivelyElsewhere()
     {
-        ExclusiveHolder holder(SharedRegisters::tablePath(data::SEMPRE06()));
-        QVERIFY(holder.holding());
+        const OtherStation holder(SharedRegisters::tablePath(data::SEMPRE06()), table::OpenMode::Exclusive);
+        QVERIFY(holder.granted());
         Sessao::VNUMREMP.set(QStringLiteral("12"));
         Sessao::VRASOEMP.set(kBeta);
         Sessao::TEMP.set(QStringLiteral("EMP12"));
@@ -348,6 +308,8 @@ private slots:
     }
 
 private:
+    // Offline: the update check asks nobody.
+    const vz::test::ScopedEnv offline_{"VAZEZAR_PUBLIC_TEST_HOST", "nowhere.invalid"};
     std::unique_ptr<SharedRegisters> folder_;
     std::unique_ptr<gui::BoxScript> boxes_;
     std::unique_ptr<os::sound::Recorder> sounds_;

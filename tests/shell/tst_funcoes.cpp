@@ -4,11 +4,10 @@
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
 #include "shell/funcoes.h"
+#include "support/other_station.h"
 #include "support/temp_folder.h"
 
 #include <QTest>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace vz;
 
@@ -35,24 +34,8 @@ private slots:
         table::closeAll();
 
         // The other station locks record 1 and holds it until told to go.
-        int up[2], down[2];
-        QCOMPARE(::pipe(up), 0);
-        QCOMPARE(::pipe(down), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            char locked = 0;
-            if (table::WorkArea* other = table::use(path, "his", table::OpenMode::Shared)) {
-                other->goTo(1);
-                locked = other->rlock() ? 1 : 0;
-            }
-            (void)!::write(up[1], &locked, 1);
-            char go = 0;
-            (void)!::read(down[0], &go, 1);
-            ::_exit(0);
-        }
-        char locked = 0;
-        QCOMPARE(::read(up[0], &locked, 1), ssize_t(1));
-        QCOMPARE(locked, char(1));
+        test::OtherStation other(path, table::OpenMode::Shared, test::OtherStation::recordLock(1));
+        QVERIFY(other.granted());
 
         gui::BoxScript boxes;
         a = table::use(path, "his", table::OpenMode::Shared);
@@ -64,9 +47,7 @@ private slots:
         QVERIFY(shell::TRAVAREG()); // another record is free
         QVERIFY(boxes.shown().empty());
 
-        (void)!::write(down[1], "g", 1);
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        other.release();
         a->goTo(1);
         QVERIFY(shell::TRAVAREG()); // released with the other process
         table::closeAll();

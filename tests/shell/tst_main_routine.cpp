@@ -1,13 +1,13 @@
 // The whole road of a fresh machine: the start-up lays the tables down, the
 // opening dialog offers the demonstration company, its cash book is made and
 // the main window runs until the exit is confirmed.
-#include "registers/dialog_driver_helper.h"
-
 #include "platform/gui/boxscript.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
 #include "shell/main_routine.h"
 #include "shell/sessao.h"
+#include "support/dialog_driver.h"
+#include "support/process_state.h"
 #include "support/temp_folder.h"
 
 #include <QAbstractButton>
@@ -27,9 +27,9 @@ private slots:
     void freshMachineReachesTheMainWindow()
     {
         vz::test::TempFolder drive;
-        const fs::path previous = fs::current_path();
-        qputenv("VAZEZAR_DRIVE", drive.path().c_str());
-        qputenv("VAZEZAR_PUBLIC_TEST_HOST", "nowhere.invalid");
+        const vz::test::ScopedWorkingFolder workingFolder(fs::current_path()); // the start-up leaves it
+        const vz::test::ScopedEnv driveSetting("VAZEZAR_DRIVE", drive.path().c_str());
+        const vz::test::ScopedEnv offline("VAZEZAR_PUBLIC_TEST_HOST", "nowhere.invalid");
         const fs::path data = drive.path() / "DUDUD";
         fs::create_directories(data / "DLL");
         std::ofstream(data / "DLL" / "DLLINSCE32.DLL") << "MZ";
@@ -66,7 +66,6 @@ private slots:
         QCOMPARE(sounds.sounds().size(), std::size_t(1));
         QCOMPARE(sounds.sounds().front().filename(), fs::path("abertura.wav"));
         QCOMPARE(vz::table::current(), nullptr);
-        fs::current_path(previous);
     }
 };
 

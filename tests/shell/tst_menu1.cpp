@@ -13,6 +13,7 @@
 #include "shell/features.h"
 #include "shell/menu1.h"
 #include "shell/sessao.h"
+#include "support/process_state.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
@@ -121,11 +122,11 @@ class TestMenu1 : public QObject {
     Q_OBJECT
 
     test::TempFolder drive_;
+    test::ScopedEnv driveSetting_{"VAZEZAR_DRIVE", QByteArray::fromStdString(drive_.path().string())};
 
 private slots:
     void initTestCase()
     {
-        qputenv("VAZEZAR_DRIVE", QByteArray::fromStdString(drive_.path().string()));
         QVERIFY(QDir().mkpath(QString::fromStdString((drive_.path() / "DUDUD").string())));
     }
 
@@ -232,7 +233,7 @@ private slots:
 
     void titleIconAndMessageBar()
     {
-        qputenv("VAZEZAR_MSGBAR_TEXT", "www.exemplo.test - Exemplo");
+        const test::ScopedEnv messageBarText("VAZEZAR_MSGBAR_TEXT", "www.exemplo.test - Exemplo");
         QString title;
         QString message;
         gui::TMsgItem* version = nullptr;
@@ -253,7 +254,6 @@ private slots:
                 expectedWidth = version->fontMetrics().horizontalAdvance("02.2016.02") + 20;
             }
         }));
-        qunsetenv("VAZEZAR_MSGBAR_TEXT");
         QCOMPARE(title, QStringLiteral("Vazezar Edura Duvav - 01 EMPRESA DEMONSTRACAO      "));
         QVERIFY(maximized);
         QVERIFY(hasIcon);

@@ -6,6 +6,7 @@
 #include "platform/gui/boxscript.h"
 #include "platform/net/fake_http_server.h"
 #include "platform/net/url_catcher.h"
+#include "support/process_state.h"
 #include "support/temp_folder.h"
 
 #include <QByteArray>
@@ -14,32 +15,9 @@
 
 using vz::shell::StartupAction;
 using vz::test::FakeHttpServer;
+using vz::test::ScopedEnv;
 
 namespace {
-
-// Sets an environment variable for one test and gives the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const QString& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
-    {
-        qputenv(name, value.toUtf8());
-    }
-    ~ScopedEnv()
-    {
-        if (had_)
-            qputenv(name_, old_);
-        else
-            qunsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 QByteArray versionFile(const QByteArray& version)
 {
@@ -52,9 +30,9 @@ class UpdateCheck : public ::testing::Test {
 protected:
     vz::test::TempFolder drive;
     FakeHttpServer server;
-    ScopedEnv driveSetting{"VAZEZAR_DRIVE", QString::fromStdString(drive.path().string())};
+    ScopedEnv driveSetting{"VAZEZAR_DRIVE", QByteArray::fromStdString(drive.path().string())};
     ScopedEnv testHost{"VAZEZAR_PUBLIC_TEST_HOST", "localhost"};
-    ScopedEnv webHost{"VAZEZAR_WEB_HOST", server.hostAndPort()};
+    ScopedEnv webHost{"VAZEZAR_WEB_HOST", server.hostAndPort().toUtf8()};
     vz::gui::BoxScript boxes;
     vz::test::UrlCatcher browser;
 
@@ -83,7 +61,7 @@ TEST_F(UpdateCheck, ServerErrorGivesNoVersion)
 
 TEST_F(UpdateCheck, ServerDownGivesNoVersion)
 {
-    ScopedEnv downHost{"VAZEZAR_WEB_HOST", FakeHttpServer::closedHostAndPort()};
+    ScopedEnv downHost{"VAZEZAR_WEB_HOST", FakeHttpServer::closedHostAndPort().toUtf8()};
     EXPECT_EQ(vz::shell::VERSAOSITE(), std::nullopt);
 }
 
@@ -180,7 +158,7 @@ TEST_F(UpdateCheck, MarkerFilesMeanNoRequestAtAll)
     server.answer(200, versionFile("02.2016.03"));
     for (const char* marker : {"desenv.sys", "ftp.sys"}) {
         vz::test::TempFolder otherDrive;
-        ScopedEnv drive{"VAZEZAR_DRIVE", QString::fromStdString(otherDrive.path().string())};
+        ScopedEnv drive{"VAZEZAR_DRIVE", QByteArray::fromStdString(otherDrive.path().string())};
         std::ofstream(otherDrive.file(marker)) << "x";
         EXPECT_EQ(vz::shell::runUpdateCheck(), StartupAction::Continue) << marker;
     }
@@ -199,7 +177,7 @@ TEST_F(UpdateCheck, OfflineMeansNoRequest)
 
 TEST_F(UpdateCheck, ServerDownSkipsTheCheck)
 {
-    ScopedEnv downHost{"VAZEZAR_WEB_HOST", FakeHttpServer::closedHostAndPort()};
+    ScopedEnv downHost{"VAZEZAR_WEB_HOST", FakeHttpServer::closedHostAndPort().toUtf8()};
     EXPECT_EQ(vz::shell::runUpdateCheck(), StartupAction::Continue);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(browser.opened.isEmpty());

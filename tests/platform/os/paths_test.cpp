@@ -1,6 +1,6 @@
 #include "platform/os/paths.h"
 
-#include "os_test_helper.h"
+#include "support/process_state.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/os/settings.h"
 
-#include "os_test_helper.h"
+#include "support/process_state.h"
 
 #include <QDir>
 #include <QFile>

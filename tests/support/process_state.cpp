@@ -1,4 +1,4 @@
-#include "os_test_helper.h"
+#include "support/process_state.h"
 
 #include <QtGlobal>
 

@@ -1,21 +1,22 @@
 #pragma once
 // The shared registers in a fresh drive root, for the lookup and opening tests:
 // DUDUD as working folder, the session's TMAE set, SEMPRE06, HISTORIC and
-// CONTAS created with their index files and seed rows. Header-only so that
-// the shell's tests use it too.
+// CONTAS created with their index files and seed rows. Header-only: the
+// support libraries stay below the data module.
 #include "data/criadbf1.h"
 #include "data/indexa.h"
 #include "data/tabelas.h"
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
 #include "platform/text/codepage.h"
+#include "support/process_state.h"
 #include "support/temp_folder.h"
 
 #include <QString>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -25,16 +26,15 @@ using Fields = std::map<std::string, QString>; // field name -> text (character 
 
 class SharedRegisters {
 public:
-    SharedRegisters() : previousFolder_(std::filesystem::current_path())
+    SharedRegisters()
     {
-        setenv("VAZEZAR_DRIVE", root_.path().c_str(), 1);
         table::closeAll();
         table::memvars::clearAll();
         table::memvars::set("TMAE", table::Value("DUDUD"));
         table::setDeletedHidden(true);
         table::setExclusive(false);
         std::filesystem::create_directory(dataFolder());
-        std::filesystem::current_path(dataFolder());
+        workingFolder_.emplace(dataFolder());
         struct Silent : data::Progress {
             void setText(const QString&) override {}
             void setTitle(const QString&) override {}
@@ -49,11 +49,7 @@ public:
         table::closeAll();
     }
 
-    ~SharedRegisters()
-    {
-        table::closeAll();
-        std::filesystem::current_path(previousFolder_);
-    }
+    ~SharedRegisters() { table::closeAll(); }
 
     SharedRegisters(const SharedRegisters&) = delete;
     SharedRegisters& operator=(const SharedRegisters&) = delete;
@@ -64,6 +60,14 @@ public:
     static std::filesystem::path tablePath(const data::TableDef& def)
     {
         return data::tableFile(def, folders(), ".DBF");
+    }
+
+    // Opens the three registers shared under the aliases of the features.
+    static void openAll()
+    {
+        open(data::SEMPRE06());
+        open(data::CONTAS());
+        open(data::HISTORIC());
     }
 
     // Appends a record (marked deleted when asked); the table is closed afterwards.
@@ -103,7 +107,8 @@ public:
 
 private:
     vz::test::TempFolder root_;
-    std::filesystem::path previousFolder_;
+    vz::test::ScopedEnv drive_{"VAZEZAR_DRIVE", QByteArray::fromStdString(root_.path().string())};
+    std::optional<vz::test::ScopedWorkingFolder> workingFolder_;
 };
 
 } // namespace vz::registers::test

@@ -1,6 +1,6 @@
 #pragma once
-// Scoped changes of process state for the OS tests: an environment variable
-// and the working folder, each put back as it was at the end of the scope.
+// Process state a test changes for its own run: an environment variable and
+// the working folder, each put back as it was when the object dies.
 #include <QByteArray>
 
 #include <filesystem>
@@ -13,6 +13,8 @@ public:
     // Sets `name` to `value`, or unsets it when `value` is std::nullopt.
     ScopedEnv(const char* name, std::optional<QByteArray> value);
     ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
 
 private:
     const char* name_;
@@ -23,6 +25,8 @@ class ScopedWorkingFolder {
 public:
     explicit ScopedWorkingFolder(const std::filesystem::path& folder);
     ~ScopedWorkingFolder();
+    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
 
 private:
     std::filesystem::path old_;
