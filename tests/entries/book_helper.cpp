@@ -6,8 +6,6 @@
 #include "platform/table/memvars.h"
 
 #include <stdexcept>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vz::entries::test {
 
@@ -84,43 +82,5 @@ std::uint32_t CompanyBook::recordCount()
 }
 
 text::Date day(const std::string& dtos) { return text::Date::fromDtos(dtos).value(); }
-
-OtherStation::OtherStation(const std::function<bool(table::WorkArea&)>& hold)
-{
-    int ready[2];
-    int release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0)
-        return;
-    child_ = ::fork();
-    if (child_ == 0) {
-        ::close(ready[0]);
-        ::close(release[1]);
-        bool held = false;
-        try {
-            table::WorkArea* area = table::use(CompanyBook::bookPath(), "HOLDER", table::OpenMode::Shared);
-            held = area && hold(*area);
-        } catch (...) {
-        }
-        const char answer = held ? '1' : '0';
-        (void)!::write(ready[1], &answer, 1);
-        char byte = 0;
-        (void)!::read(release[0], &byte, 1); // until the parent closes its end
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(release[0]);
-    release_ = release[1];
-    char answer = 0;
-    holding_ = ::read(ready[0], &answer, 1) == 1 && answer == '1';
-    ::close(ready[0]);
-}
-
-OtherStation::~OtherStation()
-{
-    if (release_ >= 0)
-        ::close(release_);
-    if (child_ > 0)
-        ::waitpid(child_, nullptr, 0);
-}
 
 } // namespace vz::entries::test

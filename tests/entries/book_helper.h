@@ -1,18 +1,16 @@
 #pragma once
 // A company's cash book in a fresh drive root for the movement tests: the
-// shared registers, the company folder EMP01 with LIVCAIXA and its index, the
-// session's TEMP set, and another station as a forked process holding a lock.
+// shared registers, the company folder EMP01 with LIVCAIXA and its index, and
+// the session's TEMP set.
 #include "platform/table/workarea.h"
 #include "platform/text/date.h"
-#include "registers/register_tables_helper.h"
+#include "support/shared_registers.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <sys/types.h>
 
 namespace vz::entries::test {
 
@@ -40,22 +38,5 @@ public:
 
 // A date from its "yyyymmdd" text.
 text::Date day(const std::string& dtos);
-
-// Another station: a forked process that opens LIVCAIXA shared and runs
-// `hold` on it (a record or file lock), keeping what it took until the object
-// dies. holding() tells whether `hold` answered true.
-class OtherStation {
-public:
-    explicit OtherStation(const std::function<bool(table::WorkArea&)>& hold);
-    ~OtherStation();
-    OtherStation(const OtherStation&) = delete;
-    OtherStation& operator=(const OtherStation&) = delete;
-    bool holding() const { return holding_; }
-
-private:
-    pid_t child_ = -1;
-    int release_ = -1;
-    bool holding_ = false;
-};
 
 } // namespace vz::entries::test

@@ -1,4 +1,5 @@
 #include "book_helper.h"
+#include "support/other_station.h"
 #include "entries/book.h"
 #include "entries/entry_save.h"
 #include "entries/history_text.h"
@@ -85,8 +86,9 @@ TEST_F(EntryWrites, TypeLetters)
 
 TEST_F(EntryWrites, RefusedAppendWritesNothingAnywhere)
 {
-    OtherStation other([](table::WorkArea& area) { return area.flock(); });
-    ASSERT_TRUE(other.holding());
+    vz::test::OtherStation other(CompanyBook::bookPath(), table::OpenMode::Shared,
+                                [](table::WorkArea& area) { return area.flock(); });
+    ASSERT_TRUE(other.granted());
     table::WorkArea& cai = selectBook();
     cai.goTo(2);
     EXPECT_FALSE(appendEntry(values(kEntrada, 999)));
@@ -136,11 +138,8 @@ TEST_F(EntryWrites, UnknownTypeOpensAsSaida)
 
 TEST_F(EntryWrites, AlterAndDeleteOfAnEntryHeldElsewhereDoNothingAndSayNothing)
 {
-    OtherStation other([](table::WorkArea& area) {
-        area.goTo(2);
-        return area.rlock();
-    });
-    ASSERT_TRUE(other.holding());
+    vz::test::OtherStation other(CompanyBook::bookPath(), table::OpenMode::Shared, vz::test::OtherStation::recordLock(2));
+    ASSERT_TRUE(other.granted());
     table::WorkArea& cai = selectBook();
     cai.goTo(2);
     EXPECT_FALSE(alterEntry(2, values(kEntrada, 1)));

@@ -1,4 +1,5 @@
 #include "book_helper.h"
+#include "support/other_station.h"
 #include "entries/book.h"
 #include "entries/filter.h"
 #include "entries/totals.h"
@@ -80,11 +81,8 @@ TEST_F(TotalsOnBook, BlankEntryIsRemovedUnlessAnotherStationHoldsIt)
         {"        ", "E", 700, "", "", "NO DATE BUT AN AMOUNT", ""},
     });
     {
-        OtherStation other([](table::WorkArea& area) {
-            area.goTo(3);
-            return area.rlock();
-        });
-        ASSERT_TRUE(other.holding());
+        vz::test::OtherStation other(CompanyBook::bookPath(), table::OpenMode::Shared, vz::test::OtherStation::recordLock(3));
+        ASSERT_TRUE(other.granted());
         ASSERT_TRUE(openBookTables());
         const Totals totals = totalize();
         EXPECT_EQ(totals.entra, Decimal::fromCents(1200));

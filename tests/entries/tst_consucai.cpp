@@ -1,0 +1,297 @@
+// The movement screen and its forms driven on the offscreen platform: the
+// browse's columns, an include series, the filter, totals, search by date and
+// the report choice from the screen's buttons, and the tables closed at the end.
+#include "book_helper.h"
+#include "support/dialog_driver.h"
+#include "support/other_station.h"
+
+#include "entries/consucai.h"
+#include "platform/gui/boxscript.h"
+#include "platform/gui/browse.h"
+#include "platform/os/clock.h"
+#include "platform/os/sound.h"
+#include "platform/table/engine.h"
+#include "shell/sessao.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+namespace vz::entries::test {
+
+using vz::test::DialogDriver;
+
+namespace {
+
+template <class T = QWidget>
+T& child(QWidget& dialog, const QString& name)
+{
+    T* widget = dialog.findChild<T*>(name);
+    if (!widget)
+        qFatal("no control %s", qPrintable(name));
+    return *widget;
+}
+
+void press(QWidget& dialog, const QString& name) { child<QAbstractButton>(dialog, name).click(); }
+
+// Types into a field and leaves it with Enter, unless the field filled up and
+// passed the focus on by itself (the confirm setting is off).
+void typeAndEnter(QWidget& dialog, const QString& field, const QString& text)
+{
+    auto& edit = child<QLineEdit>(dialog, field);
+    edit.setFocus();
+    QTest::keyClicks(&edit, text);
+    if (edit.hasFocus())
+        QTest::keyClick(&edit, Qt::Key_Return);
+}
+
+QString fieldShown(QWidget& dialog, const QString& field) { return child<QLineEdit>(dialog, field).text(); }
+
+gui::TXBrowse& browseOf(QWidget& screen) { return child<gui::TXBrowse>(screen, QStringLiteral("4001")); }
+
+} // namespace
+
+class TestMovementScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        book_ = std::make_unique<CompanyBook>();
+        shell::Sessao::reset();
+        table::memvars::set("TEMP", table::Value("EMP01"));
+        registers::test::SharedRegisters::add(data::HISTORIC(),
+                                              {{"CODIHIS", "005"}, {"NOMEHIS", "VENDAS"}, {"TIPOMOV", "E"}});
+        CompanyBook::addEntries({
+            {"20240120", "S", 4500, "005", "001", "ALUGUEL", "JANEIRO"}, // 1
+            {"20240110", "E", 11000, "005", "001", "VENDA", ""},         // 2
+            {"20240115", "S", 100, "777", "001", "SEM CODIGO", "TEXTO"}, // 3
+            {"20240115", "E", 200, "005", "001", "VENDA DO DIA", ""},    // 4
+            {"20240301", "E", 999, "005", "001", "MARCO", ""},           // 5
+        });
+        os::clock::setFixed(QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+        boxes_ = std::make_unique<gui::BoxScript>();
+        sounds_ = std::make_unique<os::sound::Recorder>();
+    }
+
+    void cleanup()
+    {
+        sounds_.reset();
+        boxes_.reset();
+        os::clock::useRealTime();
+        book_.reset();
+    }
+
+    void screenShowsTheBookInColumnsAndClosesItsTables()
+    {
+        QStringList captions;
+        QStringList headerless;
+        DialogDriver driver;
+        driver.when(QStringLiteral("DLG_MOVICAIXA"), [&](QWidget& screen) {
+            for (int id = 10; id <= 18; ++id)
+                captions << child<QAbstractButton>(screen, QString::number(id)).text();
+            gui::TXBrowse& browse = browseOf(screen);
+            QCOMPARE(browse.rowCount(), 5);
+            QCOMPARE(browse.rowRecNo(0), 2u); // date order
+            QCOMPARE(browse.cellText(0, 0), QStringLiteral("10/01/2024"));
+            QCOMPARE(browse.cellText(0, 2), QStringLiteral("VENDAS VENDA"));
+            QCOMPARE(browse.cellText(0, 3).trimmed(), QStringLiteral("110,00"));
+            QCOMPARE(browse.cellText(0, 4).trimmed(), QStringLiteral("0,00"));
+            QCOMPARE(browse.rowRecNo(1), 3u);
+            QCOMPARE(browse.cellText(1, 1), QStringLiteral("777"));
+            QCOMPARE(browse.cellText(1, 2), QStringLiteral("SEM CODIGO                    TEXTO"));
+            QCOMPARE(browse.cellText(1, 4).trimmed(), QStringLiteral("1,00"));
+            press(screen, QStringLiteral("17"));
+        });
+        CONSUCAI1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(captions, (QStringList{"&1.Incluir", "&2.Alterar", "&3.Excluir", "&4.Totalizar", "&5.Visualizar",
+                                        "&6.Relátorios", "&7.Selecionar Periodo", "&9.Sair", "&8.Pesquisar"}));
+        QVERIFY(!table::area("cai"));
+        QVERIFY(!table::area("his"));
+    }
+
+    void includeSeriesKeepsValuesAndCancelReturnsToThePreviousEntry()
+    {
+        QString secondCode, secondName, secondText, secondType, secondAmount, secondDate;
+        std::uint32_t current = 0;
+        DialogDriver driver;
+        driver.when(QStringLiteral("DLG_MOVICAIXA"), [&](QWidget& screen) {
+            browseOf(screen).GoDown(); // record 3 is current
+            press(screen, QStringLiteral("10"));
+            current = table::select("cai")->recNo();
+            press(screen, QStringLiteral("17"));
+        });
+        driver.when(QStringLiteral("Movimento do Livro Dudud - Incluir"), [](QWidget& form) {
+            typeAndEnter(form, QStringLiteral("OCODIHIS"), QStringLiteral("5"));
+            typeAndEnter(form, QStringLiteral("OHISTOR1"), QStringLiteral("compra"));
+            auto& type = child<QComboBox>(form, QStringLiteral("OTIPOMOV"));
+            type.setFocus();
+            QTest::keyClick(&type, Qt::Key_Down);
+            typeAndEnter(form, QStringLiteral("OVALORMO"), QStringLiteral("12,34"));
+            typeAndEnter(form, QStringLiteral("OCODICON"), QStringLiteral("1"));
+            press(form, QStringLiteral("&Ok"));
+        });
+        driver.when(QStringLiteral("Movimento do Livro Dudud - Incluir"), [&](QWidget& form) {
+            secondDate = fieldShown(form, QStringLiteral("ODATAMOV"));
+            secondCode = fieldShown(form, QStringLiteral("OCODIHIS"));
+            secondName = child<QLabel>(form, QStringLiteral("ONOMECON")).text();
+            secondText = fieldShown(form, QStringLiteral("OHISTOR1"));
+            secondType = child<QComboBox>(form, QStringLiteral("OTIPOMOV")).currentText();
+            secondAmount = fieldShown(form, QStringLiteral("OVALORMO"));
+            press(form, QStringLiteral("&Cancela"));
+        });
+        CONSUCAI1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(secondDate, QStringLiteral("01/03/2024"));
+        QCOMPARE(secondCode, QStringLiteral("005"));
+        QCOMPARE(secondName.trimmed(), QStringLiteral("CONTAS DIVERSAS"));
+        QCOMPARE(secondText.trimmed(), QStringLiteral("COMPRA"));
+        QCOMPARE(secondType, QStringLiteral("Saída"));
+        QCOMPARE(secondAmount.trimmed(), QStringLiteral("0,00"));
+        QCOMPARE(current, 3u);
+        QVERIFY(boxes_->shown().empty());
+
+        QCOMPARE(CompanyBook::recordCount(), 6u);
+        const Entry added = CompanyBook::stored(6);
+        QCOMPARE(added.date, std::string("20240301"));
+        QCOMPARE(added.type, std::string("S"));
+        QCOMPARE(added.cents, std::int64_t(1234));
+        QCOMPARE(added.codihis, std::string("005"));
+        QCOMPARE(added.codicon, std::string("001"));
+        QCOMPARE(added.histor1, std::string("COMPRA"));
+    }
+
+    void filterTotalsSearchAndReportChoice()
+    {
+        QStringList totalsShown;
+        DialogDriver driver;
+        driver.when(QStringLiteral("DLG_MOVICAIXA"), [&](QWidget& screen) {
+            gui::TXBrowse& browse = browseOf(screen);
+            press(screen, QStringLiteral("16"));
+            table::WorkArea& cai = *table::select("cai");
+            QCOMPARE(QString::fromStdString(cai.filterText()),
+                     QStringLiteral("datamov>=vdataini .and. datamov<=vdatafim  .and. codicon='001'"));
+            QCOMPARE(browse.rowCount(), 4);
+
+            press(screen, QStringLiteral("13"));
+            QCOMPARE(cai.ordNumber(), 1);
+
+            boxes_->ok(QStringLiteral("15/01/2024"));
+            press(screen, QStringLiteral("18"));
+            QCOMPARE(cai.ordNumber(), 2);
+            QCOMPARE(cai.recNo(), 4u); // the entry before the exit of the day
+
+            press(screen, QStringLiteral("15"));
+            QCOMPARE(cai.ordNumber(), 3);
+            QCOMPARE(cai.filterText().empty(), false);
+            press(screen, QStringLiteral("17"));
+        });
+        driver.when(QStringLiteral("Selecionar Periodo dos Lançamentos"), [](QWidget& form) {
+            typeAndEnter(form, QStringLiteral("VDATAINI"), QStringLiteral("01/01/2024"));
+            typeAndEnter(form, QStringLiteral("VDATAFIM"), QStringLiteral("31/01/2024"));
+            typeAndEnter(form, QStringLiteral("OCODICON"), QStringLiteral("1"));
+            press(form, QStringLiteral("&Ok"));
+        });
+        driver.when(QStringLiteral("Saldo Final"), [&](QWidget& box) {
+            for (QLabel* label : box.findChildren<QLabel*>())
+                totalsShown << label->text().trimmed();
+            press(box, QStringLiteral("&Sair"));
+        });
+        driver.when(QStringLiteral("Relatorios"), [](QWidget& choice) { press(choice, QStringLiteral("&Ok")); });
+        CONSUCAI1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QVERIFY(totalsShown.contains(QStringLiteral("Entradas")));
+        QVERIFY(totalsShown.contains(QStringLiteral("112,00")));
+        QVERIFY(totalsShown.contains(QStringLiteral("46,00")));
+        QVERIFY(totalsShown.contains(QStringLiteral("Saldo em 20/01/2024")));
+        QVERIFY(totalsShown.contains(QStringLiteral("66,00")));
+        const std::vector<gui::ShownBox> expected{
+            {gui::BoxKind::Get, QStringLiteral("Digite a Data"), QStringLiteral("Procura")},
+            {gui::BoxKind::Info, QStringLiteral("Relatório ainda não disponível nesta versão."),
+             QStringLiteral("Informação")}};
+        QCOMPARE(boxes_->shown(), expected);
+        QCOMPARE(sounds_->tones(), (std::vector<os::sound::Tone>{{1000, 1}, {2000, 1}}));
+    }
+
+    void viewThenDeleteTheEntryUnderTheCursor()
+    {
+        QStringList viewShown;
+        std::uint32_t afterDelete = 0;
+        DialogDriver driver;
+        driver.when(QStringLiteral("DLG_MOVICAIXA"), [&](QWidget& screen) {
+            browseOf(screen).GoDown(); // record 3, whose history code is missing
+            press(screen, QStringLiteral("14"));
+            boxes_->yes();
+            press(screen, QStringLiteral("12"));
+            afterDelete = browseOf(screen).rowCount();
+            press(screen, QStringLiteral("17"));
+        });
+        driver.when(QStringLiteral("Movimento do Livro Dudud - Visualizar"), [&](QWidget& view) {
+            for (QLabel* label : view.findChildren<QLabel*>())
+                viewShown << label->text().trimmed();
+            press(view, QStringLiteral("&Sair"));
+        });
+        CONSUCAI1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        for (const char* shown : {"15/01/2024", "777", "SEM CODIGO", "TEXTO", "Saída", "1,00", "001", "CONTAS DIVERSAS"})
+            QVERIFY2(viewShown.contains(QString::fromUtf8(shown)), shown);
+        const std::vector<gui::ShownBox> expected{
+            {gui::BoxKind::YesNo, QStringLiteral("Deseja excluir este registro ? Operador "),
+             QStringLiteral("Confirmação")}};
+        QCOMPARE(boxes_->shown(), expected);
+        QCOMPARE(afterDelete, 4u);
+        QCOMPARE(sounds_->tones(), (std::vector<os::sound::Tone>{{1000, 1}, {2000, 1}}));
+        QVERIFY(table::use(CompanyBook::bookPath(), "CHECK", table::OpenMode::Shared));
+        table::current()->goTo(3);
+        QVERIFY(table::current()->deleted());
+        table::closeAll();
+    }
+
+    void refusedAppendSaysSoAndKeepsTheFormsValues()
+    {
+        vz::test::OtherStation other(CompanyBook::bookPath(), table::OpenMode::Shared,
+                                     [](table::WorkArea& area) { return area.flock(); });
+        QVERIFY(other.granted());
+        QString amountAgain;
+        DialogDriver driver;
+        driver.when(QStringLiteral("DLG_MOVICAIXA"), [](QWidget& screen) {
+            press(screen, QStringLiteral("10"));
+            press(screen, QStringLiteral("17"));
+        });
+        driver.when(QStringLiteral("Movimento do Livro Dudud - Incluir"), [](QWidget& form) {
+            typeAndEnter(form, QStringLiteral("OCODIHIS"), QStringLiteral("5"));
+            typeAndEnter(form, QStringLiteral("OVALORMO"), QStringLiteral("7,5"));
+            typeAndEnter(form, QStringLiteral("OCODICON"), QStringLiteral("1"));
+            press(form, QStringLiteral("&Ok"));
+        });
+        driver.when(QStringLiteral("Movimento do Livro Dudud - Incluir"), [&](QWidget& form) {
+            amountAgain = fieldShown(form, QStringLiteral("OVALORMO"));
+            press(form, QStringLiteral("&Cancela"));
+        });
+        CONSUCAI1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(amountAgain.trimmed(), QStringLiteral("7,50"));
+        QCOMPARE(boxes_->shown().size(), std::size_t(1));
+        QCOMPARE(boxes_->shown().front().kind, gui::BoxKind::Info);
+        QVERIFY(boxes_->shown().front().text.startsWith(QStringLiteral("O lançamento não foi gravado")));
+        other.release();
+        QCOMPARE(CompanyBook::recordCount(), 5u);
+        for (std::uint32_t r = 1; r <= 5; ++r)
+            QVERIFY(CompanyBook::stored(r).cents != 750);
+    }
+
+private:
+    std::unique_ptr<CompanyBook> book_;
+    std::unique_ptr<gui::BoxScript> boxes_;
+    std::unique_ptr<os::sound::Recorder> sounds_;
+};
+
+} // namespace vz::entries::test
+
+QTEST_MAIN(vz::entries::test::TestMovementScreen)
+#include "tst_consucai.moc"
