@@ -3,12 +3,12 @@
 // read, the cash-book structure, fixture copies and a child process that
 // holds a table while the test acts.
 #include "platform/table/field_def.h"
+#include "support/holding_child.h" // the child process that holds a table
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 namespace vz::test {
@@ -39,24 +39,5 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 table::Structure cashBookFields();
 // Copies every file of a fixture folder into a writable folder.
 void copyFixture(const std::string& name, const std::filesystem::path& target);
-
-// A forked process running an action that holds something (an open, a lock)
-// until the test lets it go. The action returns a result byte (0/1), sent
-// back once the hold began; the child then waits until release().
-class HoldingChild {
-public:
-    explicit HoldingChild(const std::function<bool()>& action);
-    ~HoldingChild();
-    bool granted() const { return granted_; }
-    void release();
-
-private:
-    int pid_ = -1;
-    int toChild_ = -1;
-    bool granted_ = false;
-};
-
-// Runs an action in a forked process and returns its result.
-bool inChild(const std::function<bool()>& action);
 
 } // namespace vz::test
