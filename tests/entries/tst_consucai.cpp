@@ -285,6 +285,18 @@ private slots:
             QVERIFY(CompanyBook::stored(r).cents != 750);
     }
 
+    void bookHeldExclusivelyElsewhereDoesNotOpenTheScreen()
+    {
+        vz::test::OtherStation other(CompanyBook::bookPath(), table::OpenMode::Exclusive);
+        QVERIFY(other.granted());
+        CONSUCAI1();
+        const std::vector<gui::ShownBox> expected{
+            {gui::BoxKind::Info, QStringLiteral("Arquivo está em uso em modo exclusivo"), QStringLiteral("Informação")}};
+        QCOMPARE(boxes_->shown(), expected);
+        QVERIFY(!table::area("his"));
+        QVERIFY(!table::area("cai"));
+    }
+
 private:
     std::unique_ptr<CompanyBook> book_;
     std::unique_ptr<gui::BoxScript> boxes_;
