@@ -7,6 +7,7 @@
 #include "platform/os/paths.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
+#include "shell/sessao.h"
 
 #include <system_error>
 
@@ -155,11 +156,11 @@ CheckResult checkTables(const std::vector<const TableDef*>& defs, const Folders&
 bool checkInMeter(CheckResult (*work)(Progress&, const Folders&, int&))
 {
     const Folders folders = sessionFolders();
-    int counter = checkCounter();
+    int counter = static_cast<int>(shell::Sessao::TCTDCRIA.integer());
     CheckResult result;
     runInMeter(QStringLiteral("Criando Arquivos."), QStringLiteral(" Arquivos 1/1"),
                [&](Progress& progress) { result = work(progress, folders, counter); });
-    setCheckCounter(counter);
+    shell::Sessao::TCTDCRIA.set(counter);
     const QString title = QStringLiteral("INFORMAÇÃO");
     switch (result.outcome) {
     case CheckOutcome::Done:
