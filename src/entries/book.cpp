@@ -3,6 +3,7 @@
 #include "data/caminhos.h"
 #include "data/sessao_dados.h"
 #include "data/tabelas.h"
+#include "platform/os/clock.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
 #include "platform/text/codepage.h"
@@ -38,6 +39,12 @@ table::WorkArea& selectBook()
     if (!cai)
         throw table::TableError(table::TableError::Kind::Usage, "the cash book is not open");
     return *cai;
+}
+
+text::Date today()
+{
+    const QDate date = os::clock::today();
+    return text::Date::fromYmd(date.year(), date.month(), date.day()).value_or(text::Date());
 }
 
 QString registerName(const registers::LookupDef& def, const QString& code)

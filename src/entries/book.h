@@ -2,6 +2,8 @@
 // The movement screen's tables: the company's cash book (alias cai) with the
 // history texts, the company register and the accounts, opened shared in work
 // areas 1 to 4, which the book reports reopen and rely on.
+#include "platform/text/date.h"
+
 #include <QString>
 
 #include <string_view>
@@ -29,6 +31,9 @@ bool openBookTables();
 // The cash book's work area, made current; throws table::TableError when it
 // is not open.
 table::WorkArea& selectBook();
+
+// Today by the program's clock (DAT_HOJE).
+text::Date today();
 
 // The name of a code in a register (his or con), sought in order 1, which
 // stays active on the record found; blanks as wide as the name when the code

@@ -14,7 +14,6 @@
 #include "platform/gui/msgget.h"
 #include "platform/gui/radmenu.h"
 #include "platform/gui/rbtn.h"
-#include "platform/os/clock.h"
 #include "platform/os/paths.h"
 #include "platform/table/engine.h"
 #include "platform/table/workarea.h"
@@ -36,12 +35,6 @@ int dluY(int units) { return units * 13 / 8; }
 QRect dluRect(int x, int y, int width, int height) { return {dluX(x), dluY(y), dluX(width), dluY(height)}; }
 
 const QString kInformacao = QStringLiteral("Informação");
-
-text::Date today()
-{
-    const QDate date = os::clock::today();
-    return text::Date::fromYmd(date.year(), date.month(), date.day()).value_or(text::Date());
-}
 
 QFont fixedFont(int pixelHeight)
 {

@@ -5,7 +5,6 @@
 #include "entries/form_rows.h"
 #include "platform/gui/browse.h"
 #include "platform/gui/msgbox.h"
-#include "platform/os/clock.h"
 #include "platform/table/workarea.h"
 #include "shell/sessao.h"
 
@@ -20,12 +19,6 @@ using shell::Sessao;
 const QString kFormTitle = QStringLiteral("Movimento do Livro Dudud");
 const QString kAppendRefused = QStringLiteral(
     "O lançamento não foi gravado: o livro está bloqueado por outra estação. Tente novamente.");
-
-text::Date today()
-{
-    const QDate date = os::clock::today();
-    return text::Date::fromYmd(date.year(), date.month(), date.day()).value_or(text::Date());
-}
 
 void startOperation(const table::WorkArea& cai)
 {
