@@ -8,6 +8,7 @@
 #include "registers/caixaemp.h"
 #include "registers/consucon.h"
 #include "registers/consuhis.h"
+#include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/shared_registers.h"
 
@@ -23,6 +24,7 @@ namespace vz::registers {
 
 using test::SharedRegisters;
 using vz::test::DialogDriver;
+using vz::test::press;
 
 namespace {
 
@@ -46,14 +48,6 @@ QStringList column(QWidget& dialog, int col)
     for (int row = 0; row < browse.rowCount(); ++row)
         cells << browse.cellText(row, col).trimmed();
     return cells;
-}
-
-void press(QWidget& dialog, const QString& caption)
-{
-    auto* button = dialog.findChild<QAbstractButton*>(caption);
-    if (!button)
-        qFatal("no button %s", qPrintable(caption));
-    button->click();
 }
 
 void key(QWidget& dialog, Qt::Key k) { QTest::keyClick(&browseOf(dialog), k); }

@@ -14,6 +14,7 @@
 #include "registers/consuhis1.h"
 #include "registers/register_records.h"
 #include "shell/sessao.h"
+#include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/other_station.h"
 #include "support/shared_registers.h"
@@ -31,7 +32,10 @@
 namespace vz::registers {
 
 using test::SharedRegisters;
+using vz::test::child;
 using vz::test::DialogDriver;
+using vz::test::press;
+using vz::test::typeAndLeave;
 using vz::test::OtherStation;
 using Tones = std::vector<os::sound::Tone>;
 
@@ -40,26 +44,6 @@ namespace {
 const QString kInformation = QStringLiteral("Informação");
 const Tones kConfirm{{1000, 1}, {2000, 1}};
 const Tones kUndo{{2000, 1}, {1000, 1}};
-
-template <class T = QWidget>
-T& child(QWidget& dialog, const QString& name)
-{
-    T* widget = dialog.findChild<T*>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return *widget;
-}
-
-void press(QWidget& dialog, const QString& caption) { child<QAbstractButton>(dialog, caption).click(); }
-
-// Types into a field and leaves it with Enter, which runs its validation.
-void typeAndEnter(QWidget& dialog, const QString& field, const QString& text)
-{
-    auto& edit = child<QLineEdit>(dialog, field);
-    edit.setFocus();
-    QTest::keyClicks(&edit, text);
-    QTest::keyClick(&edit, Qt::Key_Return);
-}
 
 // Moves a choice box down by keys, as the operator does.
 void choose(QWidget& dialog, const QString& box, int steps)
@@ -108,11 +92,11 @@ private slots:
         QString shownNumber;
         DialogDriver driver;
         driver.when(QStringLiteral("Cadastro de Empresas - Incluir"), [&](QWidget& dialog) {
-            typeAndEnter(dialog, QStringLiteral("Número"), {});
+            typeAndLeave(dialog, QStringLiteral("Número"), {});
             shownNumber = child<QLineEdit>(dialog, QStringLiteral("Número")).text();
-            typeAndEnter(dialog, QStringLiteral("Razão"), QStringLiteral("oitava ltda"));
+            typeAndLeave(dialog, QStringLiteral("Razão"), QStringLiteral("oitava ltda"));
             choose(dialog, QStringLiteral("Uf"), 2); // none, then PB, then PE
-            typeAndEnter(dialog, QStringLiteral("Senha de Acesso"), QStringLiteral("abc"));
+            typeAndLeave(dialog, QStringLiteral("Senha de Acesso"), QStringLiteral("abc"));
             QVERIFY(child<QLineEdit>(dialog, QStringLiteral("Senha de Acesso")).echoMode() == QLineEdit::Password);
             press(dialog, QStringLiteral("&Ok"));
         });
@@ -136,7 +120,7 @@ private slots:
         SharedRegisters::open(data::SEMPRE06());
         DialogDriver driver;
         driver.when(QStringLiteral("Cadastro de Empresas - Incluir"), [](QWidget& dialog) {
-            typeAndEnter(dialog, QStringLiteral("Número"), {});
+            typeAndLeave(dialog, QStringLiteral("Número"), {});
             press(dialog, QStringLiteral("&Cancela"));
         });
         CAIXAEMP1INC();
@@ -153,7 +137,7 @@ private slots:
         bool focusKept = false;
         DialogDriver driver;
         driver.when(QStringLiteral("Cadastro de Empresas - Incluir"), [&](QWidget& dialog) {
-            typeAndEnter(dialog, QStringLiteral("Número"), QStringLiteral("3"));
+            typeAndLeave(dialog, QStringLiteral("Número"), QStringLiteral("3"));
             kept = child<QLineEdit>(dialog, QStringLiteral("Número")).text();
             focusKept = child<QLineEdit>(dialog, QStringLiteral("Número")).hasFocus();
             press(dialog, QStringLiteral("&Cancela"));
@@ -182,7 +166,7 @@ private slots:
             shown = password.text();
             QVERIFY(password.echoMode() == QLineEdit::Password);
             state = child<QComboBox>(dialog, QStringLiteral("Uf")).currentText();
-            typeAndEnter(dialog, QStringLiteral("Razão"), QStringLiteral("setima nova"));
+            typeAndLeave(dialog, QStringLiteral("Razão"), QStringLiteral("setima nova"));
             press(dialog, QStringLiteral("&Ok"));
         });
         CAIXAEMP1ALT();
@@ -204,7 +188,7 @@ private slots:
         QVERIFY(seekCode(companyRegister().fields, QStringLiteral("07")));
         DialogDriver driver;
         driver.when(QStringLiteral("Cadastro de Empresas - Alterar"), [](QWidget& dialog) {
-            typeAndEnter(dialog, QStringLiteral("Senha de Acesso"), QStringLiteral("nova"));
+            typeAndLeave(dialog, QStringLiteral("Senha de Acesso"), QStringLiteral("nova"));
             press(dialog, QStringLiteral("&Ok"));
         });
         CAIXAEMP1ALT();
@@ -237,8 +221,8 @@ private slots:
                       press(dialog, "&Incluir");
                   })
             .when(QStringLiteral("Cadastro de Histórico - Incluir"), [&](QWidget& dialog) {
-                typeAndEnter(dialog, QStringLiteral("Código"), {});
-                typeAndEnter(dialog, QStringLiteral("Nome"), QStringLiteral("juros pagos"));
+                typeAndLeave(dialog, QStringLiteral("Código"), {});
+                typeAndLeave(dialog, QStringLiteral("Nome"), QStringLiteral("juros pagos"));
                 choose(dialog, QStringLiteral("Tipo do Movimento"), 1); // from "Entrada" to "Saída"
                 // Once the form is gone, the list shows the new text; then "&Sair".
                 QTimer::singleShot(50, list, [&listed, &list] {

@@ -8,6 +8,7 @@
 #include "shell/abertura.h"
 #include "shell/menu1.h"
 #include "shell/sessao.h"
+#include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/other_station.h"
 #include "support/process_state.h"
@@ -24,38 +25,16 @@
 namespace vz::shell {
 
 using registers::test::SharedRegisters;
+using vz::test::child;
 using vz::test::DialogDriver;
 using vz::test::OtherStation;
+using vz::test::press;
+using vz::test::typeAndLeave;
 
 namespace {
 
 const QString kAlfa = QStringLiteral("ALFA COMERCIO").leftJustified(50);
 const QString kBeta = QStringLiteral("BETA SERVICOS").leftJustified(50);
-
-QLineEdit& field(QWidget& window, const char* name)
-{
-    auto* edit = window.findChild<QLineEdit*>(QString::fromLatin1(name));
-    if (!edit)
-        qFatal("no field %s", name);
-    return *edit;
-}
-
-// Types into a field and leaves it with Tab, which runs its validation.
-void typeAndLeave(QWidget& window, const char* name, const QString& text)
-{
-    QLineEdit& edit = field(window, name);
-    edit.setFocus();
-    QTest::keyClicks(&edit, text);
-    QTest::keyClick(&edit, Qt::Key_Tab);
-}
-
-void press(QWidget& window, const QString& caption)
-{
-    auto* button = window.findChild<QAbstractButton*>(caption);
-    if (!button)
-        qFatal("no button %s", qPrintable(caption));
-    button->click();
-}
 
 QString shownName(QWidget& window) { return window.findChild<QLabel*>(QStringLiteral("ORASOEMP"))->text(); }
 
@@ -94,7 +73,7 @@ private slots:
         QString nameAfterLeaving;
         DialogDriver driver;
         driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
-            typeAndLeave(dialog, "ONUMREMP", QStringLiteral("7"));
+            typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("7"), Qt::Key_Tab);
             nameAfterLeaving = shownName(dialog);
             press(dialog, QStringLiteral("&Ok"));
         });
@@ -113,9 +92,9 @@ private slots:
         bool flagAfterSeven = false;
         DialogDriver driver;
         driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
-            typeAndLeave(dialog, "ONUMREMP", QStringLiteral("07"));
+            typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("07"), Qt::Key_Tab);
             flagAfterSeven = Sessao::TEMSENHA.get();
-            typeAndLeave(dialog, "ONUMREMP", QStringLiteral("12"));
+            typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("12"), Qt::Key_Tab);
             press(dialog, QStringLiteral("&Ok"));
         });
         driver.when(QStringLiteral("SENHA"), [](QWidget& dialog) { press(dialog, QStringLiteral(" &Sair ")); });
@@ -155,7 +134,7 @@ private slots:
         QList<bool> masked;
         for (const QString& attempt : attempts) {
             driver.when(QStringLiteral("SENHA"), [&masked, attempt](QWidget& dialog) {
-                QLineEdit& edit = field(dialog, "VSENHA");
+                QLineEdit& edit = child<QLineEdit>(dialog, QStringLiteral("VSENHA"));
                 masked << (edit.echoMode() == QLineEdit::Password);
                 if (attempt == QStringLiteral("<esc>")) {
                     QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -235,7 +214,7 @@ private slots:
 
         DialogDriver driver;
         driver.when(QStringLiteral("ABERTURA"), [](QWidget& dialog) {
-            typeAndLeave(dialog, "ONUMREMP", QStringLiteral("12"));
+            typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("12"), Qt::Key_Tab);
             press(dialog, QStringLiteral("&Ok"));
         });
         driver.when(QStringLiteral("OWND"), [&](QWidget& window) {
@@ -250,15 +229,15 @@ private slots:
             window.close();
         });
         driver.when(QStringLiteral("MUDAEMPRESA"), [](QWidget& dialog) {
-            typeAndLeave(dialog, "ONUMREMP", QStringLiteral("30"));
+            typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("30"), Qt::Key_Tab);
             QTest::keyClick(&dialog, Qt::Key_Escape);
         });
         driver.when(QStringLiteral("MUDAEMPRESA"), [](QWidget& dialog) {
-            typeAndLeave(dialog, "ONUMREMP", QStringLiteral("7"));
+            typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("7"), Qt::Key_Tab);
             press(dialog, QStringLiteral("&Ok"));
         });
         driver.when(QStringLiteral("SENHA"), [](QWidget& dialog) {
-            QLineEdit& edit = field(dialog, "VSENHA");
+            QLineEdit& edit = child<QLineEdit>(dialog, QStringLiteral("VSENHA"));
             edit.setFocus();
             QTest::keyClicks(&edit, QStringLiteral("segredo"));
             press(dialog, QStringLiteral(" &Ok "));

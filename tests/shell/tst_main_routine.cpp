@@ -6,13 +6,12 @@
 #include "platform/table/engine.h"
 #include "shell/main_routine.h"
 #include "shell/sessao.h"
+#include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 
-#include <QAbstractButton>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTest>
 
 #include <filesystem>
@@ -42,12 +41,9 @@ private slots:
         QString title;
         vz::test::DialogDriver driver;
         driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
-            auto* number = dialog.findChild<QLineEdit*>(QStringLiteral("ONUMREMP"));
-            number->setFocus();
-            QTest::keyClicks(number, QStringLiteral("1"));
-            QTest::keyClick(number, Qt::Key_Tab);
-            offered = dialog.findChild<QLabel*>(QStringLiteral("ORASOEMP"))->text().trimmed();
-            dialog.findChild<QAbstractButton*>(QStringLiteral("&Ok"))->click();
+            vz::test::typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("1"), Qt::Key_Tab);
+            offered = vz::test::child<QLabel>(dialog, QStringLiteral("ORASOEMP")).text().trimmed();
+            vz::test::press(dialog, QStringLiteral("&Ok"));
         });
         driver.when(QStringLiteral("OWND"), [&](QWidget& window) {
             title = window.windowTitle().trimmed();
