@@ -7,7 +7,7 @@
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
-#include "platform/text/codepage.h"
+#include "registers/field_text.h"
 
 #include <QWidget>
 
@@ -16,16 +16,6 @@ namespace vz::registers {
 namespace {
 
 const QString kInformation = QStringLiteral("Informação");
-
-table::Value keyOf(const QString& text) { return table::Value(text::toWindows1252(text)); }
-
-// A character field of the current record as the screen shows it, padded to
-// `width`; blanks at the end of the table.
-QString fieldText(const table::WorkArea& area, const std::string& field, int width)
-{
-    const QString value = area.eof() ? QString() : text::fromWindows1252(area.get(field).bytes());
-    return value.leftJustified(width, QLatin1Char(' '));
-}
 
 void redraw(QWidget* control)
 {
@@ -69,7 +59,7 @@ bool seekCode(const LookupDef& def, const QString& code)
 {
     table::WorkArea& area = selectRegister(def);
     area.ordSetFocus(1);
-    return area.seek(keyOf(code));
+    return area.seek(characterValue(code));
 }
 
 bool checkTypedCode(const LookupDef& def, const LookupCaller& caller)
@@ -136,7 +126,7 @@ bool findByName(const LookupDef& def, const QString& input)
     table::WorkArea& area = selectRegister(def);
     const std::uint32_t before = area.recNo();
     area.ordSetFocus(2);
-    if (area.seek(keyOf(input.trimmed().toUpper()))) {
+    if (area.seek(characterValue(input.trimmed().toUpper()))) {
         os::sound::confirmTones();
         return true;
     }

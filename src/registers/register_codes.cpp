@@ -6,6 +6,7 @@
 #include "platform/table/lock.h"
 #include "platform/table/table_error.h"
 #include "platform/text/codepage.h"
+#include "registers/field_text.h"
 #include "shell/funcoes.h"
 
 #include <cerrno>
@@ -58,8 +59,6 @@ private:
     bool held_ = false;
 };
 
-table::Value keyOf(const QString& code) { return table::Value(text::toWindows1252(code)); }
-
 QString codeOf(const table::WorkArea& area, const RegisterDef& def)
 {
     return text::fromWindows1252(area.get(def.fields.codeField).bytes());
@@ -100,13 +99,13 @@ CodeReservation reserveCode(const RegisterDef& def, const QString& typed)
             return result;
         }
         area.ordSetFocus(1);
-        if (area.seek(keyOf(result.code))) {
+        if (area.seek(characterValue(result.code))) {
             result.outcome = CodeOutcome::Exists;
             return result;
         }
         if (!area.append())
             return result;
-        area.put(def.fields.codeField, keyOf(result.code));
+        area.put(def.fields.codeField, characterValue(result.code));
         area.commit();
     }
     // The append's record lock outlives the reservation lock: the record is

@@ -4,7 +4,7 @@
 #include "data/sessao_dados.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
-#include "platform/text/codepage.h"
+#include "registers/field_text.h"
 #include "shell/funcoes.h"
 
 namespace vz::registers {
@@ -26,7 +26,7 @@ bool lockRecord(table::WorkArea& area, std::uint32_t recno)
 void write(table::WorkArea& area, const FieldValues& values)
 {
     for (const auto& [field, text] : values)
-        area.put(field, table::Value(text::toWindows1252(text)));
+        area.put(field, characterValue(text));
 }
 
 } // namespace
@@ -36,8 +36,7 @@ QString fieldText(const RegisterDef& def, const std::string& field)
     const table::WorkArea& area = selectRegister(def.fields);
     const auto position = area.fieldPos(field);
     const int width = position ? area.structure()[static_cast<std::size_t>(*position - 1)].length : 0;
-    const QString text = area.eof() ? QString() : text::fromWindows1252(area.get(field).bytes());
-    return text.leftJustified(width, QLatin1Char(' '));
+    return fieldText(area, field, width);
 }
 
 bool openRegister(const RegisterDef& def)

@@ -1,0 +1,19 @@
+#pragma once
+// Character fields on the Qt side: the tables hold Windows-1252 bytes, the
+// screens and lookups work in QString.
+#include "platform/table/workarea.h"
+
+#include <QString>
+
+#include <string>
+
+namespace vz::registers {
+
+// A text as a character value, for seeks and field writes.
+table::Value characterValue(const QString& text);
+
+// A character field of the current record as the screen shows it, padded to
+// `width`; blanks at the end of the table.
+QString fieldText(const table::WorkArea& area, const std::string& field, int width);
+
+} // namespace vz::registers
