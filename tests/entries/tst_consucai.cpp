@@ -2,6 +2,7 @@
 // browse's columns, an include series, the filter, totals, search by date and
 // the report choice from the screen's buttons, and the tables closed at the end.
 #include "book_helper.h"
+#include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/other_station.h"
 
@@ -23,20 +24,11 @@
 
 namespace vz::entries::test {
 
+using vz::test::child;
 using vz::test::DialogDriver;
+using vz::test::press;
 
 namespace {
-
-template <class T = QWidget>
-T& child(QWidget& dialog, const QString& name)
-{
-    T* widget = dialog.findChild<T*>(name);
-    if (!widget)
-        qFatal("no control %s", qPrintable(name));
-    return *widget;
-}
-
-void press(QWidget& dialog, const QString& name) { child<QAbstractButton>(dialog, name).click(); }
 
 // Types into a field and leaves it with Enter, unless the field filled up and
 // passed the focus on by itself (the confirm setting is off).
