@@ -5,6 +5,7 @@
 // support libraries stay below the data module.
 #include "data/criadbf1.h"
 #include "data/indexa.h"
+#include "data/progresso.h"
 #include "data/tabelas.h"
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
@@ -24,6 +25,14 @@ namespace vz::registers::test {
 
 using Fields = std::map<std::string, QString>; // field name -> text (character fields)
 
+// Progress of the table checks and rebuilds that nobody watches.
+struct SilentProgress : data::Progress {
+    void setText(const QString&) override {}
+    void setTitle(const QString&) override {}
+    void setTotal(int) override {}
+    void setPosition(int) override {}
+};
+
 class SharedRegisters {
 public:
     SharedRegisters()
@@ -35,12 +44,7 @@ public:
         table::setExclusive(false);
         std::filesystem::create_directory(dataFolder());
         workingFolder_.emplace(dataFolder());
-        struct Silent : data::Progress {
-            void setText(const QString&) override {}
-            void setTitle(const QString&) override {}
-            void setTotal(int) override {}
-            void setPosition(int) override {}
-        } progress;
+        SilentProgress progress;
         int counter = 1;
         if (data::CRIA_ARQ2(progress, folders(), counter).outcome != data::CheckOutcome::Done ||
             !data::REORGANIZA(progress, folders()))
