@@ -1,0 +1,181 @@
+// Stations that take turns under a lock of their own: each one finds the
+// highest code through a tag, seeks the next code, appends it and commits, so
+// every turn must see the keys the turns before it committed in other
+// processes.
+#include "dbf_test_helper.h"
+
+#include "platform/table/engine.h"
+#include "platform/table/lock.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vz::table {
+namespace {
+
+constexpr int kStations = 4;
+constexpr int kTurns = 60;
+// Below every range the engine locks, on the table file itself.
+constexpr LockRange kTurnLock{0x3FFFFFFF, 1};
+
+const Structure kFields = {{"CODE", 'C', 5, 0}, {"NAME", 'C', 30, 0}};
+
+std::string codeText(int n)
+{
+    std::string text = std::to_string(n);
+    return std::string(5 - std::min<std::size_t>(5, text.size()), '0') + text;
+}
+
+// The stations' own lock, on a file of its own, held with a short wait.
+class TurnLock {
+public:
+    explicit TurnLock(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC))
+    {
+        for (int attempt = 0; attempt < 2000 && fd_ >= 0 && !held_; ++attempt) {
+            held_ = tryLockRange(fd_, kTurnLock);
+            if (!held_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    ~TurnLock()
+    {
+        if (held_)
+            unlockRange(fd_, kTurnLock);
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TurnLock(const TurnLock&) = delete;
+    TurnLock& operator=(const TurnLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+// One station's turns; the codes it stored, or "dup" where its seek found the
+// code it was about to store (another station's, missed by the walk), or
+// "fail" when something was refused.
+std::string stationTurns(const std::filesystem::path& table, const std::filesystem::path& lockFile, int station)
+{
+    std::string codes;
+    WorkArea* area = use(table, "STATION", OpenMode::Shared);
+    if (!area)
+        return "fail";
+    for (int turn = 0; turn < kTurns; ++turn) {
+        const TurnLock lock(lockFile);
+        if (!lock.held())
+            return codes + "fail";
+        area->ordSetFocus("CODE");
+        area->goBottom();
+        const int next = area->eof() ? 1 : std::stoi(area->get("CODE").bytes()) + 1;
+        const std::string code = codeText(next);
+        if (area->seek(Value(code)))
+            return codes + "dup";
+        if (!area->append())
+            return codes + "fail";
+        area->put("CODE", Value(code));
+        area->put("NAME", Value("STATION " + std::to_string(station)));
+        area->commit();
+        codes += code + ' ';
+    }
+    return codes;
+}
+
+TEST(WorkAreaStations, TurnsUnderAPrivateLockSeeEveryCommittedKey)
+{
+    test::TempFolder folder;
+    const auto table = folder.file("CODES.DBF");
+    const auto lockFile = table;
+    create(table, kFields);
+    {
+        WorkArea* a = use(table, "SETUP", OpenMode::Exclusive);
+        ASSERT_TRUE(a->append());
+        a->put("CODE", Value(codeText(1)));
+        closeAll();
+        a = use(table, "SETUP", OpenMode::Exclusive);
+        a->pack();
+        a->ordCreate({}, "CODE", "code");
+        a->ordCreate({}, "NAME", "upper(name)+code");
+        closeAll();
+        a = use(table, "SETUP", OpenMode::Shared);
+        ASSERT_TRUE(a->append());
+        a->put("CODE", Value(codeText(2)));
+        a->commit();
+        closeAll();
+    }
+
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> children;
+    std::vector<int> outputs;
+    for (int station = 0; station < kStations; ++station) {
+        int output[2];
+        ASSERT_EQ(::pipe(output), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(start[1]);
+            ::close(output[0]);
+            char go = 0;
+            (void)!::read(start[0], &go, 1); // every station starts together
+            std::string line;
+            try {
+                line = stationTurns(table, lockFile, station);
+            } catch (const std::exception& e) {
+                line = std::string("fail ") + e.what();
+            }
+            (void)!::write(output[1], line.data(), line.size());
+            ::_exit(0);
+        }
+        ::close(output[1]);
+        children.push_back(child);
+        outputs.push_back(output[0]);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+
+    std::multiset<std::string> stored;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        std::string line;
+        char buffer[512];
+        ssize_t n;
+        while ((n = ::read(outputs[i], buffer, sizeof buffer)) > 0)
+            line.append(buffer, static_cast<std::size_t>(n));
+        ::close(outputs[i]);
+        ::waitpid(children[i], nullptr, 0);
+        EXPECT_EQ(line.find("dup"), std::string::npos) << "station " << i << " missed a committed key: " << line;
+        EXPECT_EQ(line.find("fail"), std::string::npos) << "station " << i << ": " << line;
+        for (std::size_t at = 0; at + 5 <= line.size(); at += 6)
+            stored.insert(line.substr(at, 5));
+    }
+    EXPECT_EQ(stored.size(), std::size_t(kStations * kTurns));
+    EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()).size(), stored.size()) << "a code stored twice";
+
+    // The table and both tags agree: codes 1 to the last, once each.
+    WorkArea* a = use(table, "CHECK", OpenMode::Shared);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->lastRec(), std::uint32_t(kStations * kTurns + 2));
+    for (const char* tag : {"CODE", "NAME"}) {
+        a->ordSetFocus(tag);
+        std::set<std::string> walked;
+        int count = 0;
+        for (a->goTop(); !a->eof(); a->skip(), ++count)
+            walked.insert(a->get("CODE").bytes());
+        EXPECT_EQ(count, kStations * kTurns + 2) << tag;
+        EXPECT_EQ(walked.size(), std::size_t(count)) << tag;
+    }
+    closeAll();
+}
+
+} // namespace
+} // namespace vz::table
