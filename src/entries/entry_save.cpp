@@ -36,8 +36,6 @@ QString typeText(const table::WorkArea& cai) { return cai.get("TIPOMOV").bytes()
 
 } // namespace
 
-QStringList TTIPOMOV() { return {kEntrada, kSaida}; }
-
 EntryValues includeValues(const text::Date& today)
 {
     return {today, QString(3, QLatin1Char(' ')), QString(3, QLatin1Char(' ')), kEntrada,

@@ -6,6 +6,7 @@
 // writes nothing and says nothing.
 #include "platform/text/date.h"
 #include "platform/text/decimal.h"
+#include "registers/coded_register.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,8 +23,8 @@ namespace vz::entries {
 inline const QString kEntrada = QStringLiteral("Entrada");
 inline const QString kSaida = QStringLiteral("Saída");
 
-// The type list of the form (TTIPOMOV).
-QStringList TTIPOMOV();
+// The type list of the form, shared with the history register.
+using registers::TTIPOMOV;
 
 // The form's buffers, one per field of the entry.
 struct EntryValues {

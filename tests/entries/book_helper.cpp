@@ -4,19 +4,13 @@
 #include "data/indexa.h"
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
+#include "support/shared_registers.h"
 
 #include <stdexcept>
 
 namespace vz::entries::test {
 
 namespace {
-
-struct Silent : data::Progress {
-    void setText(const QString&) override {}
-    void setTitle(const QString&) override {}
-    void setTotal(int) override {}
-    void setPosition(int) override {}
-};
 
 data::Folders companyFolders() { return {"DUDUD", "EMP01"}; }
 
@@ -25,7 +19,7 @@ data::Folders companyFolders() { return {"DUDUD", "EMP01"}; }
 CompanyBook::CompanyBook()
 {
     table::memvars::set("TEMP", table::Value("EMP01"));
-    Silent progress;
+    registers::test::SilentProgress progress;
     int counter = 1;
     if (data::CRIA_ARQ1(progress, companyFolders(), counter).outcome != data::CheckOutcome::Done ||
         !data::REORGANIZ2(progress, companyFolders()))
