@@ -89,10 +89,22 @@ std::string Date::dtos() const
 {
     if (isEmpty())
         return std::string(8, ' ');
+    // Digits written directly: keys and stored dates ask for this per record.
     const Ymd d = fromJulianDay(julian_);
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", d.year, d.month, d.day);
-    return buffer;
+    if (d.year < 0 || d.year > 9999) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", d.year, d.month, d.day);
+        return buffer;
+    }
+    std::string text(8, '0');
+    const auto put = [&text](int value, std::size_t end, std::size_t width) {
+        for (std::size_t i = 0; i < width; ++i, value /= 10)
+            text[end - 1 - i] = static_cast<char>('0' + value % 10);
+    };
+    put(d.year, 4, 4);
+    put(d.month, 6, 2);
+    put(d.day, 8, 2);
+    return text;
 }
 
 Date Date::addDays(std::int64_t days) const { return isEmpty() ? Date() : fromJulian(julian_ + days); }
