@@ -209,9 +209,11 @@ std::optional<int> DbfFile::fieldIndex(std::string_view name) const
         const auto& n = fields_[i].name;
         if (n.size() != name.size())
             continue;
+        // Field names are ASCII: a plain case fold, no locale lookup per byte.
+        const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
         bool same = true;
         for (std::size_t k = 0; k < n.size() && same; ++k)
-            same = std::toupper(static_cast<unsigned char>(n[k])) == std::toupper(static_cast<unsigned char>(name[k]));
+            same = fold(n[k]) == fold(name[k]);
         if (same)
             return static_cast<int>(i);
     }
@@ -220,8 +222,8 @@ std::optional<int> DbfFile::fieldIndex(std::string_view name) const
 
 std::uint32_t DbfFile::recordCount() const
 {
-    writeGathered();
-    const std::uint64_t size = file_.size();
+    // Gathered records are the last ones: the file will end where they end.
+    const std::uint64_t size = gathered_.empty() ? file_.size() : gatheredOffset_ + gathered_.size();
     if (size < headerLength_)
         corrupt(path_, "file shorter than its header");
     const std::uint64_t count = (size - headerLength_) / recordLength_;
