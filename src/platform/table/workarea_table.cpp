@@ -19,6 +19,9 @@ namespace vz::table {
 namespace {
 
 constexpr std::size_t kReadAheadBytes = 64 * 1024;
+// A shared move's first read: most moves land on one of the first records
+// they read, and what is read ahead is dropped at the next move.
+constexpr std::uint32_t kFirstSharedReadAhead = 8;
 constexpr int kMaxCharacterKey = 240;
 
 [[noreturn]] void usage(const std::string& message)
@@ -140,7 +143,11 @@ void TableArea::load(std::uint32_t recno, int direction)
     const std::uint32_t length = dbf_->recordLength();
     if (direction != 0) {
         if (recno < aheadFirst_ || recno >= aheadFirst_ + aheadCount_) {
-            const std::uint32_t chunk = std::max<std::uint32_t>(1, kReadAheadBytes / length);
+            // In shared use each move starts small and reads more while it walks on.
+            const std::uint32_t most = std::max<std::uint32_t>(1, kReadAheadBytes / length);
+            const std::uint32_t chunk = !shared_ ? most
+                : aheadCount_ == 0 ? std::min(most, kFirstSharedReadAhead)
+                                   : std::min(most, aheadCount_ * 4);
             const std::uint32_t first = direction > 0 ? recno : (recno > chunk ? recno - chunk + 1 : 1);
             ahead_.resize(std::size_t(chunk) * length);
             aheadFirst_ = first;
@@ -186,12 +193,17 @@ void TableArea::toEnd()
     entry_.reset();
 }
 
+bool TableArea::inFile(std::uint32_t recno)
+{
+    // Records only come and go at the end, and go only by this area's pack:
+    // the file size is asked again only past the last record known.
+    return recno <= knownCount_ || recno <= (knownCount_ = dbf_->recordCount());
+}
+
 bool TableArea::scanRecords(std::uint32_t from, int direction)
 {
-    // The file size is asked again only past the last record known, so a
-    // forward walk sees others' appends without a size query per record.
     for (std::uint32_t r = from; r >= 1; r += static_cast<std::uint32_t>(direction)) {
-        if (r > knownCount_ && r > (knownCount_ = dbf_->recordCount()))
+        if (!inFile(r))
             return false;
         if (landOn(r, direction))
             return true;
@@ -202,9 +214,8 @@ bool TableArea::scanRecords(std::uint32_t from, int direction)
 bool TableArea::scanIndex(std::optional<KeyEntry> entry, int direction)
 {
     const Order& order = orders_[static_cast<std::size_t>(focus_ - 1)];
-    std::uint32_t count = dbf_->recordCount();
     while (entry) {
-        if (entry->recno == 0 || (entry->recno > count && entry->recno > (count = dbf_->recordCount())))
+        if (entry->recno == 0 || !inFile(entry->recno))
             throw TableError(TableError::Kind::Corrupt, order.file->path().string() + ": tag " + order.info.name
                                  + " names record " + std::to_string(entry->recno) + ", which the table lacks");
         if (landOn(entry->recno, 0)) {
@@ -322,7 +333,7 @@ void TableArea::goTo(std::uint32_t recno)
     flush();
     aheadCount_ = 0;
     bof_ = false;
-    if (recno < 1 || recno > dbf_->recordCount()) {
+    if (recno < 1 || !inFile(recno)) {
         toEnd();
         return;
     }
@@ -840,6 +851,7 @@ void TableArea::pack()
         throw;
     }
     dbf_->replaceWith(temp);
+    knownCount_ = 0;
     dbf_->writeHeader(kept);
     modified_ = true;
     std::vector<std::pair<CdxFile*, TagInfo>> tags;

@@ -89,6 +89,7 @@ private:
     void load(std::uint32_t recno, int direction);
     bool visibleHere();
     bool landOn(std::uint32_t recno, int direction);
+    bool inFile(std::uint32_t recno);
     bool scanRecords(std::uint32_t from, int direction);
     bool scanIndex(std::optional<KeyEntry> entry, int direction);
     void toEnd();
