@@ -6,6 +6,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 namespace vz::registers {
 
 namespace {
@@ -23,6 +25,12 @@ QFont fieldFont(bool bold = false)
     QFont font(QStringLiteral("Arial"));
     font.setBold(bold);
     return font;
+}
+
+// A text is never cut: like the kit's labels, it takes the width it needs.
+void fitText(QWidget& say)
+{
+    say.resize(std::max(say.width(), say.sizeHint().width()), say.height());
 }
 
 } // namespace
@@ -46,6 +54,7 @@ void RegisterForm::addLabel(const QString& label, int row)
     auto* say = new gui::TSay(&dialog_, QStringLiteral("rotulo ") + label, label);
     say->setFont(labelFont());
     place(*say, row, labelColumn_, fieldColumn_ - labelColumn_, kFieldHeight);
+    fitText(*say);
 }
 
 shell::CorGet* RegisterForm::addGet(const QString& label, int row, int width, QString& variable,
@@ -95,6 +104,7 @@ void RegisterForm::addNote(const QString& text, int row, int column, int width)
     auto* say = new gui::TSay(&dialog_, text, text);
     say->setFont(labelFont());
     place(*say, row, column, width, kFieldHeight);
+    fitText(*say);
 }
 
 bool RegisterForm::runOkCancel(int row, int okColumn, int cancelColumn)
