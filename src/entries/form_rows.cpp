@@ -1,6 +1,7 @@
 #include "entries/form_rows.h"
 
 #include "platform/gui/btnbmp.h"
+#include "registers/lookup_dialog.h"
 #include "platform/gui/say.h"
 #include "registers/consucon.h"
 #include "registers/consuhis.h"
@@ -39,9 +40,8 @@ void addCodeRow(registers::RegisterForm& form, const CodeRow& layout, const Regi
     registers::place(*shown, layout.row, layout.nameColumn, 130, kFieldHeight);
 
     const registers::LookupCaller caller{gui::bindVar(code), gui::bindVar(name), get, shown, {}};
-    auto* magnifier = new gui::TBtnBmp(&form.dialog(), QString(), registers::dataFolderFile(QStringLiteral("lupa2.bmp")),
-                                       [caller, list = lookups.list] { list(true, caller); });
-    magnifier->setObjectName(QStringLiteral("lupa ") + layout.codeName);
+    auto* magnifier = registers::magnifierButton(&form.dialog(), QStringLiteral("lupa ") + layout.codeName,
+                                                 [caller, list = lookups.list] { list(true, caller); });
     registers::place(*magnifier, layout.row, kMagnifierColumn, 10, kFieldHeight);
 
     get->setValid([caller, lookups, &code, emptyOpensList = layout.emptyOpensList] {

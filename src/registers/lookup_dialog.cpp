@@ -141,4 +141,12 @@ bool checkLookup(const LookupDef& def, const LookupCaller& caller, const std::ve
     return true;
 }
 
+gui::TBtnBmp* magnifierButton(QWidget* parent, const QString& name, std::function<void()> openList)
+{
+    auto* button = new gui::TBtnBmp(parent, QString(), dataFolderFile(QStringLiteral("lupa2.bmp")), std::move(openList));
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 } // namespace vz::registers

@@ -3,6 +3,12 @@
 // which opens the list on a miss, and the list itself.
 #include "registers/lookup.h"
 
+class QWidget;
+
+namespace vz::gui {
+class TBtnBmp;
+}
+
 #include <QString>
 
 #include <functional>
@@ -42,5 +48,10 @@ bool listLookup(const LookupDef& def, bool doubleClickPick, const LookupCaller& 
 // whatever record the list ended on. Always true (a validation that passes).
 bool checkLookup(const LookupDef& def, const LookupCaller& caller,
                  const std::vector<ListButton>& extraButtons = {});
+
+// The magnifier beside a code field ("lupa2.bmp" of the data folder) that opens
+// the lookup's list. It never takes the focus: Enter in the code field moves
+// on to the next field, not to the button.
+gui::TBtnBmp* magnifierButton(QWidget* parent, const QString& name, std::function<void()> openList);
 
 } // namespace vz::registers

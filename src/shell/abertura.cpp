@@ -8,6 +8,7 @@
 #include "data/tabelas.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/btnbmp.h"
+#include "registers/lookup_dialog.h"
 #include "platform/gui/button.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/group.h"
@@ -65,10 +66,8 @@ void addCompanyControls(gui::TDialog& dialog, QWidget& parent, QPoint origin, bo
             registers::PESQEMP(true, caller);
         return true;
     });
-    auto* magnifier = new gui::TBtnBmp(&parent, QString(), registers::dataFolderFile(QStringLiteral("lupa2.bmp")),
-                                       [caller] { registers::PESQEMP(true, caller); });
-    magnifier->setObjectName(QStringLiteral("lupa2"));
-    magnifier->setFocusPolicy(Qt::NoFocus);
+    auto* magnifier = registers::magnifierButton(&parent, QStringLiteral("lupa2"),
+                                                 [caller] { registers::PESQEMP(true, caller); });
     auto* ok = new gui::TButton(&parent, QStringLiteral("&Ok"), [&dialog, &confirma] {
         confirma = true;
         dialog.End(true);
