@@ -1,6 +1,6 @@
 // The include forms' code rule: the code tried, its reservation across
 // stations, the refusals, and the cancel that releases it.
-#include "register_process_helper.h"
+#include "support/stations.h"
 
 #include "platform/gui/boxscript.h"
 #include "platform/os/sound.h"
@@ -100,7 +100,7 @@ TEST_F(RegisterCodesTest, ReservationAppendsARecordHoldingOnlyTheCodeAndKeepsItL
     EXPECT_TRUE(area.isLocked(reservation.recno));
 
     // Committed at once: another station sees the code taken and cannot lock it.
-    const auto lines = test::runStations(1, [&](int) {
+    const auto lines = vz::test::runStations(1, [&](int) {
         table::WorkArea* other = table::use(SharedRegisters::tablePath(data::SEMPRE06()), "OTHER",
                                             table::OpenMode::Shared);
         other->ordSetFocus(1);
@@ -211,7 +211,7 @@ TEST_F(RegisterCodesTest, StationsReservingAtOnceNeverShareACode)
 {
     constexpr int kStations = 4;
     constexpr int kEach = 8;
-    const auto lines = test::runStations(kStations, [](int) {
+    const auto lines = vz::test::runStations(kStations, [](int) {
         table::use(SharedRegisters::tablePath(data::CONTAS()), "con", table::OpenMode::Shared);
         std::string codes;
         for (int i = 0; i < kEach; ++i) {
@@ -245,7 +245,7 @@ TEST_F(RegisterCodesTest, StationsReservingAtOnceNeverShareACode)
 TEST_F(RegisterCodesTest, StationsTypingTheSameNewCodeAtOnceStoreItOnce)
 {
     constexpr int kStations = 6;
-    const auto lines = test::runStations(kStations, [](int) {
+    const auto lines = vz::test::runStations(kStations, [](int) {
         table::use(SharedRegisters::tablePath(data::SEMPRE06()), "emp", table::OpenMode::Shared);
         switch (reserveCode(companyRegister(), QStringLiteral("42")).outcome) {
         case CodeOutcome::Reserved:

@@ -1,7 +1,7 @@
 // The registers' writes and searches without a screen: include Ok, alter and
 // delete under record locks (another station's lock: nothing written, nothing
 // said), the company password's three outcomes, and the search button.
-#include "register_process_helper.h"
+#include "support/stations.h"
 
 #include "data/senha.h"
 #include "platform/gui/boxscript.h"
@@ -155,7 +155,7 @@ TEST_F(RegisterRecordsTest, AlterWritesTheRecordItOpenedWhereverTheRegisterMoved
 TEST_F(RegisterRecordsTest, AlterOfARecordDeletedElsewhereWritesNothing)
 {
     const std::uint32_t recno = on(accounts(), "010");
-    test::runStations(1, [recno](int) {
+    vz::test::runStations(1, [recno](int) {
         table::WorkArea* other = table::use(SharedRegisters::tablePath(data::CONTAS()), "OTHER", table::OpenMode::Shared);
         other->goTo(recno);
         if (other->rlock()) {

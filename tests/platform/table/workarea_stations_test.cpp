@@ -6,6 +6,7 @@
 
 #include "platform/table/engine.h"
 #include "platform/table/lock.h"
+#include "support/stations.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <fcntl.h>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -114,45 +114,17 @@ TEST(WorkAreaStations, TurnsUnderAPrivateLockSeeEveryCommittedKey)
         closeAll();
     }
 
-    int start[2];
-    ASSERT_EQ(::pipe(start), 0);
-    std::vector<pid_t> children;
-    std::vector<int> outputs;
-    for (int station = 0; station < kStations; ++station) {
-        int output[2];
-        ASSERT_EQ(::pipe(output), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(start[1]);
-            ::close(output[0]);
-            char go = 0;
-            (void)!::read(start[0], &go, 1); // every station starts together
-            std::string line;
-            try {
-                line = stationTurns(table, lockFile, station);
-            } catch (const std::exception& e) {
-                line = std::string("fail ") + e.what();
-            }
-            (void)!::write(output[1], line.data(), line.size());
-            ::_exit(0);
+    const std::vector<std::string> lines = test::runStations(kStations, [&](int station) {
+        try {
+            return stationTurns(table, lockFile, station);
+        } catch (const std::exception& e) {
+            return std::string("fail ") + e.what();
         }
-        ::close(output[1]);
-        children.push_back(child);
-        outputs.push_back(output[0]);
-    }
-    ::close(start[0]);
-    ::close(start[1]);
+    });
 
     std::multiset<std::string> stored;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        std::string line;
-        char buffer[512];
-        ssize_t n;
-        while ((n = ::read(outputs[i], buffer, sizeof buffer)) > 0)
-            line.append(buffer, static_cast<std::size_t>(n));
-        ::close(outputs[i]);
-        ::waitpid(children[i], nullptr, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         EXPECT_EQ(line.find("dup"), std::string::npos) << "station " << i << " missed a committed key: " << line;
         EXPECT_EQ(line.find("fail"), std::string::npos) << "station " << i << ": " << line;
         for (std::size_t at = 0; at + 5 <= line.size(); at += 6)

@@ -1,9 +1,9 @@
-#include "register_process_helper.h"
+#include "support/stations.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace vz::registers::test {
+namespace vz::test {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::vector<std::string> runStations(int count, const std::function<std::string(
     return lines;
 }
 
-} // namespace vz::registers::test
+} // namespace vz::test
