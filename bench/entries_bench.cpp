@@ -1,6 +1,6 @@
 // The movement screen's totals over a cash book of 100,000 entries, whole and
 // under a one-month period filter: one pass in date order through the engine.
-#include "data/tabelas.h"
+#include "data/table_defs.h"
 #include "entries/filter.h"
 #include "entries/totals.h"
 #include "platform/table/engine.h"

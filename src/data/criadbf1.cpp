@@ -1,8 +1,8 @@
 #include "data/criadbf1.h"
 
-#include "data/fim.h"
-#include "data/medidor.h"
-#include "data/sessao_dados.h"
+#include "data/program_end.h"
+#include "data/progress_box.h"
+#include "data/session_folders.h"
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
 #include "platform/table/engine.h"

@@ -3,9 +3,9 @@
 // from its definition through the structure table ARQ_STRU.DBF of the working
 // folder; a table whose field names differ by position is moved aside to .ALT,
 // created anew and refilled from that copy by field name.
-#include "data/caminhos.h"
-#include "data/progresso.h"
-#include "data/tabelas.h"
+#include "data/table_paths.h"
+#include "data/progress.h"
+#include "data/table_defs.h"
 #include "platform/table/workarea.h"
 
 #include <filesystem>

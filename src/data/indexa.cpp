@@ -1,9 +1,9 @@
 #include "data/indexa.h"
 
-#include "data/fim.h"
-#include "data/medidor.h"
-#include "data/sessao_dados.h"
-#include "data/tabelas.h"
+#include "data/program_end.h"
+#include "data/progress_box.h"
+#include "data/session_folders.h"
+#include "data/table_defs.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/engine.h"
 

@@ -3,8 +3,8 @@
 // index files are erased and each table is packed and its tags created anew.
 // The shared registers are rebuilt when one of their index files is missing;
 // the company's cash book when its own is missing, or on demand.
-#include "data/caminhos.h"
-#include "data/progresso.h"
+#include "data/table_paths.h"
+#include "data/progress.h"
 
 namespace vz::data {
 

@@ -1,8 +1,8 @@
 #include "entries/book.h"
 
-#include "data/caminhos.h"
-#include "data/sessao_dados.h"
-#include "data/tabelas.h"
+#include "data/table_paths.h"
+#include "data/session_folders.h"
+#include "data/table_defs.h"
 #include "platform/os/clock.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"

@@ -1,6 +1,6 @@
 #include "registers/caixaemp1.h"
 
-#include "data/senha.h"
+#include "data/company_password.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/workarea.h"
 #include "platform/text/codepage.h"

@@ -1,6 +1,6 @@
 #include "registers/lookup.h"
 
-#include "data/sessao_dados.h"
+#include "data/session_folders.h"
 #include "platform/gui/control.h"
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"

@@ -3,7 +3,7 @@
 // sees it: the table, the fields its code and name live in, and the texts of
 // its searches. The code and name part is the register's lookup description,
 // so the screen's searches and the lookups' share one implementation.
-#include "data/tabelas.h"
+#include "data/table_defs.h"
 #include "registers/lookup.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "registers/register_records.h"
 
-#include "data/caminhos.h"
-#include "data/sessao_dados.h"
+#include "data/table_paths.h"
+#include "data/session_folders.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
 #include "registers/field_text.h"

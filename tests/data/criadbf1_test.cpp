@@ -1,6 +1,6 @@
 #include "data/criadbf1.h"
 
-#include "dados_helper.h"
+#include "data_helper.h"
 #include "data/indexa.h"
 #include "platform/table/engine.h"
 #include "support/other_station.h"

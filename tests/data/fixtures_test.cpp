@@ -1,5 +1,5 @@
 // The checks and the rebuild on tables written by another engine of the format.
-#include "dados_helper.h"
+#include "data_helper.h"
 #include "data/criadbf1.h"
 #include "data/indexa.h"
 #include "platform/table/engine.h"

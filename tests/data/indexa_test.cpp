@@ -1,8 +1,8 @@
 #include "data/indexa.h"
 
-#include "dados_helper.h"
+#include "data_helper.h"
 #include "data/criadbf1.h"
-#include "data/tabelas.h"
+#include "data/table_defs.h"
 #include "platform/table/engine.h"
 #include "support/other_station.h"
 

@@ -1,7 +1,7 @@
 // The lookups' table work: zero-filling, the check's seek and outcome, the
 // record handed to the caller, and the list's searches.
 
-#include "data/senha.h"
+#include "data/company_password.h"
 #include "platform/gui/boxscript.h"
 #include "platform/os/sound.h"
 #include "registers/caixaemp.h"

@@ -3,7 +3,7 @@
 // said), the company password's three outcomes, and the search button.
 #include "support/stations.h"
 
-#include "data/senha.h"
+#include "data/company_password.h"
 #include "platform/gui/boxscript.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"

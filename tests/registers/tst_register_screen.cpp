@@ -3,7 +3,7 @@
 // form's password field, the history forms run from the history lookup list,
 // and the screen's buttons, order box and open failure.
 
-#include "data/senha.h"
+#include "data/company_password.h"
 #include "platform/gui/boxscript.h"
 #include "platform/gui/browse.h"
 #include "platform/os/sound.h"

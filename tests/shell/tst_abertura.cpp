@@ -1,7 +1,7 @@
 // The opening dialog, the company password and the change of company, driven
 // through the real dialogs on the offscreen platform.
-#include "data/fim.h"
-#include "data/senha.h"
+#include "data/program_end.h"
+#include "data/company_password.h"
 #include "platform/gui/boxscript.h"
 #include "platform/gui/window.h"
 #include "platform/os/sound.h"

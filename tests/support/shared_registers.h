@@ -5,8 +5,8 @@
 // support libraries stay below the data module.
 #include "data/criadbf1.h"
 #include "data/indexa.h"
-#include "data/progresso.h"
-#include "data/tabelas.h"
+#include "data/progress.h"
+#include "data/table_defs.h"
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
 #include "platform/text/codepage.h"

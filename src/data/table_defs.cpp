@@ -1,4 +1,4 @@
-#include "data/tabelas.h"
+#include "data/table_defs.h"
 
 namespace vz::data {
 

@@ -1,4 +1,4 @@
-#include "dados_helper.h"
+#include "data_helper.h"
 
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"

@@ -1,4 +1,4 @@
-#include "data/senha.h"
+#include "data/company_password.h"
 
 #include <gtest/gtest.h>
 

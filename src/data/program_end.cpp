@@ -1,4 +1,4 @@
-#include "data/fim.h"
+#include "data/program_end.h"
 
 #include "platform/table/engine.h"
 

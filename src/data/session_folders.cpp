@@ -1,4 +1,4 @@
-#include "data/sessao_dados.h"
+#include "data/session_folders.h"
 
 #include "shell/sessao.h"
 

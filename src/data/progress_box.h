@@ -1,7 +1,7 @@
 #pragma once
 // The GUI kit's progress dialog (MSGMETER) as the Progress of a table routine:
 // the routine runs at once inside the dialog, which closes when it returns.
-#include "data/progresso.h"
+#include "data/progress.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "data/caminhos.h"
+#include "data/table_paths.h"
 
 #include "platform/os/paths.h"
 

@@ -1,8 +1,8 @@
 // The routines the opening and the ribbon call: session variables in, the
 // progress dialog, the messages and the end of the program out.
-#include "dados_helper.h"
+#include "data_helper.h"
 #include "data/criadbf1.h"
-#include "data/fim.h"
+#include "data/program_end.h"
 #include "data/indexa.h"
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"

@@ -1,4 +1,4 @@
-#include "data/medidor.h"
+#include "data/progress_box.h"
 
 #include "platform/gui/dialog.h"
 #include "platform/gui/meter.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Paths of the tables as the program spells them ("\" + TMAE + "\" + file, or
 // "\" + TMAE + "\" + TEMP + "\" + file), resolved to real paths by the os module.
-#include "data/tabelas.h"
+#include "data/table_defs.h"
 
 #include <filesystem>
 #include <string>

@@ -2,8 +2,8 @@
 // Shared pieces of the data tests: a drive root in a temporary folder with the
 // data folder as working folder, a progress recorder, tables made and read in
 // a few lines and file snapshots.
-#include "data/caminhos.h"
-#include "data/progresso.h"
+#include "data/table_paths.h"
+#include "data/progress.h"
 #include "platform/table/field_def.h"
 #include "platform/table/workarea.h"
 #include "support/process_state.h"
