@@ -85,28 +85,28 @@ QImage blankImage(int width, int height, const QColor& fill)
 
 } // namespace
 
-QImage drawTile(const TileSpec& spec)
+QImage drawTile(const TileSpec& look)
 {
-    QImage image = blankImage(spec.width, spec.height, Qt::white);
+    QImage image = blankImage(look.width, look.height, Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF tile(0.5, 0.5, spec.width - 1.0, spec.height - 1.0);
-    const qreal radius = std::min(spec.width, spec.height) / 6.0;
-    p.setPen(spec.colour.darker(140));
-    p.setBrush(spec.colour);
+    const QRectF tile(0.5, 0.5, look.width - 1.0, look.height - 1.0);
+    const qreal radius = std::min(look.width, look.height) / 6.0;
+    p.setPen(look.colour.darker(140));
+    p.setBrush(look.colour);
     p.drawRoundedRect(tile, radius, radius);
     const QRectF inner = tile.adjusted(tile.width() * 0.12, tile.height() * 0.12, -tile.width() * 0.12,
                                        -tile.height() * 0.12);
-    if (spec.pictogram == Pictogram::Letters) {
+    if (look.pictogram == Pictogram::Letters) {
         p.setPen(Qt::white);
-        p.setFont(fittingFont(spec.letters, inner, true));
-        p.drawText(inner, Qt::AlignCenter, spec.letters);
+        p.setFont(fittingFont(look.letters, inner, true));
+        p.drawText(inner, Qt::AlignCenter, look.letters);
         return image;
     }
     const qreal side = std::min(inner.width(), inner.height());
     p.translate(inner.center().x() - side / 2, inner.center().y() - side / 2);
     p.scale(side, side);
-    drawPictogram(p, spec.pictogram);
+    drawPictogram(p, look.pictogram);
     return image;
 }
 
