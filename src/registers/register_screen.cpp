@@ -41,17 +41,17 @@ void reportNotAvailable()
 
 bool onRecord(const RegisterDef& def) { return !selectRegister(def.fields).eof(); }
 
-void runRegisterScreen(const RegisterDef& def, const ScreenSpec& spec)
+void runRegisterScreen(const RegisterDef& def, const ScreenSpec& screen)
 {
     if (!openRegister(def)) {
         gui::MSGINFO(QStringLiteral("Arquivo está em uso em modo exclusivo"), kInformation);
         return;
     }
-    gui::TDialog dialog(spec.title, 700, 400);
+    gui::TDialog dialog(screen.title, 700, 400);
 
     auto* browse = new gui::TXBrowse(&dialog, QStringLiteral("browse"), def.fields.alias);
     browse->setFont(QFont(QStringLiteral("Arial")));
-    for (const ScreenColumn& column : spec.columns)
+    for (const ScreenColumn& column : screen.columns)
         browse->AddColumn(column.header, column.width, Qt::AlignLeft,
                           [&def, field = column.field] { return fieldText(def, field); });
     place(*browse, 3, 1, 270, 190);
@@ -66,14 +66,14 @@ void runRegisterScreen(const RegisterDef& def, const ScreenSpec& spec)
     };
     QString order = def.fields.orderNames.value(0);
     const std::vector<ScreenButton> buttons{
-        {QStringLiteral("&Incluir"), QStringLiteral("Incluir Registro"), QStringLiteral("incluir.bmp"), spec.include},
-        {QStringLiteral("&Alterar"), QStringLiteral("Alterar Registro"), QStringLiteral("alterar.bmp"), spec.alter},
-        {QStringLiteral("&Excluir"), QStringLiteral("Excluir Registro"), QStringLiteral("excluir.bmp"), spec.remove},
+        {QStringLiteral("&Incluir"), QStringLiteral("Incluir Registro"), QStringLiteral("incluir.bmp"), screen.include},
+        {QStringLiteral("&Alterar"), QStringLiteral("Alterar Registro"), QStringLiteral("alterar.bmp"), screen.alter},
+        {QStringLiteral("&Excluir"), QStringLiteral("Excluir Registro"), QStringLiteral("excluir.bmp"), screen.remove},
         {QStringLiteral("&Visualizar"), QStringLiteral("Visualizar Registro"), QStringLiteral("visualiz.bmp"),
-         spec.view},
+         screen.view},
         {QStringLiteral("&Pesquisar"), QStringLiteral("Pesquisa Registro"), QStringLiteral("pesquisa.bmp"),
-         [&def, &order, &spec] { searchRegister(def, order, spec.searchStart); }},
-        {spec.reportCaption, spec.reportToolTip, QStringLiteral("imprimir.bmp"), reportNotAvailable},
+         [&def, &order, &screen] { searchRegister(def, order, screen.searchStart); }},
+        {screen.reportCaption, screen.reportToolTip, QStringLiteral("imprimir.bmp"), reportNotAvailable},
     };
     int row = kButtonTop;
     for (const ScreenButton& button : buttons) {
@@ -83,14 +83,14 @@ void runRegisterScreen(const RegisterDef& def, const ScreenSpec& spec)
         place(*widget, row, kButtonColumn, kButtonWidth, kButtonHeight);
         row += kButtonStep;
     }
-    auto* exit = new gui::TSButton(&dialog, spec.exitCaption, dataFolderFile(QStringLiteral("saida.bmp")),
+    auto* exit = new gui::TSButton(&dialog, screen.exitCaption, dataFolderFile(QStringLiteral("saida.bmp")),
                                    [&dialog] { dialog.End(true); });
     exit->setToolTip(QStringLiteral("Sair do Cadastro"));
     place(*exit, row, kButtonColumn, kButtonWidth, kButtonHeight);
 
     auto* orderBox = new gui::TComboBox(&dialog, QStringLiteral("TORDEM"), gui::bindVar(order), def.fields.orderNames);
     orderBox->setOnChange(afterwards([&def, &order] { changeOrder(def.fields, order); }));
-    place(*orderBox, spec.orderBoxRow, kButtonColumn, kButtonWidth, 12);
+    place(*orderBox, screen.orderBoxRow, kButtonColumn, kButtonWidth, 12);
 
     dialog.Activate([browse] { browse->setFocus(); });
     table::closeAll();

@@ -46,6 +46,6 @@ bool onRecord(const RegisterDef& def);
 
 // Runs the screen until "Sair", Escape or the close box. When the register is
 // held exclusively elsewhere: "Arquivo está em uso em modo exclusivo" and no screen.
-void runRegisterScreen(const RegisterDef& def, const ScreenSpec& spec);
+void runRegisterScreen(const RegisterDef& def, const ScreenSpec& screen);
 
 } // namespace vz::registers

@@ -19,7 +19,7 @@ struct TileSpec {
 };
 
 // A rounded coloured tile on white with its pictogram or letters in white.
-QImage drawTile(const TileSpec& spec);
+QImage drawTile(const TileSpec& look);
 
 // 281 by 200: the system's title over a ledger motif.
 QImage drawOpeningPicture(const QString& title);
