@@ -130,8 +130,10 @@ int main(int argc, char** argv)
         for (const auto& tag : kTags)
             timed((std::string("tag ") + tag[0]).c_str(), [&] { a->ordCreate({}, tag[0], tag[1]); });
         timed("four tags", [&] {
+            std::vector<TagSpec> all;
             for (const auto& tag : kTags)
-                a->ordCreate({}, tag[0], tag[1]);
+                all.push_back({tag[0], tag[1]});
+            a->ordCreate({}, all);
         });
         timed("100k seeks livcai2 exclusive", [&] { seeks(*a, seed + 1, 100000); });
         timed("scan record order exclusive", [&] { scan(*a, 0); });

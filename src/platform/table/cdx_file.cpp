@@ -39,6 +39,21 @@ std::string directoryKey(const std::string& name)
     return key;
 }
 
+std::string emptyFile()
+{
+    CdxHeader h;
+    h.root = kCdxHeaderSize;
+    h.keyLength = kCdxTagNameLength;
+    h.options = kCdxDirectoryOptions;
+    std::string bytes = formatCdxHeader(h);
+    CdxNode root;
+    root.root = true;
+    root.keyLength = kCdxTagNameLength;
+    std::string page(kCdxPageSize, '\0');
+    encodeCdxPage(root, page.data());
+    return bytes + page;
+}
+
 struct CdxTag {
     TagInfo info;
     std::uint32_t header = 0;
@@ -96,44 +111,38 @@ public:
 
     void buildTag(const TagInfo& info, std::vector<KeyEntry> keys) override
     {
-        const std::string name = upper(info.name);
-        if (name.empty() || name.size() > kCdxTagNameLength)
-            throw TableError(TableError::Kind::Usage, "bad tag name: " + info.name);
-        if (info.keyLength < 1 || info.keyLength > kCdxMaxKeyLength)
-            throw TableError(TableError::Kind::Usage, "bad key length for tag " + name);
-        for (const auto& k : keys)
+        TagBuild build{info, {}};
+        build.keys.keyLength = info.keyLength;
+        build.keys.recnos.reserve(keys.size());
+        for (const auto& k : keys) {
             checkKey(info.keyLength, k.key);
-        sortKeys(keys);
-        CdxHeader h;
-        h.keyLength = info.keyLength;
-        h.options = static_cast<std::uint8_t>(0x60 | (info.forExpression.empty() ? 0 : 0x08));
-        h.descending = info.descending;
-        h.keyExpression = info.keyExpression;
-        h.forExpression = info.forExpression;
-        const char filler = keyFiller(info.keyType);
+            build.keys.bytes += k.key;
+            build.keys.recnos.push_back(k.recno);
+        }
+        std::vector<TagBuild> builds;
+        builds.push_back(std::move(build));
+        buildTags(std::move(builds));
+    }
+
+    void buildTags(std::vector<TagBuild> builds) override
+    {
+        for (auto& b : builds) {
+            b.info.name = upper(b.info.name);
+            if (b.info.name.empty() || b.info.name.size() > kCdxTagNameLength)
+                throw TableError(TableError::Kind::Usage, "bad tag name: " + b.info.name);
+            if (b.info.keyLength < 1 || b.info.keyLength > kCdxMaxKeyLength || b.keys.keyLength != b.info.keyLength
+                || b.keys.bytes.size() != b.keys.size() * static_cast<std::size_t>(b.info.keyLength))
+                throw TableError(TableError::Kind::Usage, "bad key length for tag " + b.info.name);
+            sortKeys(b.keys);
+        }
         writing([&] {
-            keyTypes_[name] = info.keyType;
-            h.root = CdxTree::build(pager_, file_, info.keyLength, filler, keys);
-            CdxTag* tag = nullptr;
-            if (const auto existing = findTag(name)) {
-                tag = &tags_[static_cast<std::size_t>(*existing)];
-                for (auto page : CdxTree(pager_, tag->tree).pages())
-                    pager_.release(page);
-            } else {
-                // Headers go at the end so that file order stays creation order.
-                CdxTag& added = tags_.emplace_back();
-                added.header = pager_.allocateAtEnd(kCdxHeaderSize / kCdxPageSize);
-                CdxTree(pager_, directory_).insert({directoryKey(name), added.header});
-                tag = &added;
-            }
-            tag->raw = formatCdxHeader(h);
-            tag->info = info;
-            tag->info.name = name;
-            tag->tree = {h.root, info.keyLength, filler, true, kCdxNoPage};
+            if (mode_ == OpenMode::Exclusive && replacesEveryTag(builds))
+                startAnew(builds);
+            for (const auto& b : builds)
+                writeTag(b);
             return 0;
         });
     }
-
     void insertKey(int tag, const KeyEntry& entry) override
     {
         writing([&] {
@@ -220,6 +229,64 @@ public:
     }
 
 private:
+    bool replacesEveryTag(const std::vector<TagBuild>& builds) const
+    {
+        return !tags_.empty() && std::all_of(tags_.begin(), tags_.end(), [&](const CdxTag& t) {
+            return std::any_of(builds.begin(), builds.end(), [&](const TagBuild& b) { return b.info.name == t.info.name; });
+        });
+    }
+
+    // Empties the file for a rebuild of every tag: the builds are put in the
+    // tags' order first. Until the bracket ends the header carries the
+    // writing mark, so an interrupted rebuild is reported, never taken for an
+    // index without tags.
+    void startAnew(std::vector<TagBuild>& builds)
+    {
+        std::vector<std::string> order;
+        for (const auto& t : tags_)
+            order.push_back(t.info.name);
+        const auto rank = [&](const TagBuild& b) {
+            return std::find(order.begin(), order.end(), b.info.name) - order.begin();
+        };
+        std::stable_sort(builds.begin(), builds.end(), [&](const TagBuild& a, const TagBuild& b) { return rank(a) < rank(b); });
+        std::string bytes = emptyFile();
+        std::memcpy(bytes.data() + kCdxWritingMarkAt, kCdxWritingMark, 4);
+        file_.truncate(0);
+        file_.writeAt(0, bytes.data(), bytes.size());
+        reload();
+        std::memset(header_.data() + kCdxWritingMarkAt, 0, 4);
+        directory_.rootChanged = true; // the header is written at the end of the bracket
+    }
+
+    void writeTag(const TagBuild& b)
+    {
+        CdxHeader h;
+        h.keyLength = b.info.keyLength;
+        h.options = static_cast<std::uint8_t>(0x60 | (b.info.forExpression.empty() ? 0 : 0x08));
+        h.descending = b.info.descending;
+        h.keyExpression = b.info.keyExpression;
+        h.forExpression = b.info.forExpression;
+        const char filler = keyFiller(b.info.keyType);
+        const std::string& name = b.info.name;
+        keyTypes_[name] = b.info.keyType;
+        h.root = CdxTree::build(pager_, file_, b.info.keyLength, filler, b.keys);
+        CdxTag* tag = nullptr;
+        if (const auto existing = findTag(name)) {
+            tag = &tags_[static_cast<std::size_t>(*existing)];
+            for (auto page : CdxTree(pager_, tag->tree).pages())
+                pager_.release(page);
+        } else {
+            // Headers go at the end so that file order stays creation order.
+            CdxTag& added = tags_.emplace_back();
+            added.header = pager_.allocateAtEnd(kCdxHeaderSize / kCdxPageSize);
+            CdxTree(pager_, directory_).insert({directoryKey(name), added.header});
+            tag = &added;
+        }
+        tag->raw = formatCdxHeader(h);
+        tag->info = b.info;
+        tag->tree = {h.root, b.info.keyLength, filler, true, kCdxNoPage};
+    }
+
     CdxTag& tagAt(int tag)
     {
         if (tag < 0 || static_cast<std::size_t>(tag) >= tags_.size())
@@ -414,21 +481,6 @@ private:
     bool loaded_ = false;
     bool failed_ = false;
 };
-
-std::string emptyFile()
-{
-    CdxHeader h;
-    h.root = kCdxHeaderSize;
-    h.keyLength = kCdxTagNameLength;
-    h.options = kCdxDirectoryOptions;
-    std::string bytes = formatCdxHeader(h);
-    CdxNode root;
-    root.root = true;
-    root.keyLength = kCdxTagNameLength;
-    std::string page(kCdxPageSize, '\0');
-    encodeCdxPage(root, page.data());
-    return bytes + page;
-}
 
 } // namespace
 

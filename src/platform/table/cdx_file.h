@@ -34,6 +34,27 @@ struct KeyEntry {
     bool operator==(const KeyEntry&) const = default;
 };
 
+// The keys of one tag laid out flat for a bulk build: key i is bytes
+// [i × keyLength, (i + 1) × keyLength) of `bytes`, its record recnos[i].
+struct KeyBlock {
+    int keyLength = 0;
+    std::string bytes;
+    std::vector<std::uint32_t> recnos;
+
+    std::size_t size() const { return recnos.size(); }
+    std::string_view key(std::size_t i) const
+    {
+        return std::string_view(bytes).substr(i * static_cast<std::size_t>(keyLength),
+                                              static_cast<std::size_t>(keyLength));
+    }
+};
+
+// One tag of a bulk build: what it is and its keys (any order).
+struct TagBuild {
+    TagInfo info;
+    KeyBlock keys;
+};
+
 class CdxFile {
 public:
     // Opens an existing file. Shared: a shared flock on the file, page locks as
@@ -58,6 +79,11 @@ public:
     // Adds the tag, or replaces the tag of the same name, built from the keys
     // (any order; sorted by key, then record number).
     virtual void buildTag(const TagInfo& info, std::vector<KeyEntry> keys) = 0;
+    // Builds several tags in one write, as buildTag would one after the other.
+    // In exclusive use, when they replace every tag the file holds, the file
+    // is written anew (the tags keep their order numbers, new ones follow)
+    // instead of freeing the old trees page by page.
+    virtual void buildTags(std::vector<TagBuild> builds) = 0;
     virtual void insertKey(int tag, const KeyEntry& entry) = 0;
     // False when the entry is not in the tag.
     virtual bool removeKey(int tag, const KeyEntry& entry) = 0;

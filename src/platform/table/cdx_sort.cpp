@@ -3,6 +3,8 @@
 #include "platform/table/cdx_page.h"
 
 #include <algorithm>
+#include <bit>
+#include <numeric>
 #include <array>
 #include <utility>
 #include <cstdint>
@@ -15,15 +17,14 @@ constexpr std::size_t kWordKeyBytes = 16;
 
 // Eight key bytes from `from` as a number that orders like the bytes, so
 // most comparisons never touch the strings.
-std::uint64_t keyWord(const std::string& key, std::size_t from)
+std::uint64_t keyWord(std::string_view key, std::size_t from)
 {
     unsigned char bytes[8] = {};
     if (from < key.size())
         std::memcpy(bytes, key.data() + from, std::min<std::size_t>(8, key.size() - from));
-    std::uint64_t v = 0;
-    for (unsigned char b : bytes)
-        v = (v << 8) | b;
-    return v;
+    std::uint64_t v;
+    std::memcpy(&v, bytes, 8);
+    return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
 }
 
 struct SortItem {
@@ -59,55 +60,107 @@ void radixSortByKey(std::vector<SortItem>& items, std::size_t keyLength)
     }
 }
 
+// Keys of few distinct values (dates, codes, kinds): every key gets the rank
+// of its value among the distinct ones, then one stable counting pass orders
+// the items. False (items untouched) when the keys have too many values.
+bool sortByDistinctKeys(std::vector<SortItem>& items)
+{
+    constexpr std::size_t kMaxDistinct = 1 << 15;
+    constexpr std::size_t kSlots = kMaxDistinct * 4;
+    struct Slot {
+        std::uint64_t lead = 0, lead2 = 0;
+        std::uint32_t id = 0; // 0: empty, else distinct index + 1
+    };
+    std::vector<Slot> slots(kSlots);
+    std::vector<std::uint32_t> ids(items.size());
+    std::vector<std::uint32_t> firstItem; // an item of each distinct value
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const SortItem& item = items[i];
+        std::uint64_t h = (item.lead ^ (item.lead2 * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
+        std::size_t at = static_cast<std::size_t>(h >> 40) & (kSlots - 1);
+        while (slots[at].id != 0 && (slots[at].lead != item.lead || slots[at].lead2 != item.lead2))
+            at = (at + 1) & (kSlots - 1);
+        if (slots[at].id == 0) {
+            if (firstItem.size() == kMaxDistinct)
+                return false;
+            firstItem.push_back(static_cast<std::uint32_t>(i));
+            slots[at] = {item.lead, item.lead2, static_cast<std::uint32_t>(firstItem.size())};
+        }
+        ids[i] = slots[at].id - 1;
+    }
+    std::vector<std::uint32_t> order(firstItem.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const SortItem& x = items[firstItem[a]];
+        const SortItem& y = items[firstItem[b]];
+        return x.lead != y.lead ? x.lead < y.lead : x.lead2 < y.lead2;
+    });
+    std::vector<std::size_t> start(order.size() + 1, 0);
+    std::vector<std::uint32_t> rank(order.size());
+    for (std::size_t r = 0; r < order.size(); ++r)
+        rank[order[r]] = static_cast<std::uint32_t>(r);
+    for (std::uint32_t id : ids)
+        ++start[rank[id] + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<SortItem> sorted(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        sorted[start[rank[ids[i]]]++] = items[i];
+    items.swap(sorted);
+    return true;
+}
+
 } // namespace
 
-void sortKeys(std::vector<KeyEntry>& keys)
+void sortKeys(KeyBlock& keys)
 {
-    std::vector<SortItem> items(keys.size());
-    bool longKeys = false;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        items[i] = {keyWord(keys[i].key, 0), keyWord(keys[i].key, 8), keys[i].recno, static_cast<std::uint32_t>(i)};
-        longKeys = longKeys || keys[i].key.size() > kWordKeyBytes;
+    const std::size_t count = keys.size();
+    const auto keyLength = static_cast<std::size_t>(keys.keyLength);
+    const bool longKeys = keyLength > kWordKeyBytes;
+    std::vector<SortItem> items(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view key = keys.key(i);
+        items[i] = {keyWord(key, 0), keyWord(key, 8), keys.recnos[i], static_cast<std::uint32_t>(i)};
     }
-    const std::size_t keyLength = keys.empty() ? 0 : keys.front().key.size();
-    const bool recnosAscending = std::is_sorted(items.begin(), items.end(),
-                                                [](const SortItem& a, const SortItem& b) { return a.recno < b.recno; });
-    if (!longKeys && recnosAscending)
-        radixSortByKey(items, keyLength); // stable: equal keys stay in record order
-    else
+    const bool recnosAscending = std::is_sorted(keys.recnos.begin(), keys.recnos.end());
+    if (!longKeys && recnosAscending) {
+        // Both are stable: equal keys stay in record order.
+        if (!sortByDistinctKeys(items))
+            radixSortByKey(items, keyLength);
+    }
+    else {
         std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {
             if (a.lead != b.lead)
                 return a.lead < b.lead;
             if (a.lead2 != b.lead2)
                 return a.lead2 < b.lead2;
             if (longKeys)
-                if (const int c = compareEntry(keys[a.index].key, a.recno, keys[b.index].key, b.recno))
+                if (const int c = compareEntry(keys.key(a.index), a.recno, keys.key(b.index), b.recno))
                     return c < 0;
             return a.recno < b.recno;
         });
-    if (longKeys) {
-        std::vector<KeyEntry> sorted;
-        sorted.reserve(keys.size());
-        for (const auto& item : items)
-            if (sorted.empty() || !(sorted.back() == keys[item.index]))
-                sorted.push_back(std::move(keys[item.index]));
-        keys = std::move(sorted);
-        return;
     }
-    // Short keys come back from their words, written over the input in
-    // order: no visit to the scattered strings.
-    std::size_t out = 0;
-    for (std::size_t n = 0; n < items.size(); ++n) {
+    KeyBlock sorted;
+    sorted.keyLength = keys.keyLength;
+    sorted.bytes.resize(count * keyLength);
+    sorted.recnos.reserve(count);
+    char* out = sorted.bytes.data();
+    for (std::size_t n = 0; n < count; ++n) {
         const SortItem& item = items[n];
-        if (n > 0 && item.lead == items[n - 1].lead && item.lead2 == items[n - 1].lead2 && item.recno == items[n - 1].recno)
+        if (n > 0 && item.recno == items[n - 1].recno && item.lead == items[n - 1].lead
+            && item.lead2 == items[n - 1].lead2 && (!longKeys || keys.key(item.index) == keys.key(items[n - 1].index)))
             continue;
-        std::string& key = keys[out].key;
-        key.resize(keyLength);
-        for (std::size_t i = 0; i < keyLength; ++i)
-            key[i] = static_cast<char>(byteAt(item, i));
-        keys[out++].recno = item.recno;
+        if (longKeys) {
+            std::memcpy(out, keys.key(item.index).data(), keyLength);
+        } else {
+            // Short keys come back from their words: no visit to the scattered input.
+            for (std::size_t i = 0; i < keyLength; ++i)
+                out[i] = static_cast<char>(byteAt(item, i));
+        }
+        out += keyLength;
+        sorted.recnos.push_back(item.recno);
     }
-    keys.resize(out);
+    sorted.bytes.resize(sorted.recnos.size() * keyLength);
+    keys = std::move(sorted);
 }
 
 } // namespace vz::table

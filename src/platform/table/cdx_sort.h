@@ -3,10 +3,8 @@
 // repeated entries.
 #include "platform/table/cdx_file.h"
 
-#include <vector>
-
 namespace vz::table {
 
-void sortKeys(std::vector<KeyEntry>& keys);
+void sortKeys(KeyBlock& keys);
 
 } // namespace vz::table

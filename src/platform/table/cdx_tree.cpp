@@ -332,7 +332,7 @@ std::vector<std::uint32_t> CdxTree::pages()
 }
 
 std::uint32_t CdxTree::build(CdxPager& pager, FileHandle& file, int keyLength, char filler,
-                             const std::vector<KeyEntry>& sorted)
+                             const KeyBlock& sorted)
 {
     // Leaves packed full, then each interior level over the one below.
     std::vector<CdxNode> level;
@@ -345,14 +345,16 @@ std::uint32_t CdxTree::build(CdxPager& pager, FileHandle& file, int keyLength, c
     };
     CdxNode* current = startNode(true);
     CdxLeafSizer sizer(keyLength, filler);
-    for (const KeyEntry& e : sorted) {
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const std::string_view key = sorted.key(i);
+        const std::uint32_t recno = sorted.recnos[i];
         const std::string_view previous = current->count() ? current->key(current->count() - 1) : std::string_view();
-        if (!sizer.add(previous, e.key, e.recno)) {
+        if (!sizer.add(previous, key, recno)) {
             current = startNode(true);
             sizer.reset();
-            sizer.add({}, e.key, e.recno);
+            sizer.add({}, key, recno);
         }
-        current->insert(current->count(), e.key, e.recno);
+        current->insert(current->count(), key, recno);
     }
     std::vector<std::vector<CdxNode>> levels;
     levels.push_back(std::move(level));

@@ -36,7 +36,7 @@ public:
     // Writes a new tree of the sorted entries at the end of the file and
     // returns its root; the pages are written at once.
     static std::uint32_t build(CdxPager& pager, FileHandle& file, int keyLength, char filler,
-                               const std::vector<KeyEntry>& sorted);
+                               const KeyBlock& sorted);
     // Every page of the tree (for releasing a replaced tree).
     std::vector<std::uint32_t> pages();
 

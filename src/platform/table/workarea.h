@@ -16,6 +16,12 @@
 
 namespace vz::table {
 
+// A tag to create: its name and key text.
+struct TagSpec {
+    std::string name;
+    std::string keyExpression;
+};
+
 class WorkArea {
 public:
     virtual ~WorkArea() = default;
@@ -56,6 +62,9 @@ public:
     // the active order.
     virtual void ordCreate(const std::filesystem::path& cdxPath, std::string_view tagName,
                            std::string_view keyExpression) = 0;
+    // Creates several tags as ordCreate would one after the other, in one
+    // pass over the table; the last becomes the active order.
+    virtual void ordCreate(const std::filesystem::path& cdxPath, const std::vector<TagSpec>& tags) = 0;
     // Seeks a key in the active order: an exact key positions on its first
     // record, a shorter character key on the first key it begins; a miss
     // leaves eof() true, unless soft, which stops on the next greater key.

@@ -7,6 +7,7 @@
 #include "platform/table/lock.h"
 #include "platform/table/dbf_names.h"
 #include "platform/table/table_error.h"
+#include "platform/table/tag_keys.h"
 #include "platform/table/workarea_record.h"
 
 #include <algorithm>
@@ -272,8 +273,7 @@ KeyEntry TableArea::currentEntry()
 
 std::string TableArea::keyOf(const Order& order, std::string_view record) const
 {
-    const Value v = order.key.evaluate(RecordView(*dbf_, record));
-    return encodeKey(v, order.info.keyType, order.info.keyLength);
+    return order.key.make(record);
 }
 
 void TableArea::goTop()
@@ -391,19 +391,21 @@ void TableArea::rebuildOrders()
     for (const auto& file : indexes_) {
         const auto tags = file->tags();
         for (std::size_t i = 0; i < tags.size(); ++i) {
-            Order order{file.get(), static_cast<int>(i), tags[i], Expression::compile("0")};
+            std::optional<KeyMaker> key;
             try {
-                order.key = Expression::compile(tags[i].keyExpression);
+                key.emplace(*dbf_, tags[i].keyExpression);
             } catch (const ExpressionError& e) {
                 throw TableError(TableError::Kind::Corrupt, file->path().string() + ": tag " + tags[i].name
                                      + " has a key this engine cannot evaluate: " + e.what());
             }
+            Order order{file.get(), static_cast<int>(i), tags[i], std::move(*key)};
             // The file does not say what a key holds; the expression does.
-            const KeyType type = keyTypeOf(order.key.evaluate(RecordView(*dbf_, blank)));
+            const KeyType type = keyTypeOf(order.key.expression().evaluate(RecordView(*dbf_, blank)));
             if (type != order.info.keyType) {
                 file->setKeyType(static_cast<int>(i), type);
                 order.info.keyType = type;
             }
+            order.key.setFormat(order.info.keyType, order.info.keyLength);
             orders_.push_back(std::move(order));
         }
     }
@@ -509,37 +511,13 @@ void TableArea::forEachRecord(const std::function<void(std::uint32_t, std::strin
 
 void TableArea::buildTags(const std::vector<std::pair<CdxFile*, TagInfo>>& tags)
 {
-    std::vector<Expression> keys;
-    for (const auto& tag : tags)
-        keys.push_back(Expression::compile(tag.second.keyExpression));
-    std::vector<std::vector<KeyEntry>> entries(tags.size());
-    const std::uint32_t count = dbf_->recordCount();
-    for (auto& e : entries)
-        e.reserve(count);
-    RecordView view(*dbf_, {});
-    forEachRecord([&](std::uint32_t recno, std::string_view record) {
-        view.setRecord(record);
-        for (std::size_t t = 0; t < tags.size(); ++t)
-            entries[t].push_back(
-                {encodeKey(keys[t].evaluate(view), tags[t].second.keyType, tags[t].second.keyLength), recno});
-    });
-    for (std::size_t t = 0; t < tags.size(); ++t) {
-        CdxFile* file = tags[t].first;
-        file->beginWrite();
-        try {
-            file->buildTag(tags[t].second, std::move(entries[t]));
-        } catch (...) {
-            file->endWrite();
-            throw;
-        }
-        file->endWrite();
-    }
+    TagKeys keys(*dbf_, tags, dbf_->recordCount());
+    forEachRecord([&](std::uint32_t recno, std::string_view record) { keys.add(recno, record); });
+    keys.write();
 }
 
-void TableArea::ordCreate(const std::filesystem::path& cdxPath, std::string_view tagName,
-                          std::string_view keyExpression)
+TagInfo TableArea::tagFormat(std::string_view tagName, std::string_view keyExpression) const
 {
-    flush();
     const std::string name = upperName(tagName);
     if (name.empty() || name.size() > 10)
         usage("tag name \"" + std::string(tagName) + "\" must have 1 to 10 characters");
@@ -555,15 +533,38 @@ void TableArea::ordCreate(const std::filesystem::path& cdxPath, std::string_view
     info.keyLength = info.keyType == KeyType::Character ? static_cast<int>(sample.bytes().size()) : kNumericKeyLength;
     if (info.keyLength < 1 || info.keyLength > kMaxCharacterKey)
         usage("the key \"" + std::string(keyExpression) + "\" gives keys of an unusable length");
+    return info;
+}
 
+void TableArea::ordCreate(const std::filesystem::path& cdxPath, std::string_view tagName,
+                          std::string_view keyExpression)
+{
+    ordCreate(cdxPath, {TagSpec{std::string(tagName), std::string(keyExpression)}});
+}
+
+void TableArea::ordCreate(const std::filesystem::path& cdxPath, const std::vector<TagSpec>& specs)
+{
+    flush();
+    if (specs.empty())
+        return;
+    std::vector<TagInfo> infos;
+    for (const auto& spec : specs) {
+        TagInfo info = tagFormat(spec.name, spec.keyExpression);
+        // A name given twice: the later key wins, as one create after another.
+        std::erase_if(infos, [&](const TagInfo& earlier) { return earlier.name == info.name; });
+        infos.push_back(std::move(info));
+    }
     const bool structural = cdxPath.empty();
     const auto path = structural ? structuralIndexPath(dbf_->path()) : resolveIndexPath(cdxPath);
     CdxFile* file = openIndex(path, true);
-    buildTags({{file, info}});
+    std::vector<std::pair<CdxFile*, TagInfo>> tags;
+    for (auto& info : infos)
+        tags.emplace_back(file, std::move(info));
+    buildTags(tags);
     if (samePath(path, structuralIndexPath(dbf_->path())))
         dbf_->setStructuralIndexFlag(true);
     rebuildOrders();
-    ordSetFocus(name);
+    ordSetFocus(tags.back().second.name);
 }
 
 // ---- writing --------------------------------------------------------------
@@ -824,6 +825,11 @@ void TableArea::pack()
     flush();
     const auto temp = siblingTempPath(dbf_->path());
     std::uint32_t kept = 0;
+    // The kept records' keys are gathered in the same pass, under their new numbers.
+    std::vector<std::pair<CdxFile*, TagInfo>> tags;
+    for (const auto& order : orders_)
+        tags.emplace_back(order.file, order.info);
+    TagKeys keys(*dbf_, tags, dbf_->recordCount());
     try {
         FileHandle out = FileHandle::create(temp);
         const std::string header = dbf_->headerBytes();
@@ -835,7 +841,7 @@ void TableArea::pack()
             if (record[0] == '*')
                 return;
             buffer.append(record);
-            ++kept;
+            keys.add(++kept, record);
             if (buffer.size() >= flushAt) {
                 out.writeAt(offset, buffer.data(), buffer.size());
                 offset += buffer.size();
@@ -854,10 +860,7 @@ void TableArea::pack()
     knownCount_ = 0;
     dbf_->writeHeader(kept);
     modified_ = true;
-    std::vector<std::pair<CdxFile*, TagInfo>> tags;
-    for (const auto& order : orders_)
-        tags.emplace_back(order.file, order.info);
-    buildTags(tags);
+    keys.write();
     rebuildOrders();
     goTop();
 }

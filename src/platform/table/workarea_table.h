@@ -4,6 +4,7 @@
 #include "platform/table/dbf_file.h"
 #include "platform/table/dbf_lock_layout.h"
 #include "platform/table/expression.h"
+#include "platform/table/key_maker.h"
 #include "platform/table/workarea.h"
 
 #include <functional>
@@ -54,6 +55,7 @@ public:
     std::vector<TagInfo> orders() const override;
     void ordCreate(const std::filesystem::path& cdxPath, std::string_view tagName,
                    std::string_view keyExpression) override;
+    void ordCreate(const std::filesystem::path& cdxPath, const std::vector<TagSpec>& tags) override;
     bool seek(const Value& key, bool soft = false) override;
 
     bool append() override;
@@ -81,7 +83,7 @@ private:
         CdxFile* file = nullptr;
         int tag = 0;
         TagInfo info;
-        Expression key;
+        KeyMaker key;
     };
     class ReadBracket;
 
@@ -115,6 +117,7 @@ private:
     void rebuildOrders();
     CdxFile* openIndex(const std::filesystem::path& path, bool create);
     void buildTags(const std::vector<std::pair<CdxFile*, TagInfo>>& tags);
+    TagInfo tagFormat(std::string_view tagName, std::string_view keyExpression) const;
     void forEachRecord(const std::function<void(std::uint32_t, std::string_view)>& visit) const;
     void updateLockLayout();
 

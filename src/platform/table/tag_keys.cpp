@@ -1,0 +1,51 @@
+#include "platform/table/tag_keys.h"
+
+#include <algorithm>
+
+namespace vz::table {
+
+TagKeys::TagKeys(const DbfFile& table, const std::vector<std::pair<CdxFile*, TagInfo>>& tags,
+                 std::uint32_t expectedRecords)
+{
+    for (const auto& [file, info] : tags) {
+        files_.push_back(file);
+        KeyMaker& maker = makers_.emplace_back(table, info.keyExpression);
+        maker.setFormat(info.keyType, info.keyLength);
+        TagBuild& build = builds_.emplace_back();
+        build.info = info;
+        build.keys.keyLength = info.keyLength;
+        build.keys.bytes.reserve(std::size_t(expectedRecords) * static_cast<std::size_t>(info.keyLength));
+        build.keys.recnos.reserve(expectedRecords);
+    }
+}
+
+void TagKeys::add(std::uint32_t recno, std::string_view record)
+{
+    for (std::size_t t = 0; t < builds_.size(); ++t) {
+        KeyBlock& keys = builds_[t].keys;
+        const std::size_t at = keys.bytes.size();
+        keys.bytes.resize(at + static_cast<std::size_t>(keys.keyLength));
+        makers_[t].make(record, keys.bytes.data() + at);
+        keys.recnos.push_back(recno);
+    }
+}
+
+void TagKeys::write()
+{
+    std::vector<CdxFile*> distinct;
+    for (CdxFile* file : files_)
+        if (std::find(distinct.begin(), distinct.end(), file) == distinct.end())
+            distinct.push_back(file);
+    for (CdxFile* file : distinct) {
+        std::vector<TagBuild> mine;
+        for (std::size_t t = 0; t < builds_.size(); ++t)
+            if (files_[t] == file)
+                mine.push_back(std::move(builds_[t]));
+        file->buildTags(std::move(mine));
+    }
+    builds_.clear();
+    files_.clear();
+    makers_.clear();
+}
+
+} // namespace vz::table
