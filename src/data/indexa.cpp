@@ -5,6 +5,7 @@
 #include "data/session_folders.h"
 #include "data/table_defs.h"
 #include "platform/gui/msgbox.h"
+#include "platform/table/cdx_file.h"
 #include "platform/table/engine.h"
 
 #include <algorithm>
@@ -16,24 +17,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// An index file that is missing, or that the engine finds damaged (a write cut
+// short by a crash leaves it marked so), needs the rebuild: without it the
+// tables could not be opened at all.
 bool indexMissing(const TableDef& def, const Folders& folders)
 {
-    return !fs::exists(tableFile(def, folders, ".CDX"));
+    const fs::path cdx = tableFile(def, folders, ".CDX");
+    if (!fs::exists(cdx))
+        return true;
+    try {
+        table::CdxFile::open(cdx, table::OpenMode::Shared);
+        return false;
+    } catch (const table::TableError& error) {
+        return error.kind() == table::TableError::Kind::Corrupt;
+    }
 }
 
 bool tablesFree(const std::vector<const TableDef*>& defs, const Folders& folders)
 {
     table::setExclusive(true);
     table::closeAll();
-    bool free = true;
-    for (const TableDef* def : defs) {
-        if (!table::use(tableFile(*def, folders, ".DBF"))) {
-            free = false;
-            break;
-        }
-    }
-    table::closeAll();
-    return free;
+    return std::all_of(defs.begin(), defs.end(),
+                       [&](const TableDef* def) { return table::tableFree(tableFile(*def, folders, ".DBF")); });
 }
 
 void eraseIndexes(const std::vector<const TableDef*>& defs, const Folders& folders)

@@ -7,6 +7,7 @@
 #include "support/other_station.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace vz::data::test {
 namespace {
@@ -77,6 +78,34 @@ TEST_F(IndexaTest, MissingHistoryIndexRebuildsAllSixSharedTags)
     EXPECT_EQ(progress.totals, std::vector<int>({4}));
     EXPECT_EQ(progress.positions, std::vector<int>({1, 2, 4, 4, 4}));
     EXPECT_TRUE(table::exclusiveDefault());
+}
+
+TEST_F(IndexaTest, DamagedIndexFilesCountAsMissing)
+{
+    makeSharedTables();
+    makeCashBook();
+    RecordingProgress progress;
+    ASSERT_TRUE(REORGANIZA(progress, folders));
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    ASSERT_FALSE(sharedIndexMissing(folders));
+    ASSERT_FALSE(companyIndexMissing(folders));
+
+    // A file cut short, as a crash in the middle of a write could leave it.
+    fs::resize_file(companyFolder() / "LIVCAIXA.CDX", 100);
+    EXPECT_TRUE(companyIndexMissing(folders));
+    // Garbage where the header of a shared index was.
+    const fs::path contas = dataFolder() / "CONTAS.CDX";
+    const auto size = fs::file_size(contas);
+    fs::remove(contas);
+    { std::ofstream(contas, std::ios::binary) << std::string(size, '\xFF'); }
+    EXPECT_TRUE(sharedIndexMissing(folders));
+
+    ASSERT_TRUE(REORGANIZA(progress, folders));
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    EXPECT_FALSE(sharedIndexMissing(folders));
+    EXPECT_FALSE(companyIndexMissing(folders));
+    EXPECT_EQ(readTags(dataFolder() / "CONTAS.CDX"),
+              std::vector<std::string>({"CONTAS1=codicon", "CONTAS2=nomecon"}));
 }
 
 TEST_F(IndexaTest, CashBookRebuildPacksAndSortsEntriesBeforeExitsOfADay)

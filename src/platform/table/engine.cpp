@@ -90,6 +90,18 @@ WorkArea* use(const std::filesystem::path& path, std::string_view alias, std::op
     return engine.areas[static_cast<std::size_t>(number)].get();
 }
 
+bool tableFree(const std::filesystem::path& path)
+{
+    try {
+        DbfFile::open(resolveTablePath(path), OpenMode::Exclusive);
+        return true;
+    } catch (const TableError& e) {
+        if (e.kind() != TableError::Kind::Busy)
+            throw;
+        return false;
+    }
+}
+
 WorkArea* select(std::string_view alias)
 {
     const int number = findAlias(alias);

@@ -30,6 +30,12 @@ bool deletedHidden();
 WorkArea* use(const std::filesystem::path& path, std::string_view alias = {},
               std::optional<OpenMode> mode = std::nullopt, bool newArea = true);
 
+// True when no other process has the table open, so that an exclusive open
+// would be granted now. Only the table file is tried: a damaged index file does
+// not hide whether the table is free. Throws TableError for a missing or
+// damaged table.
+bool tableFree(const std::filesystem::path& path);
+
 // Makes an area current; nullptr (and the current area unchanged) when none matches.
 WorkArea* select(std::string_view alias);
 WorkArea* select(int number);

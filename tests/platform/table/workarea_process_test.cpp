@@ -74,6 +74,20 @@ TEST_F(TwoProcesses, SharedOpensCoexistButRefuseExclusiveUse)
     setExclusive(false);
 }
 
+TEST_F(TwoProcesses, TableIsFreeOnlyWhileNoOtherProcessHasItOpen)
+{
+    EXPECT_TRUE(tableFree(table));
+    {
+        HoldingChild holder(childOpen(OpenMode::Shared));
+        ASSERT_TRUE(holder.granted());
+        EXPECT_FALSE(tableFree(table));
+    }
+    // A damaged index does not stand in the way of the answer.
+    std::filesystem::resize_file(folder.file("LIVCAIXA.CDX"), 100);
+    EXPECT_TRUE(tableFree(table));
+    EXPECT_THROW(use(table, {}, OpenMode::Exclusive), TableError);
+}
+
 TEST_F(TwoProcesses, RecordLocksConflictOnlyOnTheSameRecord)
 {
     HoldingChild holder(childOpen(OpenMode::Shared, [](WorkArea* a) {
