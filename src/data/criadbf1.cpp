@@ -107,15 +107,16 @@ CheckOutcome checkTable(const TableDef& def, const Folders& folders, Progress& p
             return CheckOutcome::Done;
         }
         progress.setText(def.checkText);
-        table::WorkArea* area = table::use(dbf, {}, table::OpenMode::Shared);
-        if (!area)
+        // The table file alone: a damaged index must not stop the check (the
+        // index check that follows rebuilds it).
+        const std::optional<table::Structure> stored = table::tableStructure(dbf);
+        if (!stored)
             return CheckOutcome::Done; // held exclusively elsewhere: not checked
-        if (fieldNamesMatch(*area, def.fields))
+        if (fieldNamesMatch(*stored, def.fields))
             return CheckOutcome::Done;
         table::closeAll();
-        if (!table::use(dbf, {}, table::OpenMode::Exclusive))
+        if (!table::tableFree(dbf))
             return CheckOutcome::TableInUse;
-        table::closeAll();
         // A copy left by an interrupted rebuild may hold the only records:
         // never replace it.
         std::error_code error;
@@ -183,11 +184,11 @@ bool checkInMeter(CheckResult (*work)(Progress&, const Folders&, int&))
 
 } // namespace
 
-bool fieldNamesMatch(const table::WorkArea& area, const table::Structure& fields)
+bool fieldNamesMatch(const table::Structure& stored, const table::Structure& fields)
 {
     for (size_t i = 0; i < fields.size(); ++i) {
-        const QString stored = QString::fromStdString(area.fieldName(static_cast<int>(i) + 1));
-        if (!stored.startsWith(QString::fromStdString(fields[i].name), Qt::CaseInsensitive))
+        const QString name = i < stored.size() ? QString::fromStdString(stored[i].name) : QString();
+        if (!name.startsWith(QString::fromStdString(fields[i].name), Qt::CaseInsensitive))
             return false;
     }
     return true;

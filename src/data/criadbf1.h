@@ -31,9 +31,9 @@ CheckResult CRIA_ARQ2(Progress& progress, const Folders& folders, int& tctdcria)
 // The work of CRIADBFF: the company's cash book LIVCAIXA (creating the company folder).
 CheckResult CRIA_ARQ1(Progress& progress, const Folders& folders, int& tctdcria);
 
-// True when the field names of the open table begin, position by position,
-// with the defined names (types and widths are not compared; extra fields are kept).
-bool fieldNamesMatch(const table::WorkArea& area, const table::Structure& fields);
+// True when the stored field names begin, position by position, with the
+// defined names (types and widths are not compared; extra fields are kept).
+bool fieldNamesMatch(const table::Structure& stored, const table::Structure& fields);
 
 // Checks the shared tables inside the progress dialog, reading the session's
 // TMAE and raising its TCTDCRIA; ends the program with a message when a table

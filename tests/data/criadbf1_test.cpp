@@ -85,6 +85,24 @@ TEST_F(CriaDbfTest, SecondStartChangesNoFile)
     EXPECT_EQ(snapshot(dataFolder()), before);
 }
 
+TEST_F(CriaDbfTest, DamagedIndexFilesDoNotStopTheChecks)
+{
+    RecordingProgress progress;
+    int tctdcria = 1;
+    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+    ASSERT_TRUE(REORGANIZA(progress, folders));
+    ASSERT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    for (const char* index : {"SEMPRE06.CDX", "EMP01/LIVCAIXA.CDX"})
+        fs::resize_file(dataFolder() / index, 100);
+
+    EXPECT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+    EXPECT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+    // The index checks that follow see them as missing and rebuild them.
+    EXPECT_TRUE(sharedIndexMissing(folders));
+    EXPECT_TRUE(companyIndexMissing(folders));
+}
+
 TEST_F(CriaDbfTest, FirstOpeningOfACompanyCreatesItsFolderAndAnEmptyBook)
 {
     RecordingProgress progress;

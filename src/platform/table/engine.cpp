@@ -102,6 +102,20 @@ bool tableFree(const std::filesystem::path& path)
     }
 }
 
+std::optional<Structure> tableStructure(const std::filesystem::path& path)
+{
+    try {
+        const auto table = DbfFile::open(resolveTablePath(path), OpenMode::Shared);
+        state().netErr = false;
+        return table->fields();
+    } catch (const TableError& e) {
+        if (e.kind() != TableError::Kind::Busy)
+            throw;
+        state().netErr = true;
+        return std::nullopt;
+    }
+}
+
 WorkArea* select(std::string_view alias)
 {
     const int number = findAlias(alias);

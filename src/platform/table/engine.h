@@ -36,6 +36,11 @@ WorkArea* use(const std::filesystem::path& path, std::string_view alias = {},
 // damaged table.
 bool tableFree(const std::filesystem::path& path);
 
+// The fields of a table, read with a shared open of the table file alone (its
+// index file plays no part); std::nullopt with NETERR set when another process
+// holds the table exclusively. Throws TableError for a missing or damaged table.
+std::optional<Structure> tableStructure(const std::filesystem::path& path);
+
 // Makes an area current; nullptr (and the current area unchanged) when none matches.
 WorkArea* select(std::string_view alias);
 WorkArea* select(int number);
