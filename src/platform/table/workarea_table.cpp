@@ -548,8 +548,8 @@ void TableArea::ordCreate(const std::filesystem::path& cdxPath, const std::vecto
     if (specs.empty())
         return;
     std::vector<TagInfo> infos;
-    for (const auto& spec : specs) {
-        TagInfo info = tagFormat(spec.name, spec.keyExpression);
+    for (const auto& wanted : specs) {
+        TagInfo info = tagFormat(wanted.name, wanted.keyExpression);
         // A name given twice: the later key wins, as one create after another.
         std::erase_if(infos, [&](const TagInfo& earlier) { return earlier.name == info.name; });
         infos.push_back(std::move(info));
