@@ -1,6 +1,6 @@
 // The include forms' code rule: the code tried, its reservation across
 // stations, the refusals, and the cancel that releases it.
-#include "support/stations.h"
+#include "register_test_helper.h"
 
 #include "platform/gui/boxscript.h"
 #include "platform/os/sound.h"
@@ -13,6 +13,7 @@
 #include "registers/register_records.h"
 #include "support/other_station.h"
 #include "support/shared_registers.h"
+#include "support/stations.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,7 @@ namespace {
 
 using test::SharedRegisters;
 using vz::test::OtherStation;
-using Tones = std::vector<os::sound::Tone>;
-
-const Tones kConfirm{{1000, 1}, {2000, 1}};
-const Tones kUndo{{2000, 1}, {1000, 1}};
-
-const RegisterDef& companies() { return companyRegister(); }
-const RegisterDef& accounts() { return accountRegister().def; }
-const RegisterDef& histories() { return historyRegister().def; }
+using namespace test;
 
 QString codeAt(const RegisterDef& def, std::uint32_t recno)
 {

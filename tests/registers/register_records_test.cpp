@@ -1,7 +1,7 @@
 // The registers' writes and searches without a screen: include Ok, alter and
 // delete under record locks (another station's lock: nothing written, nothing
 // said), the company password's three outcomes, and the search button.
-#include "support/stations.h"
+#include "register_test_helper.h"
 
 #include "data/company_password.h"
 #include "platform/gui/boxscript.h"
@@ -16,6 +16,7 @@
 #include "shell/sessao.h"
 #include "support/other_station.h"
 #include "support/shared_registers.h"
+#include "support/stations.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,7 @@ namespace {
 
 using test::SharedRegisters;
 using vz::test::OtherStation;
-using Tones = std::vector<os::sound::Tone>;
-
-const Tones kConfirm{{1000, 1}, {2000, 1}};
-
-const RegisterDef& companies() { return companyRegister(); }
-const RegisterDef& accounts() { return accountRegister().def; }
-const RegisterDef& histories() { return historyRegister().def; }
+using namespace test;
 
 std::string fileBytes(const std::filesystem::path& path)
 {

@@ -3,6 +3,8 @@
 // form's password field, the history forms run from the history lookup list,
 // and the screen's buttons, order box and open failure.
 
+#include "register_test_helper.h"
+
 #include "data/company_password.h"
 #include "platform/gui/boxscript.h"
 #include "platform/gui/browse.h"
@@ -37,13 +39,13 @@ using vz::test::DialogDriver;
 using vz::test::press;
 using vz::test::typeAndLeave;
 using vz::test::OtherStation;
-using Tones = std::vector<os::sound::Tone>;
+using test::kConfirm;
+using test::kUndo;
+using test::Tones;
 
 namespace {
 
 const QString kInformation = QStringLiteral("Informação");
-const Tones kConfirm{{1000, 1}, {2000, 1}};
-const Tones kUndo{{2000, 1}, {1000, 1}};
 
 // Moves a choice box down by keys, as the operator does.
 void choose(QWidget& dialog, const QString& box, int steps)
