@@ -15,6 +15,16 @@ using vz::test::OtherStation;
 
 class CriaDbfTest : public DataFolderTest {
 protected:
+    // The first start: the three registers and company 01's book, each with
+    // its index file (the shared indexes are missing until the rebuild).
+    void makeEveryTableWithItsIndex(Progress& progress, int& tctdcria)
+    {
+        ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+        ASSERT_TRUE(sharedIndexMissing(folders));
+        ASSERT_TRUE(REORGANIZA(progress, folders));
+        ASSERT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+        ASSERT_TRUE(REORGANIZ2(progress, folders));
+    }
     // A HISTORIC whose second field bears another name: it must be rebuilt.
     fs::path makeHistoricWithAnotherName()
     {
@@ -67,11 +77,7 @@ TEST_F(CriaDbfTest, SecondStartChangesNoFile)
 {
     RecordingProgress progress;
     int tctdcria = 1;
-    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
-    ASSERT_TRUE(sharedIndexMissing(folders));
-    ASSERT_TRUE(REORGANIZA(progress, folders));
-    ASSERT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
-    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    ASSERT_NO_FATAL_FAILURE(makeEveryTableWithItsIndex(progress, tctdcria));
     for (const char* index : {"SEMPRE06.CDX", "HISTORIC.CDX", "CONTAS.CDX", "EMP01/LIVCAIXA.CDX"})
         EXPECT_TRUE(fs::exists(dataFolder() / index)) << index;
     ageFiles(dataFolder());
@@ -89,10 +95,7 @@ TEST_F(CriaDbfTest, DamagedIndexFilesDoNotStopTheChecks)
 {
     RecordingProgress progress;
     int tctdcria = 1;
-    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
-    ASSERT_TRUE(REORGANIZA(progress, folders));
-    ASSERT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
-    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    ASSERT_NO_FATAL_FAILURE(makeEveryTableWithItsIndex(progress, tctdcria));
     for (const char* index : {"SEMPRE06.CDX", "EMP01/LIVCAIXA.CDX"})
         fs::resize_file(dataFolder() / index, 100);
 
