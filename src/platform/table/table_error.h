@@ -1,5 +1,6 @@
 #pragma once
 // Failures of the table engine that a caller can show or act on.
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -14,11 +15,16 @@ public:
         Io,       // the system refused a read or write
         Usage,    // an operation not allowed in this state (write without lock, ...)
     };
-    TableError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    // `file`: the table or index file concerned, when one is, so that a caller
+    // can tell the operator which table needs a repair.
+    TableError(Kind kind, const std::string& message, std::filesystem::path file = {})
+        : std::runtime_error(message), kind_(kind), file_(std::move(file)) {}
     Kind kind() const { return kind_; }
+    const std::filesystem::path& file() const { return file_; }
 
 private:
     Kind kind_;
+    std::filesystem::path file_;
 };
 
 } // namespace vz::table
