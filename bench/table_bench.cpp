@@ -44,7 +44,7 @@ public:
     {
         if (below(20) == 0)
             return "   ";
-        char text[4];
+        char text[12];
         std::snprintf(text, sizeof text, "%03d", 1 + below(40));
         return text;
     }
@@ -151,6 +151,27 @@ int main(int argc, char** argv)
                 a->commit();
             }
             a->unlock();
+        });
+        timed("10k shared rewrites, four tags", [&] {
+            Rows picks(seed + 2);
+            for (int i = 0; i < 10000; ++i) {
+                a->goTo(1 + static_cast<std::uint32_t>(picks.below(static_cast<int>(n))));
+                if (!a->rlock())
+                    throw TableError(TableError::Kind::Busy, "record lock refused");
+                rows.fill(*a);
+                a->commit();
+            }
+            a->unlock();
+        });
+        closeAll();
+
+        a = use(table, {}, OpenMode::Exclusive);
+        timed("10k exclusive appends, four tags", [&] {
+            for (int i = 0; i < 10000; ++i) {
+                a->append();
+                rows.fill(*a);
+            }
+            a->commit();
         });
         closeAll();
 
