@@ -87,6 +87,13 @@ private:
     };
     class ReadBracket;
 
+    [[noreturn]] void usage(const std::string& message) const;
+    // The tag that orders moves and seeks; nullptr in record order.
+    const Order* activeOrder() const
+    {
+        return focus_ > 0 ? &orders_[static_cast<std::size_t>(focus_ - 1)] : nullptr;
+    }
+
     // Positioning.
     void load(std::uint32_t recno, int direction);
     bool visibleHere();

@@ -1,0 +1,102 @@
+// Copies of records: pack, structure copies, append from another table.
+#include "platform/table/workarea_table.h"
+
+#include "platform/table/engine.h"
+#include "platform/table/engine_paths.h"
+#include "platform/table/tag_keys.h"
+#include "platform/table/workarea_record.h"
+
+namespace vz::table {
+
+void TableArea::pack()
+{
+    if (shared_)
+        usage(alias_ + ": pack needs the table in exclusive use");
+    flush();
+    const auto temp = siblingTempPath(dbf_->path());
+    std::uint32_t kept = 0;
+    // The kept records' keys are gathered in the same pass, under their new numbers.
+    std::vector<std::pair<CdxFile*, TagInfo>> tags;
+    for (const auto& order : orders_)
+        tags.emplace_back(order.file, order.info);
+    TagKeys keys(*dbf_, tags, dbf_->recordCount());
+    try {
+        FileHandle out = FileHandle::create(temp);
+        const std::string header = dbf_->headerBytes();
+        out.writeAt(0, header.data(), header.size());
+        std::string buffer;
+        const std::size_t flushAt = 1u << 20;
+        std::uint64_t offset = header.size();
+        forEachRecord([&](std::uint32_t, std::string_view record) {
+            if (record[0] == '*')
+                return;
+            buffer.append(record);
+            keys.add(++kept, record);
+            if (buffer.size() >= flushAt) {
+                out.writeAt(offset, buffer.data(), buffer.size());
+                offset += buffer.size();
+                buffer.clear();
+            }
+        });
+        buffer.push_back(0x1A);
+        out.writeAt(offset, buffer.data(), buffer.size());
+        // Memo blocks stay where they are: the kept records still name them.
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        throw;
+    }
+    dbf_->replaceWith(temp);
+    knownCount_ = 0;
+    dbf_->writeHeader(kept);
+    modified_ = true;
+    keys.write();
+    rebuildOrders();
+    goTop();
+}
+
+void TableArea::copyStructure(const std::filesystem::path& target) const
+{
+    DbfFile::create(target, dbf_->fields());
+}
+
+void TableArea::appendFrom(const std::filesystem::path& source)
+{
+    flush();
+    const auto sourcePath = resolveTablePath(source);
+    const auto from = DbfFile::open(sourcePath, OpenMode::Shared);
+    // Pairs of (source index, target index) of the fields both tables have
+    // under the same name and type.
+    std::vector<std::pair<int, int>> pairs;
+    const auto& fields = from->fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto target = dbf_->fieldIndex(fields[i].name);
+        if (!target)
+            continue;
+        const char type = dbf_->fields()[static_cast<std::size_t>(*target)].type;
+        const char sourceType = fields[i].type == 'F' ? 'N' : fields[i].type;
+        if (type == sourceType)
+            pairs.emplace_back(static_cast<int>(i), *target);
+    }
+    const bool hideDeleted = deletedHidden();
+    const std::uint32_t count = from->recordCount();
+    std::string record;
+    for (std::uint32_t recno = 1; recno <= count; ++recno) {
+        from->readRecord(recno, record);
+        const RecordView view(*from, record);
+        if (hideDeleted && view.deleted())
+            continue;
+        if (!append())
+            return; // NETERR tells the caller
+        for (const auto& [src, dst] : pairs)
+            storeField(dst, view.value(src));
+        dirty_ = true;
+        flush();
+    }
+    if (!shared_)
+        commit();
+    else
+        releaseRecordLocks();
+}
+
+} // namespace vz::table
