@@ -9,6 +9,7 @@
 #include "platform/table/lock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -19,7 +20,7 @@ namespace vz::table {
 namespace {
 
 constexpr LockRange kIndexLock{0x7FFFFFFE, 1};
-constexpr auto kLockPatience = std::chrono::seconds(10);
+std::atomic<std::chrono::milliseconds::rep> lockPatienceMs{10000};
 constexpr std::size_t kHeaderPrefix = 24;
 constexpr std::size_t kMaxCachedBytes = 64 << 20;
 
@@ -39,19 +40,62 @@ std::string directoryKey(const std::string& name)
     return key;
 }
 
-std::string emptyFile()
+bool markedOnDisk(const char* headerPrefix)
 {
+    return std::memcmp(headerPrefix + kCdxWritingMarkAt, kCdxWritingMark, 4) == 0;
+}
+
+std::string tagHeader(const TagInfo& info, std::uint32_t root)
+{
+    CdxHeader h;
+    h.root = root;
+    h.keyLength = info.keyLength;
+    h.options = static_cast<std::uint8_t>(0x60 | (info.forExpression.empty() ? 0 : 0x08));
+    h.descending = info.descending;
+    h.keyExpression = info.keyExpression;
+    h.forExpression = info.forExpression;
+    return formatCdxHeader(h);
+}
+
+std::string encodedPage(const CdxNode& node)
+{
+    std::string page(kCdxPageSize, '\0');
+    encodeCdxPage(node, page.data());
+    return page;
+}
+
+// A whole file holding these tags with empty trees, to be written in one
+// piece: the header, the directory's root, then each tag's header and root.
+// Tags beyond what the directory's one page takes are left for later.
+std::string freshFile(const std::vector<TagInfo>& tags)
+{
+    CdxNode directory;
+    directory.root = true;
+    directory.keyLength = kCdxTagNameLength;
+    std::string tagPart;
+    std::uint32_t at = kCdxHeaderSize + kCdxPageSize;
+    for (const auto& info : tags) {
+        CdxNode listed = directory;
+        const std::string key = directoryKey(info.name);
+        std::size_t pos = 0;
+        while (pos < listed.count() && listed.key(pos) < key)
+            ++pos;
+        listed.insert(pos, key, at);
+        if (!cdxNodeFits(listed))
+            break;
+        directory = std::move(listed);
+        CdxNode root;
+        root.root = true;
+        root.keyLength = info.keyLength;
+        root.filler = keyFiller(info.keyType);
+        tagPart += tagHeader(info, at + kCdxHeaderSize) + encodedPage(root);
+        at += kCdxHeaderSize + kCdxPageSize;
+    }
     CdxHeader h;
     h.root = kCdxHeaderSize;
     h.keyLength = kCdxTagNameLength;
     h.options = kCdxDirectoryOptions;
-    std::string bytes = formatCdxHeader(h);
-    CdxNode root;
-    root.root = true;
-    root.keyLength = kCdxTagNameLength;
-    std::string page(kCdxPageSize, '\0');
-    encodeCdxPage(root, page.data());
-    return bytes + page;
+    return formatCdxHeader(h) + encodedPage(directory) + tagPart;
 }
 
 struct CdxTag {
@@ -63,11 +107,31 @@ struct CdxTag {
 
 class CdxFileImpl final : public CdxFile {
 public:
-    CdxFileImpl(std::filesystem::path path, OpenMode mode, FileHandle file)
-        : path_(std::move(path)), mode_(mode), file_(std::move(file)), pager_(file_)
+    // `scratch`: a new file still under its scratch name (see create()).
+    CdxFileImpl(std::filesystem::path path, OpenMode mode, FileHandle file, Repair repair,
+                std::filesystem::path scratch = {})
+        : path_(std::move(path)), mode_(mode), file_(std::move(file)), pager_(file_), repair_(std::move(repair)),
+          scratch_(std::move(scratch))
     {
         if (!tryOpenLock(file_.fd(), mode_ == OpenMode::Exclusive))
-            throw TableError(TableError::Kind::Busy, "index file in use: " + path_.string());
+            throw TableError(TableError::Kind::Busy, "index file in use: " + path_.string(), path_);
+    }
+
+    ~CdxFileImpl() override
+    {
+        if (scratch_.empty())
+            return;
+        // A new file that never got a bracket appears as the empty file it is;
+        // one whose first bracket failed goes.
+        std::error_code ec;
+        try {
+            if (!spoiled_)
+                renameFile(scratch_, path_);
+        } catch (const TableError&) {
+            spoiled_ = true;
+        }
+        if (spoiled_)
+            std::filesystem::remove(scratch_, ec);
     }
 
     void load()
@@ -136,8 +200,12 @@ public:
             sortKeys(b.keys);
         }
         writing([&] {
-            if (mode_ == OpenMode::Exclusive && replacesEveryTag(builds))
+            if (repairing_ && !replacesEveryTag(builds))
+                throw TableError(TableError::Kind::Usage, "a rebuild of a half-written index must cover every tag");
+            // A repair writes the file anew: the old trees are not to be trusted.
+            if ((mode_ == OpenMode::Exclusive || repairing_) && replacesEveryTag(builds))
                 startAnew(builds);
+            listNewTags(builds);
             for (const auto& b : builds)
                 writeTag(b);
             return 0;
@@ -216,16 +284,44 @@ public:
         if (--writeDepth_ > 0)
             return;
         try {
-            if (failed_)
+            if (failed_) {
                 discard();
-            else
+            } else {
                 flush();
+                appear();
+            }
         } catch (...) {
             discard();
             settleLock();
             throw;
         }
         settleLock();
+    }
+
+    void markWriting() override
+    {
+        if (writeDepth_ == 0)
+            throw TableError(TableError::Kind::Usage, "markWriting outside a write bracket", path_);
+        if (marked_)
+            return;
+        file_.writeAt(kCdxWritingMarkAt, kCdxWritingMark, 4);
+        marked_ = true;
+    }
+
+    // A new file takes its name once its first bracket is written whole, so
+    // the name never shows an index cut short in its first build.
+    void appear()
+    {
+        if (scratch_.empty())
+            return;
+        renameFile(scratch_, path_);
+        scratch_.clear();
+    }
+
+    void abandonWrite() override
+    {
+        failed_ = true;
+        endWrite();
     }
 
 private:
@@ -236,8 +332,8 @@ private:
         });
     }
 
-    // Empties the file for a rebuild of every tag: the builds are put in the
-    // tags' order first. Until the bracket ends the header carries the
+    // Empties the file for a rebuild of every tag (the builds then replace the
+    // empty trees): the builds are put in the tags' order first. Until the bracket ends the header carries the
     // writing mark, so an interrupted rebuild is reported, never taken for an
     // index without tags.
     void startAnew(std::vector<TagBuild>& builds)
@@ -249,27 +345,50 @@ private:
             return std::find(order.begin(), order.end(), b.info.name) - order.begin();
         };
         std::stable_sort(builds.begin(), builds.end(), [&](const TagBuild& a, const TagBuild& b) { return rank(a) < rank(b); });
-        std::string bytes = emptyFile();
+        std::vector<TagInfo> listed;
+        for (const auto& b : builds) {
+            listed.push_back(b.info);
+            keyTypes_[b.info.name] = b.info.keyType;
+        }
+        // The tag list is part of the new start: a rebuild cut short leaves a
+        // flagged file that still names every tag, so it can be rebuilt again.
+        std::string bytes = freshFile(listed);
         std::memcpy(bytes.data() + kCdxWritingMarkAt, kCdxWritingMark, 4);
-        file_.truncate(0);
+        // The counter goes on from the old one, so that other processes see the change.
+        setCdxHeaderCounter(bytes, cdxHeaderCounter(header_));
+        // The new start goes over the old one before the rest is cut off: the
+        // file carries the mark throughout.
         file_.writeAt(0, bytes.data(), bytes.size());
+        marked_ = true;
+        file_.truncate(bytes.size());
         reload();
-        std::memset(header_.data() + kCdxWritingMarkAt, 0, 4);
         directory_.rootChanged = true; // the header is written at the end of the bracket
+    }
+
+    // New tags reach the file first, with empty trees: a build cut short
+    // from here on leaves a flagged file that still names every tag it was
+    // to hold, so that it can be rebuilt in place.
+    void listNewTags(const std::vector<TagBuild>& builds)
+    {
+        bool added = false;
+        for (const auto& b : builds) {
+            if (findTag(b.info.name))
+                continue;
+            TagBuild empty{b.info, {}};
+            empty.keys.keyLength = b.info.keyLength;
+            writeTag(empty);
+            added = true;
+        }
+        if (added)
+            writePages();
     }
 
     void writeTag(const TagBuild& b)
     {
-        CdxHeader h;
-        h.keyLength = b.info.keyLength;
-        h.options = static_cast<std::uint8_t>(0x60 | (b.info.forExpression.empty() ? 0 : 0x08));
-        h.descending = b.info.descending;
-        h.keyExpression = b.info.keyExpression;
-        h.forExpression = b.info.forExpression;
         const char filler = keyFiller(b.info.keyType);
         const std::string& name = b.info.name;
         keyTypes_[name] = b.info.keyType;
-        h.root = CdxTree::build(pager_, file_, b.info.keyLength, filler, b.keys);
+        const std::uint32_t root = CdxTree::build(pager_, file_, b.info.keyLength, filler, b.keys);
         CdxTag* tag = nullptr;
         if (const auto existing = findTag(name)) {
             tag = &tags_[static_cast<std::size_t>(*existing)];
@@ -282,9 +401,9 @@ private:
             CdxTree(pager_, directory_).insert({directoryKey(name), added.header});
             tag = &added;
         }
-        tag->raw = formatCdxHeader(h);
+        tag->raw = tagHeader(b.info, root);
         tag->info = b.info;
-        tag->tree = {h.root, b.info.keyLength, filler, true, kCdxNoPage};
+        tag->tree = {root, b.info.keyLength, filler, true, kCdxNoPage};
     }
 
     CdxTag& tagAt(int tag)
@@ -301,6 +420,14 @@ private:
                                                           + std::to_string(keyLength));
     }
 
+    // The page and tree layers do not know the file: their errors get its name here.
+    TableError named(const TableError& e) const
+    {
+        if (!e.file().empty())
+            return e;
+        return TableError(e.kind(), path_.string() + ": " + e.what(), path_);
+    }
+
     template <typename Op>
     std::optional<KeyEntry> reading(int tag, Op op)
     {
@@ -310,9 +437,9 @@ private:
             auto result = op(tree);
             endRead();
             return result;
-        } catch (...) {
+        } catch (const TableError& e) {
             endRead();
-            throw;
+            throw named(e);
         }
     }
 
@@ -329,30 +456,38 @@ private:
                 failed_ = true;
                 endWrite();
             }
-            throw;
+            try {
+                throw;
+            } catch (const TableError& e) {
+                throw named(e);
+            }
         }
     }
 
     // Takes the index lock (shared mode only) and brings the view up to date.
     void acquire(bool exclusive)
     {
-        if (mode_ == OpenMode::Shared) {
-            const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
-            auto pause = std::chrono::microseconds(50);
-            while (!tryLockRange(file_.fd(), kIndexLock, exclusive)) {
-                if (std::chrono::steady_clock::now() > deadline)
-                    throw TableError(TableError::Kind::Busy, "index locked by another process: " + path_.string());
-                std::this_thread::sleep_for(pause);
-                pause = std::min(pause * 2, std::chrono::microseconds(5000));
-            }
-            locked_ = true;
-        }
+        if (mode_ == OpenMode::Shared)
+            lockIndex(exclusive);
         try {
-            refresh();
-        } catch (...) {
+            refresh(exclusive);
+        } catch (const TableError& e) {
             settleLock();
-            throw;
+            throw named(e);
         }
+    }
+
+    void lockIndex(bool exclusive)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockPatienceMs.load());
+        auto pause = std::chrono::microseconds(50);
+        while (!tryLockRange(file_.fd(), kIndexLock, exclusive)) {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw TableError(TableError::Kind::Busy, "index locked by another process: " + path_.string(), path_);
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::microseconds(5000));
+        }
+        locked_ = true;
     }
 
     // After a bracket ends: the shared lock while reads remain, none otherwise.
@@ -373,20 +508,69 @@ private:
 
     // Re-reads the header; everything cached goes when another writer moved
     // the change counter.
-    void refresh()
+    void refresh(bool writeLocked)
     {
         if (pager_.cachedBytes() > kMaxCachedBytes)
             pager_.dropCache(); // no changes are pending between brackets
         if (loaded_ && mode_ == OpenMode::Exclusive)
             return;
         char prefix[kHeaderPrefix];
-        if (file_.readAt(0, prefix, kHeaderPrefix) != kHeaderPrefix)
-            throw TableError(TableError::Kind::Corrupt, "index file too short: " + path_.string());
-        if (std::memcmp(prefix + kCdxWritingMarkAt, kCdxWritingMark, 4) == 0)
-            throw TableError(TableError::Kind::Corrupt, "index left half-written, needs a rebuild: " + path_.string());
+        readPrefix(prefix);
+        if (markedOnDisk(prefix) && !marked_) {
+            repairLeftover(writeLocked);
+            return;
+        }
         if (loaded_ && std::memcmp(prefix, header_.data(), kHeaderPrefix) == 0)
             return;
         reload();
+    }
+
+    void readPrefix(char* prefix) const
+    {
+        if (file_.readAt(0, prefix, kHeaderPrefix) != kHeaderPrefix)
+            throw TableError(TableError::Kind::Corrupt, "index file too short: " + path_.string(), path_);
+    }
+
+    // The mark of a writer that stopped midway: this process holds a lock on
+    // the file, so no writer of ours is at work. The tags are rebuilt from the
+    // table under the write lock (others wait meanwhile), or the file is refused.
+    void repairLeftover(bool writeLocked)
+    {
+        if (!repair_)
+            throw TableError(TableError::Kind::Corrupt, "index left half-written, needs a rebuild: " + path_.string(),
+                             path_);
+        const bool upgrade = mode_ == OpenMode::Shared && !writeLocked;
+        if (upgrade) {
+            // Two readers must not both wait for the other's read lock to go.
+            releaseLock();
+            lockIndex(true);
+            char prefix[kHeaderPrefix];
+            readPrefix(prefix);
+            if (!markedOnDisk(prefix)) { // another process rebuilt it meanwhile
+                lockIndex(false);
+                reload();
+                return;
+            }
+        }
+        ++writeDepth_;
+        repairing_ = true;
+        try {
+            reload(); // the tag list; the trees are not read
+            if (tags_.empty())
+                throw TableError(TableError::Kind::Corrupt, "no tags to rebuild");
+            repair_(*this);
+            flush();
+        } catch (const std::exception& e) {
+            --writeDepth_;
+            repairing_ = false;
+            discard();
+            throw TableError(TableError::Kind::Corrupt,
+                             path_.string() + ": index left half-written and not rebuilt here: " + e.what(), path_);
+        }
+        --writeDepth_;
+        repairing_ = false;
+        if (upgrade)
+            lockIndex(false); // back to the read lock the bracket asked for
     }
 
     void reload()
@@ -426,16 +610,32 @@ private:
         loaded_ = true;
     }
 
-    // Writes a bracket's changes: mark, new pages, relinked pages, tag
-    // headers, and last the file header with the counter moved on.
+    // Writes a bracket's changes (writePages), and last the file header with
+    // the counter moved on and the mark cleared.
     void flush()
     {
         const bool rootsChanged = directory_.rootChanged
             || std::any_of(tags_.begin(), tags_.end(), [](const CdxTag& t) { return t.tree.rootChanged; });
-        if (!pager_.hasChanges() && !rootsChanged)
+        if (!pager_.hasChanges() && !rootsChanged && !marked_)
             return;
-        file_.writeAt(kCdxWritingMarkAt, kCdxWritingMark, 4);
-        pager_.flush();
+        writePages();
+        setCdxHeaderRoot(header_, directory_.root);
+        setCdxHeaderFreeHead(header_, pager_.freeHead());
+        setCdxHeaderCounter(header_, cdxHeaderCounter(header_) + 1);
+        std::memset(header_.data() + kCdxWritingMarkAt, 0, 4);
+        directory_.rootChanged = false;
+        file_.writeAt(0, header_.data(), kHeaderPrefix);
+        marked_ = false;
+    }
+
+    // Everything of a bracket but the file header, under the mark: the tag
+    // headers first, so that the directory never names a tag whose header is
+    // not on disk; then new pages, then the pages that link to them.
+    void writePages()
+    {
+        if (!marked_)
+            file_.writeAt(kCdxWritingMarkAt, kCdxWritingMark, 4);
+        marked_ = true;
         for (auto& t : tags_) {
             if (!t.tree.rootChanged)
                 continue;
@@ -443,21 +643,16 @@ private:
             file_.writeAt(t.header, t.raw.data(), t.raw.size());
             t.tree.rootChanged = false;
         }
-        setCdxHeaderRoot(header_, directory_.root);
-        setCdxHeaderFreeHead(header_, pager_.freeHead());
-        const std::uint32_t counter = (std::uint32_t(static_cast<unsigned char>(header_[8])) << 24)
-            | (std::uint32_t(static_cast<unsigned char>(header_[9])) << 16)
-            | (std::uint32_t(static_cast<unsigned char>(header_[10])) << 8) | static_cast<unsigned char>(header_[11]);
-        setCdxHeaderCounter(header_, counter + 1);
-        directory_.rootChanged = false;
-        file_.writeAt(0, header_.data(), kHeaderPrefix);
+        pager_.flush();
     }
 
-    // Forgets a failed bracket's changes; the next bracket reads the file again.
+    // Forgets a failed bracket's changes; the next bracket reads the file
+    // again and finds the mark when the failure left one.
     void discard()
     {
         pager_.dropCache();
-        loaded_ = false;
+        marked_ = false;
+        spoiled_ = true;
         if (mode_ == OpenMode::Exclusive || locked_) {
             try {
                 reload();
@@ -465,6 +660,7 @@ private:
                 // the next bracket reports it
             }
         }
+        loaded_ = false;
     }
 
     std::filesystem::path path_;
@@ -477,28 +673,43 @@ private:
     std::map<std::string, KeyType> keyTypes_;
     int readDepth_ = 0;
     int writeDepth_ = 0;
+    Repair repair_;
     bool locked_ = false;
     bool loaded_ = false;
     bool failed_ = false;
+    bool marked_ = false;    // this process set the mark on disk and owes its clearing
+    bool repairing_ = false; // inside repairLeftover
+    std::filesystem::path scratch_; // a new file's name until its first bracket is written
+    bool spoiled_ = false;          // a bracket failed
 };
 
 } // namespace
 
-std::unique_ptr<CdxFile> CdxFile::open(const std::filesystem::path& path, OpenMode mode)
+std::unique_ptr<CdxFile> CdxFile::open(const std::filesystem::path& path, OpenMode mode, Repair repair)
 {
-    auto file = std::make_unique<CdxFileImpl>(path, mode, FileHandle::open(path));
+    auto file = std::make_unique<CdxFileImpl>(path, mode, FileHandle::open(path), std::move(repair));
     file->load();
     return file;
 }
 
-std::unique_ptr<CdxFile> CdxFile::create(const std::filesystem::path& path, OpenMode mode)
+std::unique_ptr<CdxFile> CdxFile::create(const std::filesystem::path& path, OpenMode mode, Repair repair)
 {
-    FileHandle handle = FileHandle::create(path);
-    const std::string bytes = emptyFile();
-    handle.writeAt(0, bytes.data(), bytes.size());
-    auto file = std::make_unique<CdxFileImpl>(path, mode, std::move(handle));
+    const auto scratch = siblingTempPath(path);
+    FileHandle handle = FileHandle::createScratch(scratch);
+    try {
+        const std::string bytes = freshFile({});
+        handle.writeAt(0, bytes.data(), bytes.size());
+    } catch (const TableError&) {
+        std::error_code ec;
+        std::filesystem::remove(scratch, ec);
+        throw;
+    }
+    // The scratch file's exclusive flock becomes the open's own flock.
+    auto file = std::make_unique<CdxFileImpl>(path, mode, std::move(handle), std::move(repair), scratch);
     file->load();
     return file;
 }
+
+void setIndexLockPatience(std::chrono::milliseconds patience) { lockPatienceMs = patience.count(); }
 
 } // namespace vz::table

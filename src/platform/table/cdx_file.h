@@ -5,8 +5,10 @@
 // (cdx_keys.h); expressions are evaluated by the caller.
 #include "platform/table/table_error.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,12 +59,25 @@ struct TagBuild {
 
 class CdxFile {
 public:
+    // Rebuilds a file found left half-written (kCdxWritingMark) by a writer
+    // that stopped midway: called with the index's write lock held, so that
+    // other processes wait, it must rebuild every tag of tags() in one
+    // buildTags call from the table's records.
+    using Repair = std::function<void(CdxFile& file)>;
+
     // Opens an existing file. Shared: a shared flock on the file, page locks as
     // other processes use them; Exclusive: an exclusive flock, no page locks.
+    // A file found left half-written, at the open or at any later bracket, is
+    // rebuilt in place by `repair`; without one, or when the rebuild fails, it
+    // is refused with Corrupt. Every TableError names the file (file()).
     // Throws TableError (Busy when the flock is refused, NotFound, Corrupt, Io).
-    static std::unique_ptr<CdxFile> open(const std::filesystem::path& path, OpenMode mode);
-    // Creates an empty compound file (no tags), replacing any file of that name.
-    static std::unique_ptr<CdxFile> create(const std::filesystem::path& path, OpenMode mode);
+    static std::unique_ptr<CdxFile> open(const std::filesystem::path& path, OpenMode mode, Repair repair = {});
+    // Creates an empty compound file (no tags), replacing any file of that
+    // name. It is written under a scratch name beside it and takes its name
+    // when its first write bracket has been written whole (or when the object
+    // goes without one), so the name never shows a file whose first build was
+    // cut short: it is missing instead.
+    static std::unique_ptr<CdxFile> create(const std::filesystem::path& path, OpenMode mode, Repair repair = {});
     virtual ~CdxFile() = default;
 
     virtual const std::filesystem::path& path() const = 0;
@@ -108,6 +123,19 @@ public:
     virtual void endRead() = 0;
     virtual void beginWrite() = 0;
     virtual void endWrite() = 0;
+    // Inside a write bracket: marks the file half-written on disk until the
+    // bracket ends well. A writer calls it before it changes what the index
+    // follows (a record, a table swapped in), so that a stop anywhere before
+    // the keys follow leaves the file flagged.
+    virtual void markWriting() = 0;
+    // Ends a write bracket that failed part-way: none of its changes are
+    // written, and a file marked in it stays marked (the next bracket, here
+    // or elsewhere, rebuilds it).
+    virtual void abandonWrite() = 0;
 };
+
+// Test seam: how long a bracket waits for the index lock before it gives up
+// with Busy (10 s unless set).
+void setIndexLockPatience(std::chrono::milliseconds patience);
 
 } // namespace vz::table

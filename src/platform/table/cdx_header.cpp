@@ -40,7 +40,7 @@ CdxHeader parseCdxHeader(const std::string& raw, std::uint32_t offset)
     CdxHeader h;
     h.root = readLe(raw, 0, 4);
     h.freeHead = readLe(raw, 4, 4);
-    h.counter = (readLe(raw, 8, 1) << 24) | (readLe(raw, 9, 1) << 16) | (readLe(raw, 10, 1) << 8) | readLe(raw, 11, 1);
+    h.counter = cdxHeaderCounter(raw);
     h.keyLength = static_cast<int>(readLe(raw, 12, 2));
     h.options = static_cast<std::uint8_t>(raw[14]);
     h.descending = readLe(raw, 502, 2) != 0;
@@ -91,6 +91,11 @@ void setCdxHeaderCounter(std::string& raw, std::uint32_t counter)
 {
     for (int i = 0; i < 4; ++i)
         raw[8 + static_cast<std::size_t>(i)] = static_cast<char>((counter >> (8 * (3 - i))) & 0xFF);
+}
+
+std::uint32_t cdxHeaderCounter(const std::string& raw)
+{
+    return (readLe(raw, 8, 1) << 24) | (readLe(raw, 9, 1) << 16) | (readLe(raw, 10, 1) << 8) | readLe(raw, 11, 1);
 }
 
 } // namespace vz::table

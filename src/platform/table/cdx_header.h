@@ -12,8 +12,11 @@ inline constexpr std::uint32_t kCdxHeaderSize = 1024;
 inline constexpr int kCdxTagNameLength = 10;
 inline constexpr std::uint8_t kCdxDirectoryOptions = 0xE0;
 // File header bytes 20..23 while a write is under way (bytes 16..23 are free
-// for an engine's own marks); a file left with it was cut short in the middle
-// of a write and needs a rebuild.
+// for an engine's own marks): set before the first change of a write and
+// cleared by the header written last. The writer holds the index's write lock
+// meanwhile, and sets it before it writes a record or swaps a table whose keys
+// the write then brings in, so a file left with it was cut short somewhere in
+// that write and needs a rebuild.
 inline constexpr std::size_t kCdxWritingMarkAt = 20;
 inline constexpr char kCdxWritingMark[4] = {'V', 'Z', 'W', '!'};
 bool cdxHalfWritten(const std::string& header);
@@ -39,5 +42,6 @@ std::string formatCdxHeader(const CdxHeader& header);
 void setCdxHeaderRoot(std::string& raw, std::uint32_t root);
 void setCdxHeaderFreeHead(std::string& raw, std::uint32_t freeHead);
 void setCdxHeaderCounter(std::string& raw, std::uint32_t counter);
+std::uint32_t cdxHeaderCounter(const std::string& raw);
 
 } // namespace vz::table

@@ -5,11 +5,9 @@
 #include "platform/table/dbf_names.h"
 #include "platform/table/table_error.h"
 
-#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <ctime>
-#include <unistd.h>
 
 namespace vz::table {
 namespace {
@@ -20,7 +18,7 @@ constexpr std::size_t kGatherBytes = 1 << 20;
 
 [[noreturn]] void corrupt(const std::filesystem::path& path, const std::string& what)
 {
-    throw TableError(TableError::Kind::Corrupt, path.string() + ": not a valid table (" + what + ")");
+    throw TableError(TableError::Kind::Corrupt, path.string() + ": not a valid table (" + what + ")", path);
 }
 
 [[noreturn]] void badStructure(const std::string& what)
@@ -125,14 +123,6 @@ std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, uns
     return header;
 }
 
-std::filesystem::path siblingTempPath(const std::filesystem::path& path)
-{
-    static std::atomic<unsigned> counter{0};
-    auto name = path.filename().string() + "." + std::to_string(::getpid()) + "_"
-                + std::to_string(counter++) + ".tmp";
-    return path.parent_path() / name;
-}
-
 std::filesystem::path DbfFile::memoPath(const std::filesystem::path& tablePath)
 {
     auto p = tablePath;
@@ -148,7 +138,7 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::filesystem::path& path, OpenMo
     dbf->mode_ = mode;
     dbf->file_ = FileHandle::open(path);
     if (!tryOpenLock(dbf->file_.fd(), mode == OpenMode::Exclusive))
-        throw TableError(TableError::Kind::Busy, path.string() + ": in use by another process");
+        throw TableError(TableError::Kind::Busy, path.string() + ": in use by another process", path);
     dbf->parseHeader();
     if (hasMemo(dbf->fields_))
         dbf->memo_ = FptFile::open(memoPath(path));
@@ -243,7 +233,7 @@ void DbfFile::readRecord(std::uint32_t recno, std::string& out) const
     out.resize(recordLength_);
     if (recno == 0 || readRecords(recno, 1, out.data()) != 1)
         throw TableError(TableError::Kind::Corrupt,
-                         path_.string() + ": record " + std::to_string(recno) + " is not in the file");
+                         path_.string() + ": record " + std::to_string(recno) + " is not in the file", path_);
 }
 
 void DbfFile::writeRecord(std::uint32_t recno, std::string_view record)
@@ -255,7 +245,7 @@ void DbfFile::writeRecord(std::uint32_t recno, std::string_view record)
 void DbfFile::writeNewRecord(std::uint32_t recno, std::string_view record)
 {
     const std::uint64_t offset = headerLength_ + std::uint64_t(recno - 1) * recordLength_;
-    if (mode_ == OpenMode::Exclusive) {
+    if (mode_ == OpenMode::Exclusive && gathering_) {
         if (!gathered_.empty() && offset != gatheredOffset_ + gathered_.size())
             writeGathered();
         if (gathered_.empty())
@@ -286,6 +276,13 @@ void DbfFile::writeGathered() const
     gathered_.push_back(kEndOfFile);
     file_.writeAt(gatheredOffset_, gathered_.data(), gathered_.size());
     gathered_.clear();
+}
+
+void DbfFile::gatherNewRecords(bool on)
+{
+    if (!on)
+        writeGathered();
+    gathering_ = on;
 }
 
 std::string DbfFile::headerBytes() const
@@ -321,17 +318,13 @@ void DbfFile::setStructuralIndexFlag(bool on)
     flags_ = flags;
 }
 
-void DbfFile::replaceWith(const std::filesystem::path& newFile)
+void DbfFile::replaceWith(const std::filesystem::path& newFile, FileHandle replacement)
 {
     writeGathered();
-    FileHandle replacement = FileHandle::open(newFile);
-    if (!tryOpenLock(replacement.fd(), mode_ == OpenMode::Exclusive))
-        throw TableError(TableError::Kind::Busy, newFile.string() + ": in use by another process");
+    if (mode_ == OpenMode::Shared && !tryOpenLock(replacement.fd(), false))
+        throw TableError(TableError::Kind::Busy, newFile.string() + ": in use by another process", path_);
     replacement.sync();
-    std::error_code ec;
-    std::filesystem::rename(newFile, path_, ec);
-    if (ec)
-        throw TableError(TableError::Kind::Io, path_.string() + ": cannot replace: " + ec.message());
+    renameFile(newFile, path_);
     file_ = std::move(replacement);
 }
 
@@ -339,19 +332,18 @@ void DbfFile::create(const std::filesystem::path& path, const Structure& fields)
 {
     const std::string header = dbfHeaderFor(fields, 0, 0);
     const auto temp = siblingTempPath(path);
-    {
-        FileHandle file = FileHandle::create(temp);
+    FileHandle file = FileHandle::createScratch(temp);
+    try {
         std::string bytes = header;
         bytes.push_back(kEndOfFile);
         file.writeAt(0, bytes.data(), bytes.size());
-    }
-    if (hasMemo(fields))
-        FptFile::create(memoPath(path));
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
+        if (hasMemo(fields))
+            FptFile::create(memoPath(path));
+        renameFile(temp, path);
+    } catch (const TableError&) {
+        std::error_code ec;
         std::filesystem::remove(temp, ec);
-        throw TableError(TableError::Kind::Io, path.string() + ": cannot create the table");
+        throw;
     }
 }
 

@@ -60,11 +60,14 @@ public:
     void readRecord(std::uint32_t recno, std::string& out) const;
     void writeRecord(std::uint32_t recno, std::string_view record);
     // Writes the record after the last one, then the end-of-file byte. In
-    // exclusive use consecutive new records are gathered and written together
-    // before any other access to the file.
+    // exclusive use, while gathering is on, consecutive new records are
+    // gathered and written together before any other access to the file.
     void writeNewRecord(std::uint32_t recno, std::string_view record);
     // Writes the gathered new records.
     void writeGathered() const;
+    // On by default. Off when index files must follow every record: a record
+    // held back in memory would let its keys reach the index before it.
+    void gatherNewRecords(bool on);
 
     // The header as stored (descriptors included), for a copy of the table.
     std::string headerBytes() const;
@@ -75,9 +78,10 @@ public:
     bool hasStructuralIndexFlag() const { return flags_ & 0x01; }
     void setStructuralIndexFlag(bool on);
 
-    // Replaces the file by another one written beside it (pack): the new file
-    // must hold the same structure. The flock moves to the new file.
-    void replaceWith(const std::filesystem::path& newFile);
+    // Replaces the file by another one written beside it (pack), given with
+    // its handle from FileHandle::createScratch: the new file must hold the
+    // same structure. The flock moves to the new file.
+    void replaceWith(const std::filesystem::path& newFile, FileHandle replacement);
 
 private:
     DbfFile() = default;
@@ -94,11 +98,10 @@ private:
     std::uint64_t layoutId_ = 0;
     mutable std::string gathered_;           // new records not yet written (exclusive use)
     mutable std::uint64_t gatheredOffset_ = 0;
+    bool gathering_ = true;
 };
 
 // Builds the header bytes of an empty table with these fields (validated).
 std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, unsigned char flags);
-// A new file name beside path that no one else uses (for files swapped in).
-std::filesystem::path siblingTempPath(const std::filesystem::path& path);
 
 } // namespace vz::table

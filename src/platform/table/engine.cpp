@@ -180,7 +180,7 @@ void createFrom(const std::filesystem::path& path, const std::filesystem::path& 
         const auto index = source->fieldIndex(name);
         if (!index)
             throw TableError(TableError::Kind::Usage,
-                             structureTable.string() + ": not a structure table (no " + name + ")");
+                             structureTable.string() + ": not a structure table (no " + name + ")", structureTable);
         return *index;
     };
     const int nameCol = column("FIELD_NAME"), typeCol = column("FIELD_TYPE");

@@ -1,10 +1,15 @@
 #include "platform/table/file_handle.h"
 
+#include "platform/table/lock.h"
 #include "platform/table/table_error.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -14,7 +19,18 @@ namespace {
 
 [[noreturn]] void failIo(const std::string& name, const char* what)
 {
-    throw TableError(TableError::Kind::Io, name + ": " + what + ": " + std::strerror(errno));
+    throw TableError(TableError::Kind::Io, name + ": " + what + ": " + std::strerror(errno), name);
+}
+
+std::atomic<long> writeBudget{-1};
+std::atomic<long> writeCount{0};
+
+// Every change to a file passes here first (see setWriteBudget).
+void spendWrite()
+{
+    if (writeBudget.load(std::memory_order_relaxed) >= 0 && writeBudget.fetch_sub(1) == 0)
+        ::raise(SIGKILL);
+    writeCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace
@@ -30,13 +46,13 @@ FileHandle FileHandle::open(const std::filesystem::path& path)
     }
     if (fd < 0) {
         if (errno == ENOENT)
-            throw TableError(TableError::Kind::NotFound, name + ": file not found");
+            throw TableError(TableError::Kind::NotFound, name + ": file not found", path);
         failIo(name, "cannot open");
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw TableError(TableError::Kind::Corrupt, name + ": not a regular file");
+        throw TableError(TableError::Kind::Corrupt, name + ": not a regular file", path);
     }
     return FileHandle(fd, writable, name);
 }
@@ -44,10 +60,20 @@ FileHandle FileHandle::open(const std::filesystem::path& path)
 FileHandle FileHandle::create(const std::filesystem::path& path)
 {
     const std::string name = path.string();
+    spendWrite();
     const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         failIo(name, "cannot create");
     return FileHandle(fd, true, name);
+}
+
+FileHandle FileHandle::createScratch(const std::filesystem::path& path)
+{
+    FileHandle file = create(path);
+    // The name is new to this process, so only a leftover sweep can race for it.
+    if (!tryOpenLock(file.fd(), true))
+        throw TableError(TableError::Kind::Busy, file.name_ + ": scratch file in use", file.name_);
+    return file;
 }
 
 FileHandle::FileHandle(FileHandle&& other) noexcept
@@ -102,13 +128,14 @@ std::size_t FileHandle::readAt(std::uint64_t offset, void* data, std::size_t len
 void FileHandle::readExactly(std::uint64_t offset, void* data, std::size_t length) const
 {
     if (readAt(offset, data, length) != length)
-        throw TableError(TableError::Kind::Corrupt, name_ + ": the file is shorter than its contents say");
+        throw TableError(TableError::Kind::Corrupt, name_ + ": the file is shorter than its contents say", name_);
 }
 
 void FileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t length)
 {
     if (!writable_)
-        throw TableError(TableError::Kind::Usage, name_ + ": the file is read-only");
+        throw TableError(TableError::Kind::Usage, name_ + ": the file is read-only", name_);
+    spendWrite();
     std::size_t done = 0;
     const auto* bytes = static_cast<const char*>(data);
     while (done < length) {
@@ -124,6 +151,7 @@ void FileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t len
 
 void FileHandle::truncate(std::uint64_t size)
 {
+    spendWrite();
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
         failIo(name_, "cannot set the size");
 }
@@ -133,5 +161,54 @@ void FileHandle::sync()
     if (::fdatasync(fd_) != 0)
         failIo(name_, "cannot flush");
 }
+
+void renameFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    spendWrite();
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        failIo(to.string(), "cannot replace");
+}
+
+std::filesystem::path siblingTempPath(const std::filesystem::path& path)
+{
+    static std::atomic<unsigned> counter{0};
+    auto name = path.filename().string() + "." + std::to_string(::getpid()) + "_"
+                + std::to_string(counter++) + ".tmp";
+    return path.parent_path() / name;
+}
+
+void removeLeftoverScratch(const std::filesystem::path& path)
+{
+    const std::string prefix = path.filename().string() + ".";
+    const auto scratchName = [&](const std::string& name) {
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0
+            || name.compare(name.size() - 4, 4, ".tmp") != 0)
+            return false;
+        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const auto bar = middle.find('_');
+        const auto digits = [](std::string_view text) {
+            return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        return bar != std::string::npos && digits(std::string_view(middle).substr(0, bar))
+            && digits(std::string_view(middle).substr(bar + 1));
+    };
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+        if (!scratchName(entry.path().filename().string()))
+            continue;
+        try {
+            // Its writer holds a flock on it until it is swapped in.
+            FileHandle scratch = FileHandle::open(entry.path());
+            if (tryOpenLock(scratch.fd(), true))
+                std::filesystem::remove(entry.path(), ec);
+        } catch (const TableError&) {
+            // Gone meanwhile, or not ours to remove.
+        }
+    }
+}
+
+void setWriteBudget(long writes) { writeBudget = writes; }
+
+long writesDone() { return writeCount.load(); }
 
 } // namespace vz::table

@@ -15,6 +15,9 @@ public:
     static FileHandle open(const std::filesystem::path& path);
     // Creates (or truncates) a file for writing.
     static FileHandle create(const std::filesystem::path& path);
+    // Creates a scratch file that is swapped in later (siblingTempPath), holding
+    // an exclusive flock on it so that no other process takes it for a leftover.
+    static FileHandle createScratch(const std::filesystem::path& path);
     FileHandle(FileHandle&& other) noexcept;
     FileHandle& operator=(FileHandle&& other) noexcept;
     FileHandle(const FileHandle&) = delete;
@@ -37,5 +40,23 @@ private:
     bool writable_ = false;
     std::string name_;
 };
+
+// A new file name beside path that no one else uses (for files swapped in):
+// "<name>.<pid>_<n>.tmp".
+std::filesystem::path siblingTempPath(const std::filesystem::path& path);
+// Removes the scratch files beside path that a process stopped before it
+// swapped them in: those named as siblingTempPath names them that no process
+// holds any more.
+void removeLeftoverScratch(const std::filesystem::path& path);
+
+// Renames a file over another (atomic on one file system). Throws TableError Io.
+void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Test seam: after `writes` more changes to files (writes, truncations,
+// renames) the process kills itself before the next one, so that a test can
+// stop a writer between any two of its changes. Negative: no limit (the default).
+void setWriteBudget(long writes);
+// Changes made to files by this process so far.
+long writesDone();
 
 } // namespace vz::table

@@ -24,9 +24,9 @@ void putBigEndian(unsigned char* p, std::uint32_t v, int bytes)
         p[i] = static_cast<unsigned char>(v & 0xFF);
 }
 
-[[noreturn]] void corrupt(const std::string& what)
+[[noreturn]] void corrupt(const std::filesystem::path& path, const std::string& what)
 {
-    throw TableError(TableError::Kind::Corrupt, "memo file damaged: " + what);
+    throw TableError(TableError::Kind::Corrupt, path.string() + ": memo file damaged: " + what, path);
 }
 
 } // namespace
@@ -36,11 +36,11 @@ FptFile FptFile::open(const std::filesystem::path& path)
     FileHandle file = FileHandle::open(path);
     std::array<unsigned char, 8> header{};
     if (file.readAt(0, header.data(), header.size()) != header.size() || file.size() < kHeaderSize)
-        corrupt("header too short");
+        corrupt(path, "header too short");
     const std::uint32_t blockSize = readBigEndian(header.data() + 6, 2);
     if (blockSize == 0)
-        corrupt("block size 0");
-    return FptFile(std::move(file), blockSize);
+        corrupt(path, "block size 0");
+    return FptFile(std::move(file), blockSize, path);
 }
 
 FptFile FptFile::create(const std::filesystem::path& path, std::uint32_t blockSize)
@@ -50,7 +50,7 @@ FptFile FptFile::create(const std::filesystem::path& path, std::uint32_t blockSi
     putBigEndian(header.data(), (kHeaderSize + blockSize - 1) / blockSize, 4);
     putBigEndian(header.data() + 6, blockSize, 2);
     file.writeAt(0, header.data(), header.size());
-    return FptFile(std::move(file), blockSize);
+    return FptFile(std::move(file), blockSize, path);
 }
 
 std::string FptFile::read(std::uint32_t block) const
@@ -60,12 +60,12 @@ std::string FptFile::read(std::uint32_t block) const
     const std::uint64_t offset = std::uint64_t(block) * blockSize_;
     const std::uint64_t size = file_.size();
     if (offset < kHeaderSize || offset + 8 > size)
-        corrupt("memo block " + std::to_string(block) + " outside the file");
+        corrupt(path_, "memo block " + std::to_string(block) + " outside the file");
     std::array<unsigned char, 8> head{};
     file_.readExactly(offset, head.data(), head.size());
     const std::uint32_t length = readBigEndian(head.data() + 4, 4);
     if (length > size - offset - 8)
-        corrupt("memo at block " + std::to_string(block) + " longer than the file");
+        corrupt(path_, "memo at block " + std::to_string(block) + " longer than the file");
     std::string text(length, '\0');
     file_.readExactly(offset + 8, text.data(), length);
     return text;
@@ -86,7 +86,7 @@ std::uint32_t FptFile::write(std::string_view text)
         block = std::max(firstFree, end);
     const std::uint64_t blocks = (8 + text.size() + blockSize_ - 1) / blockSize_;
     if (block + blocks > 0xFFFFFFFFull)
-        throw TableError(TableError::Kind::Io, "memo file full");
+        throw TableError(TableError::Kind::Io, path_.string() + ": memo file full", path_);
     std::array<unsigned char, 8> head{};
     putBigEndian(head.data(), kTextType, 4);
     putBigEndian(head.data() + 4, static_cast<std::uint32_t>(text.size()), 4);

@@ -28,9 +28,11 @@ public:
     std::uint32_t blockSize() const { return blockSize_; }
 
 private:
-    FptFile(FileHandle file, std::uint32_t blockSize) : file_(std::move(file)), blockSize_(blockSize) {}
+    FptFile(FileHandle file, std::uint32_t blockSize, std::filesystem::path path)
+        : file_(std::move(file)), blockSize_(blockSize), path_(std::move(path)) {}
     FileHandle file_;
     std::uint32_t blockSize_;
+    std::filesystem::path path_;
 };
 
 } // namespace vz::table

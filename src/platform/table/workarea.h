@@ -71,8 +71,15 @@ public:
     virtual bool seek(const Value& key, bool soft = false) = 0;
 
     // Records. Writes need the current record locked (appended or rlock) or
-    // exclusive use; otherwise they throw TableError(Usage).
-    virtual bool append() = 0;       // blank record, locked in shared use; refused: NETERR
+    // exclusive use; otherwise they throw TableError(Usage). A write that
+    // reaches the files (commit, any move, a shared append, delete, pack)
+    // takes the write lock of the index files whose keys change, marks them
+    // half-written, writes the table and then the keys: a writer stopped
+    // anywhere in between leaves the index flagged, and the next access,
+    // here or in another process, rebuilds it in place. An index lock not
+    // granted in time throws TableError(Busy) before anything is written; the
+    // change stays pending. Errors about a file name it (TableError::file()).
+    virtual bool append() = 0;       // blank record (with its keys), locked in shared use; refused: NETERR
     virtual Value get(std::string_view field) const = 0; // by name (case-insensitive)
     virtual Value get(int position) const = 0;
     virtual void put(std::string_view field, const Value& value) = 0;

@@ -110,7 +110,8 @@ bool TableArea::scanIndex(std::optional<KeyEntry> entry, int direction)
     while (entry) {
         if (entry->recno == 0 || !inFile(entry->recno))
             throw TableError(TableError::Kind::Corrupt, order.file->path().string() + ": tag " + order.info.name
-                                 + " names record " + std::to_string(entry->recno) + ", which the table lacks");
+                                 + " names record " + std::to_string(entry->recno) + ", which the table lacks",
+                             order.file->path());
         if (landOn(entry->recno, 0)) {
             entry_ = entry;
             return true;

@@ -18,7 +18,11 @@ constexpr int kMaxCharacterKey = 240;
 bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
 {
     std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec);
+    const bool same = std::filesystem::equivalent(a, b, ec);
+    if (!ec)
+        return same;
+    // A file not there yet (a new index before its first build): by name.
+    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
 }
 
 } // namespace
@@ -26,7 +30,6 @@ bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
 void TableArea::rebuildOrders()
 {
     orders_.clear();
-    const std::string blank = dbf_->blankRecord();
     for (const auto& file : indexes_) {
         const auto tags = file->tags();
         for (std::size_t i = 0; i < tags.size(); ++i) {
@@ -35,11 +38,10 @@ void TableArea::rebuildOrders()
                 key.emplace(*dbf_, tags[i].keyExpression);
             } catch (const ExpressionError& e) {
                 throw TableError(TableError::Kind::Corrupt, file->path().string() + ": tag " + tags[i].name
-                                     + " has a key this engine cannot evaluate: " + e.what());
+                                     + " has a key this engine cannot evaluate: " + e.what(), file->path());
             }
             Order order{file.get(), static_cast<int>(i), tags[i], std::move(*key)};
-            // The file does not say what a key holds; the expression does.
-            const KeyType type = keyTypeOf(order.key.expression().evaluate(RecordView(*dbf_, blank)));
+            const KeyType type = keyTypeFor(order.key.expression());
             if (type != order.info.keyType) {
                 file->setKeyType(static_cast<int>(i), type);
                 order.info.keyType = type;
@@ -50,6 +52,28 @@ void TableArea::rebuildOrders()
     }
     keysCaptured_ = false;
     entry_.reset();
+    dbf_->gatherNewRecords(orders_.empty());
+}
+
+KeyType TableArea::keyTypeFor(const Expression& key) const
+{
+    // The file does not say what a key holds; the expression does.
+    return keyTypeOf(key.evaluate(RecordView(*dbf_, dbf_->blankRecord())));
+}
+
+CdxFile::Repair TableArea::repairer()
+{
+    return [this](CdxFile& file) { repairIndex(file); };
+}
+
+void TableArea::repairIndex(CdxFile& file)
+{
+    std::vector<std::pair<CdxFile*, TagInfo>> tags;
+    for (TagInfo info : file.tags()) {
+        info.keyType = keyTypeFor(Expression::compile(info.keyExpression));
+        tags.emplace_back(&file, std::move(info));
+    }
+    buildTags(tags);
 }
 
 void TableArea::updateLockLayout()
@@ -74,8 +98,8 @@ CdxFile* TableArea::openIndex(const std::filesystem::path& path, bool create)
     std::error_code ec;
     const bool exists = std::filesystem::exists(path, ec);
     if (!exists && !create)
-        throw TableError(TableError::Kind::NotFound, path.string() + ": index file not found");
-    auto file = exists ? CdxFile::open(path, mode) : CdxFile::create(path, mode);
+        throw TableError(TableError::Kind::NotFound, path.string() + ": index file not found", path);
+    auto file = exists ? CdxFile::open(path, mode, repairer()) : CdxFile::create(path, mode, repairer());
     CdxFile* raw = file.get();
     if (samePath(path, structuralIndexPath(dbf_->path()))) {
         indexes_.insert(indexes_.begin(), std::move(file));

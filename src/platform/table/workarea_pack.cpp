@@ -3,11 +3,17 @@
 
 #include "platform/table/engine.h"
 #include "platform/table/engine_paths.h"
+#include "platform/table/index_write.h"
 #include "platform/table/tag_keys.h"
 #include "platform/table/workarea_record.h"
 
 namespace vz::table {
 
+// A pack: the kept records are copied to a scratch file beside the table,
+// their keys gathered on the way; then the index files are marked, the copy
+// swapped in, its header written, the tags rebuilt and the marks cleared.
+// Stopped before the swap, the table and index are as they were (the scratch
+// file is swept away later); after it, the index files stay marked.
 void TableArea::pack()
 {
     if (shared_)
@@ -15,13 +21,12 @@ void TableArea::pack()
     flush();
     const auto temp = siblingTempPath(dbf_->path());
     std::uint32_t kept = 0;
-    // The kept records' keys are gathered in the same pass, under their new numbers.
     std::vector<std::pair<CdxFile*, TagInfo>> tags;
     for (const auto& order : orders_)
         tags.emplace_back(order.file, order.info);
     TagKeys keys(*dbf_, tags, dbf_->recordCount());
+    FileHandle out = FileHandle::createScratch(temp);
     try {
-        FileHandle out = FileHandle::create(temp);
         const std::string header = dbf_->headerBytes();
         out.writeAt(0, header.data(), header.size());
         std::string buffer;
@@ -41,16 +46,18 @@ void TableArea::pack()
         buffer.push_back(0x1A);
         out.writeAt(offset, buffer.data(), buffer.size());
         // Memo blocks stay where they are: the kept records still name them.
+        IndexWrite write(filesToWrite(std::vector<bool>(orders_.size(), true)));
+        dbf_->replaceWith(temp, std::move(out));
+        knownCount_ = 0;
+        dbf_->writeHeader(kept);
+        modified_ = true;
+        keys.write();
+        write.finish();
     } catch (...) {
         std::error_code ec;
-        std::filesystem::remove(temp, ec);
+        std::filesystem::remove(temp, ec); // gone already once swapped in
         throw;
     }
-    dbf_->replaceWith(temp);
-    knownCount_ = 0;
-    dbf_->writeHeader(kept);
-    modified_ = true;
-    keys.write();
     rebuildOrders();
     goTop();
 }

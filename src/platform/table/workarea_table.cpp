@@ -12,9 +12,13 @@ TableArea::TableArea(int number, std::string alias, const std::filesystem::path&
       dbf_(DbfFile::open(path, mode)), locks_(false, dbf_->headerLength(), dbf_->recordLength())
 {
     const auto own = structuralIndexPath(path);
+    // The table is ours now (no pack of it runs elsewhere): copies that a
+    // stopped pack or index creation left beside it can go.
+    removeLeftoverScratch(path);
+    removeLeftoverScratch(own);
     std::error_code ec;
     if (std::filesystem::exists(own, ec)) {
-        indexes_.push_back(CdxFile::open(own, mode));
+        indexes_.push_back(CdxFile::open(own, mode, repairer()));
         structuralOpen_ = true;
     }
     updateLockLayout();
@@ -76,7 +80,7 @@ Value TableArea::get(int position) const
 
 void TableArea::usage(const std::string& message) const
 {
-    throw TableError(TableError::Kind::Usage, message);
+    throw TableError(TableError::Kind::Usage, message, dbf_->path());
 }
 
 } // namespace vz::table

@@ -113,9 +113,13 @@ private:
     // Writing.
     void requireWritable() const;
     void captureKeys();
+    std::vector<std::string> keysOf(std::string_view record) const;
     void flush();
-    void writeKeys(const std::vector<std::string>& oldKeys, const std::vector<std::string>& newKeys,
-                   bool insertOnly);
+    void appendShared(std::uint32_t recno, const std::string& blank, const std::vector<std::string>& keys);
+    // The index files holding an order whose key changes.
+    std::vector<CdxFile*> filesToWrite(const std::vector<bool>& changed) const;
+    void changeKeys(const std::vector<bool>& changed, const std::vector<std::string>& oldKeys,
+                    const std::vector<std::string>& newKeys, std::uint32_t recno);
     void releaseRecordLocks();
     bool takeAppendLock();
     void storeField(int index, const Value& value);
@@ -123,6 +127,11 @@ private:
     // Orders.
     void rebuildOrders();
     CdxFile* openIndex(const std::filesystem::path& path, bool create);
+    // Rebuilds an index file another writer left half-written (CdxFile::Repair).
+    CdxFile::Repair repairer();
+    void repairIndex(CdxFile& file);
+    // The type of the keys an expression gives (the index file does not say).
+    KeyType keyTypeFor(const Expression& key) const;
     void buildTags(const std::vector<std::pair<CdxFile*, TagInfo>>& tags);
     TagInfo tagFormat(std::string_view tagName, std::string_view keyExpression) const;
     void forEachRecord(const std::function<void(std::uint32_t, std::string_view)>& visit) const;
@@ -146,8 +155,7 @@ private:
     std::optional<KeyEntry> entry_; // the current record's entry in the active order
 
     bool dirty_ = false;
-    bool pendingAppend_ = false;        // exclusive append not yet written
-    bool keysMissing_ = false;          // appended record whose keys are not indexed yet
+    bool pendingAppend_ = false;        // exclusive append: neither the record nor its keys written yet
     bool keysCaptured_ = false;
     std::vector<std::string> committedKeys_; // the current record's keys as indexed
     bool modified_ = false;

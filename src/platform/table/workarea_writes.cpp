@@ -3,8 +3,11 @@
 
 #include "platform/table/dbf_field_codec.h"
 #include "platform/table/engine.h"
+#include "platform/table/index_write.h"
 #include "platform/table/lock.h"
 #include "platform/table/table_error.h"
+
+#include <algorithm>
 
 namespace vz::table {
 
@@ -22,7 +25,7 @@ void TableArea::captureKeys()
         return;
     committedKeys_.clear();
     for (const auto& order : orders_)
-        committedKeys_.push_back(keysMissing_ ? std::string() : keyOf(order, record_));
+        committedKeys_.push_back(pendingAppend_ ? std::string() : keyOf(order, record_));
     keysCaptured_ = true;
 }
 
@@ -33,11 +36,15 @@ void TableArea::storeField(int index, const Value& value)
     if (def.type == 'M') {
         FptFile* memo = dbf_->memo();
         if (value.type() != ValueType::Character)
-            usage("field " + def.name + ": a text value is expected");
+            usage(alias_ + ": field " + def.name + ": a text value is expected");
         encodeMemoBlock(memo ? memo->write(value.bytes()) : 0, def.length, out);
         return;
     }
-    encodeField(def, value, out);
+    try {
+        encodeField(def, value, out);
+    } catch (const TableError& e) {
+        throw TableError(e.kind(), alias_ + ": " + e.what(), dbf_->path());
+    }
 }
 
 void TableArea::put(std::string_view field, const Value& value)
@@ -54,43 +61,50 @@ void TableArea::put(std::string_view field, const Value& value)
     dirty_ = true;
 }
 
-void TableArea::writeKeys(const std::vector<std::string>& oldKeys, const std::vector<std::string>& newKeys,
-                          bool insertOnly)
+std::vector<std::string> TableArea::keysOf(std::string_view record) const
 {
-    for (const auto& file : indexes_) {
-        bool changes = false;
-        for (std::size_t i = 0; i < orders_.size() && !changes; ++i)
-            changes = orders_[i].file == file.get() && (insertOnly || oldKeys[i] != newKeys[i]);
-        if (!changes)
+    std::vector<std::string> keys;
+    for (const auto& order : orders_)
+        keys.push_back(keyOf(order, record));
+    return keys;
+}
+
+std::vector<CdxFile*> TableArea::filesToWrite(const std::vector<bool>& changed) const
+{
+    std::vector<CdxFile*> files;
+    for (std::size_t i = 0; i < orders_.size(); ++i)
+        if (changed[i] && std::find(files.begin(), files.end(), orders_[i].file) == files.end())
+            files.push_back(orders_[i].file);
+    return files;
+}
+
+void TableArea::changeKeys(const std::vector<bool>& changed, const std::vector<std::string>& oldKeys,
+                           const std::vector<std::string>& newKeys, std::uint32_t recno)
+{
+    for (std::size_t i = 0; i < orders_.size(); ++i) {
+        if (!changed[i])
             continue;
-        file->beginWrite();
-        try {
-            for (std::size_t i = 0; i < orders_.size(); ++i) {
-                if (orders_[i].file != file.get() || (!insertOnly && oldKeys[i] == newKeys[i]))
-                    continue;
-                if (!insertOnly)
-                    file->removeKey(orders_[i].tag, {oldKeys[i], recno_});
-                file->insertKey(orders_[i].tag, {newKeys[i], recno_});
-            }
-        } catch (...) {
-            file->endWrite();
-            throw;
-        }
-        file->endWrite();
+        const Order& order = orders_[i];
+        if (!oldKeys.empty())
+            order.file->removeKey(order.tag, {oldKeys[i], recno});
+        order.file->insertKey(order.tag, {newKeys[i], recno});
     }
 }
 
+// A record write: the index files whose keys change are locked and marked,
+// the record is written, its keys follow, the marks go. Stopped anywhere in
+// between, the files stay marked and are rebuilt; a lock not granted leaves
+// both files untouched and the change pending here.
 void TableArea::flush()
 {
     if (!dirty_)
         return;
     captureKeys();
-    std::vector<std::string> newKeys;
-    for (const auto& order : orders_)
-        newKeys.push_back(keyOf(order, record_));
-    // The record reaches the file before its keys: an interrupted write leaves
-    // an index that at worst misses this change, never one naming a record
-    // that is not there.
+    const std::vector<std::string> newKeys = keysOf(record_);
+    std::vector<bool> changed(orders_.size());
+    for (std::size_t i = 0; i < orders_.size(); ++i)
+        changed[i] = pendingAppend_ || committedKeys_[i] != newKeys[i];
+    IndexWrite write(filesToWrite(changed));
     if (pendingAppend_)
         dbf_->writeNewRecord(recno_, record_);
     else
@@ -100,13 +114,13 @@ void TableArea::flush()
         modified_ = true;
     }
     aheadCount_ = 0;
-    writeKeys(committedKeys_, newKeys, keysMissing_);
-    committedKeys_ = std::move(newKeys);
+    changeKeys(changed, pendingAppend_ ? std::vector<std::string>() : committedKeys_, newKeys, recno_);
+    write.finish();
+    committedKeys_ = newKeys;
     pendingAppend_ = false;
-    keysMissing_ = false;
     dirty_ = false;
-    if (focus_ > 0)
-        entry_ = KeyEntry{committedKeys_[static_cast<std::size_t>(focus_ - 1)], recno_};
+    if (const Order* order = activeOrder())
+        entry_ = KeyEntry{order->key.make(record_), recno_};
 }
 
 void TableArea::commit()
@@ -116,16 +130,29 @@ void TableArea::commit()
         dbf_->writeHeader(dbf_->recordCount());
 }
 
+// A shared append, under the append lock: the blank record and the header
+// are written together with the blank record's keys, inside one marked write
+// of the index files, so that no record is ever in the table without keys.
+void TableArea::appendShared(std::uint32_t recno, const std::string& blank, const std::vector<std::string>& keys)
+{
+    IndexWrite write(filesToWrite(std::vector<bool>(orders_.size(), true)));
+    dbf_->writeNewRecord(recno, blank);
+    dbf_->writeHeader(recno);
+    changeKeys(std::vector<bool>(orders_.size(), true), {}, keys, recno);
+    write.finish();
+}
+
 bool TableArea::append()
 {
     flush();
     aheadCount_ = 0;
     const std::string blank = dbf_->blankRecord();
+    const std::vector<std::string> blankKeys = keysOf(blank);
     std::uint32_t recno = 0;
     if (!shared_) {
+        // Written with its keys by the next flush (commit, or any move).
         recno = dbf_->recordCount() + 1;
         pendingAppend_ = true;
-        dirty_ = true;
     } else {
         if (!takeAppendLock()) {
             setNetErr(true);
@@ -142,8 +169,7 @@ bool TableArea::append()
                 }
                 lockedRecords_.insert(recno);
             }
-            dbf_->writeNewRecord(recno, blank);
-            dbf_->writeHeader(recno);
+            appendShared(recno, blank, blankKeys);
         } catch (...) {
             unlockRange(dbf_->fd(), locks_.append());
             throw;
@@ -155,12 +181,9 @@ bool TableArea::append()
     record_ = blank;
     eof_ = bof_ = false;
     entry_.reset();
-    // The new record's keys reach the index when the record is next written
-    // (commit, or any move), as other engines of the format do it; until then
-    // it is dirty so that a blank record gets its keys too.
-    keysMissing_ = true;
-    keysCaptured_ = false;
-    dirty_ = true;
+    committedKeys_ = blankKeys;
+    keysCaptured_ = true;
+    dirty_ = pendingAppend_;
     setNetErr(false);
     return true;
 }

@@ -1,5 +1,15 @@
 #include "cdx_support_helper.h"
 
+#include "platform/table/cdx_check.h"
+#include "platform/table/cdx_header.h"
+#include "platform/table/cdx_keys.h"
+#include "platform/table/cdx_page.h"
+#include "platform/table/dbf_file.h"
+#include "platform/table/key_maker.h"
+#include "platform/table/table_error.h"
+#include "platform/table/workarea_record.h"
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -67,6 +77,55 @@ std::vector<KeyEntry> walkTagBackwards(CdxFile& cdx, int tag)
     for (auto e = cdx.last(tag); e; e = cdx.prev(tag, *e))
         entries.push_back(*e);
     return entries;
+}
+
+::testing::AssertionResult indexMatchesTable(const std::filesystem::path& dbfPath, const std::filesystem::path& cdxPath)
+{
+    try {
+        const auto dbf = DbfFile::open(dbfPath, OpenMode::Shared);
+        const auto cdx = CdxFile::open(cdxPath, OpenMode::Shared);
+        const std::uint32_t count = dbf->recordCount();
+        std::string record;
+        std::map<std::string, KeyType> types;
+        const auto tags = cdx->tags();
+        for (std::size_t t = 0; t < tags.size(); ++t) {
+            KeyMaker maker(*dbf, tags[t].keyExpression);
+            const KeyType type = keyTypeOf(maker.expression().evaluate(RecordView(*dbf, dbf->blankRecord())));
+            maker.setFormat(type, tags[t].keyLength);
+            cdx->setKeyType(static_cast<int>(t), type);
+            types[tags[t].name] = type;
+            std::vector<KeyEntry> expected;
+            for (std::uint32_t r = 1; r <= count; ++r) {
+                dbf->readRecord(r, record);
+                expected.push_back({maker.make(record), r});
+            }
+            std::sort(expected.begin(), expected.end(), [](const KeyEntry& a, const KeyEntry& b) {
+                return compareEntry(a.key, a.recno, b.key, b.recno) < 0;
+            });
+            const auto actual = walkTag(*cdx, static_cast<int>(t));
+            if (actual.size() != expected.size())
+                return ::testing::AssertionFailure() << "tag " << tags[t].name << " holds " << actual.size()
+                                                     << " keys for " << count << " records";
+            const auto differ = std::mismatch(actual.begin(), actual.end(), expected.begin());
+            if (differ.first != actual.end())
+                return ::testing::AssertionFailure() << "tag " << tags[t].name << ": key of record "
+                                                     << differ.first->recno << " where record "
+                                                     << differ.second->recno << " belongs";
+        }
+        const auto report = checkCdx(cdxPath, types);
+        if (!report.ok())
+            return ::testing::AssertionFailure() << report.problems.front();
+    } catch (const TableError& e) {
+        return ::testing::AssertionFailure() << e.what();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool indexFlagged(const std::filesystem::path& cdx)
+{
+    std::ifstream in(cdx, std::ios::binary);
+    std::string header(kCdxWritingMarkAt + 4, '\0');
+    return in.read(header.data(), static_cast<std::streamsize>(header.size())) && cdxHalfWritten(header);
 }
 
 } // namespace vz::table::test

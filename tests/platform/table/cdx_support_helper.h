@@ -5,6 +5,8 @@
 #include "platform/table/cdx_file.h"
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -30,6 +32,13 @@ void setKeyTypesFromDbf(CdxFile& cdx, const DbfFacts& dbf);
 
 std::vector<KeyEntry> walkTag(CdxFile& cdx, int tag);
 std::vector<KeyEntry> walkTagBackwards(CdxFile& cdx, int tag);
+
+// A table's index holds exactly its records: the file is sound (checkCdx) and
+// every tag has one key per record of the table, deleted ones included, each
+// the key of that record as it stands. A flagged file fails.
+::testing::AssertionResult indexMatchesTable(const std::filesystem::path& dbf, const std::filesystem::path& cdx);
+// The file carries the half-written mark.
+bool indexFlagged(const std::filesystem::path& cdx);
 
 } // namespace vz::table::test
 

@@ -1,0 +1,277 @@
+// Writers stopped between two of their file changes (the write budget of
+// file_handle.h), at points spread over each write path: every record they
+// committed stays in the table, and the index is sound or flagged; a flagged
+// one is sound again once the table is next opened.
+#include "cash_book_helper.h"
+#include "cdx_support_helper.h"
+#include "dbf_test_helper.h"
+
+#include "platform/table/dbf_file.h"
+#include "platform/table/engine.h"
+#include "platform/table/file_handle.h"
+#include "platform/table/table_error.h"
+#include "platform/table/workarea_record.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vz::table {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test;
+
+constexpr std::uint32_t kRewritten = 6; // the rewrite path rewrites records 1..6
+constexpr long kMostStops = 60;         // stop points per path
+
+// What the writer had finished: record `recno` holds `code` (recno 0: some
+// live record does). The end of a full run sends the number of file changes.
+struct Done {
+    std::uint32_t recno = 0;
+    char code[4] = {};
+    long changes = -1;
+};
+
+class Reporter {
+public:
+    explicit Reporter(int fd) : fd_(fd) {}
+    void committed(std::uint32_t recno, const std::string& text) const
+    {
+        Done done;
+        done.recno = recno;
+        text.copy(done.code, 3);
+        send(done);
+    }
+    void finished(long changes) const
+    {
+        Done done;
+        done.changes = changes;
+        send(done);
+    }
+
+private:
+    void send(const Done& done) const { (void)!::write(fd_, &done, sizeof done); }
+    int fd_;
+};
+
+struct WritePath {
+    const char* name;
+    std::function<void(const fs::path& table, const Reporter& report)> write; // runs in the child
+};
+
+const WritePath kPaths[] = {
+    {"shared append",
+     [](const fs::path& table, const Reporter& report) {
+         WorkArea* a = use(table, {}, OpenMode::Shared);
+         for (std::uint32_t n = 1; n <= 6 && a->append(); ++n) {
+             fillRow(*a, rowCode('N', n), 40 + n);
+             a->commit();
+             report.committed(a->recNo(), rowCode('N', n));
+         }
+     }},
+    {"shared locked rewrite",
+     [](const fs::path& table, const Reporter& report) {
+         WorkArea* a = use(table, {}, OpenMode::Shared);
+         for (std::uint32_t r = 1; r <= kRewritten; ++r) {
+             a->goTo(r);
+             if (!a->rlock())
+                 return;
+             fillRow(*a, rowCode('R', r), 60 + r);
+             a->commit();
+             report.committed(r, rowCode('R', r));
+             a->unlock();
+         }
+     }},
+    {"exclusive appends, commit every 10",
+     [](const fs::path& table, const Reporter& report) {
+         WorkArea* a = use(table, {}, OpenMode::Exclusive);
+         std::vector<std::pair<std::uint32_t, std::string>> pending;
+         for (std::uint32_t n = 1; n <= 25; ++n) {
+             a->append();
+             fillRow(*a, rowCode('X', n), 80 + n);
+             pending.emplace_back(a->recNo(), rowCode('X', n));
+             if (n % 10 == 0) {
+                 a->commit();
+                 for (const auto& [recno, text] : pending)
+                     report.committed(recno, text);
+                 pending.clear();
+             }
+         }
+     }},
+    {"pack with the index open",
+     [](const fs::path& table, const Reporter&) { use(table, {}, OpenMode::Exclusive)->pack(); }},
+    {"tag build (shared, one tag replaced)",
+     [](const fs::path& table, const Reporter&) {
+         use(table, {}, OpenMode::Shared)->ordCreate({}, "livcai3", "codihis+tipomov");
+     }},
+    {"full reindex of the four tags",
+     [](const fs::path& table, const Reporter&) {
+         fs::remove(bookIndex(table));
+         use(table, {}, OpenMode::Exclusive)->ordCreate({}, bookTags());
+     }},
+};
+
+// Runs the path in a child with the given write budget (negative: none) and
+// collects what it reported. True when the child was stopped by the budget.
+bool runWriter(const WritePath& path, const fs::path& table, long budget, std::vector<Done>& reported)
+{
+    int pipeFd[2];
+    if (::pipe(pipeFd) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFd[0]);
+        const Reporter report(pipeFd[1]);
+        const long before = writesDone();
+        setWriteBudget(budget);
+        try {
+            path.write(table, report);
+            closeAll();
+        } catch (...) {
+            ::_exit(2);
+        }
+        report.finished(writesDone() - before);
+        ::_exit(0); // never back into the test runner
+    }
+    ::close(pipeFd[1]);
+    Done done;
+    while (::read(pipeFd[0], &done, sizeof done) == sizeof done)
+        reported.push_back(done);
+    ::close(pipeFd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+struct Rows {
+    std::map<std::uint32_t, std::string> codeAt; // every record
+    std::multiset<std::string> live;
+};
+
+Rows readRows(const fs::path& table)
+{
+    const auto dbf = DbfFile::open(table, OpenMode::Shared);
+    const int field = *dbf->fieldIndex("CODICON");
+    Rows rows;
+    std::string record;
+    for (std::uint32_t r = 1; r <= dbf->recordCount(); ++r) {
+        dbf->readRecord(r, record);
+        const RecordView view(*dbf, record);
+        rows.codeAt[r] = view.value(field).bytes();
+        if (!view.deleted())
+            rows.live.insert(view.value(field).bytes());
+    }
+    return rows;
+}
+
+// Every committed record is there, and every live row of the book is live
+// still, once (a pack renumbers them; the rewrite path changes rows 1..6).
+::testing::AssertionResult committedRecordsPresent(const fs::path& table, const std::vector<Done>& reported)
+{
+    const Rows rows = readRows(table);
+    for (const Done& done : reported) {
+        if (done.changes >= 0)
+            continue;
+        const std::string wanted(done.code, 3);
+        const auto at = rows.codeAt.find(done.recno);
+        if (done.recno == 0 ? rows.live.count(wanted) == 0 : at == rows.codeAt.end() || at->second != wanted)
+            return ::testing::AssertionFailure() << "committed " << wanted << " at record " << done.recno << " lost";
+    }
+    for (std::uint32_t n = 1; n <= kBookRows; ++n) {
+        const std::size_t copies = rows.live.count(rowCode('A', n)) + (n <= kRewritten ? rows.live.count(rowCode('R', n)) : 0);
+        if (n % 5 != 0 && copies != 1)
+            return ::testing::AssertionFailure() << "book row " << rowCode('A', n) << " live " << copies << " times";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool scratchLeft(const fs::path& folder)
+{
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".tmp")
+            return true;
+    return false;
+}
+
+struct Figures {
+    int stops = 0, sound = 0, flagged = 0, missing = 0, damaged = 0;
+};
+
+TEST(WorkAreaKill, StoppedWritersLeaveEveryCommittedRecordAndASoundOrFlaggedIndex)
+{
+    vz::test::TempFolder folder;
+    const fs::path book = folder.file("BOOK");
+    fs::create_directory(book);
+    makeBook(book / "LIVCAIXA.DBF");
+    const fs::path round = folder.file("ROUND");
+    fs::create_directory(round);
+    const fs::path table = round / "LIVCAIXA.DBF";
+    const fs::path cdx = round / "LIVCAIXA.CDX";
+    const auto startRound = [&] {
+        for (const auto& entry : fs::directory_iterator(round))
+            fs::remove(entry.path());
+        for (const auto& entry : fs::directory_iterator(book))
+            fs::copy_file(entry.path(), round / entry.path().filename());
+    };
+
+    for (const WritePath& path : kPaths) {
+        SCOPED_TRACE(path.name);
+        startRound();
+        std::vector<Done> full;
+        ASSERT_FALSE(runWriter(path, table, -1, full));
+        ASSERT_FALSE(full.empty());
+        const long changes = full.back().changes;
+        ASSERT_GT(changes, 0);
+        ASSERT_TRUE(indexMatchesTable(table, cdx)); // a whole run leaves it sound
+        Figures figures;
+        const long stops = std::min(changes, kMostStops);
+        for (long i = 0; i < stops; ++i) {
+            const long budget = i * changes / stops;
+            SCOPED_TRACE("stopped after " + std::to_string(budget) + " of " + std::to_string(changes) + " changes");
+            startRound();
+            std::vector<Done> reported;
+            ASSERT_TRUE(runWriter(path, table, budget, reported));
+            ++figures.stops;
+            EXPECT_TRUE(committedRecordsPresent(table, reported));
+            if (!fs::exists(cdx)) {
+                ++figures.missing; // the company opening rebuilds a missing index
+            } else if (indexFlagged(cdx)) {
+                ++figures.flagged;
+            } else if (const auto sound = indexMatchesTable(table, cdx)) {
+                ++figures.sound;
+            } else {
+                ++figures.damaged;
+                ADD_FAILURE() << "damaged, not flagged: " << sound.message();
+            }
+            // The next open, shared or exclusive, rebuilds a flagged index in
+            // place (a missing one is rebuilt as the company opening does) and
+            // sweeps away what a stopped pack left.
+            if (!fs::exists(cdx)) {
+                use(table, {}, OpenMode::Exclusive)->ordCreate({}, bookTags());
+            } else {
+                WorkArea* a = use(table, {}, i % 2 ? OpenMode::Shared : OpenMode::Exclusive);
+                ASSERT_NE(a, nullptr);
+                a->goTop();
+            }
+            closeAll();
+            EXPECT_TRUE(indexMatchesTable(table, cdx));
+            EXPECT_TRUE(committedRecordsPresent(table, reported));
+            EXPECT_FALSE(scratchLeft(round));
+        }
+        EXPECT_EQ(figures.damaged, 0);
+        std::printf("writer stopped: %-38s | %3d stops | %3d index sound | %3d flagged, rebuilt | %3d missing, rebuilt"
+                    " | %d damaged, not flagged\n",
+                    path.name, figures.stops, figures.sound, figures.flagged, figures.missing, figures.damaged);
+    }
+}
+
+} // namespace
+} // namespace vz::table
