@@ -38,4 +38,6 @@ bool PESQCON(bool doubleClickPick, const LookupCaller& caller)
     return listLookup(accountLookup(), doubleClickPick, caller);
 }
 
+QString NOMECON(const LookupCaller& caller) { return nameOfEntryCode(accountLookup(), caller); }
+
 } // namespace vz::registers

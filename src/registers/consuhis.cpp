@@ -64,4 +64,6 @@ void setHistoryRegisterActions(HistoryRegisterActions actions)
                    orNotAvailable(std::move(actions.remove))};
 }
 
+QString NOMEHIS(const LookupCaller& caller) { return nameOfEntryCode(historyLookup(), caller); }
+
 } // namespace vz::registers
