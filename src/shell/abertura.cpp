@@ -16,6 +16,7 @@
 #include "platform/gui/say.h"
 #include "platform/gui/window.h"
 #include "platform/net/name_lookup.h"
+#include "platform/net/socket_layer.h"
 #include "platform/os/paths.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
@@ -270,9 +271,11 @@ void ABERTURA2()
     Sessao::TEMSENHA.set(false);
     const QString keptNumber = Sessao::VNUMREMP.get();
     const QString keptName = Sessao::VRASOEMP.get();
+    const QString keptFolder = Sessao::TEMP.get();
     const auto putBack = [&] {
         Sessao::VNUMREMP.set(keptNumber);
         Sessao::VRASOEMP.set(keptName);
+        Sessao::TEMP.set(keptFolder);
     };
     Sessao::VNUMREMP.set(QStringLiteral("  "));
     Sessao::VRASOEMP.set(QString());
@@ -286,8 +289,15 @@ void ABERTURA2()
         putBack();
         return;
     }
-    if (!openChosenCompany())
-        return;
+    // A company whose book cannot be used is not half opened: the current
+    // company stays whole while the error is shown.
+    try {
+        if (!openChosenCompany())
+            return;
+    } catch (const table::TableError&) {
+        putBack();
+        throw;
+    }
     if (gui::TWindow* window = OWND())
         window->setWindowTitle(mainWindowTitle());
     table::closeAll();
@@ -296,6 +306,10 @@ void ABERTURA2()
 QString TCPIP()
 {
     using namespace std::chrono_literals;
+    if (!net::socketLayerAvailable()) {
+        gui::MSGINFO(QStringLiteral("Erro na Autenticação de TCP/IP"), kInformation);
+        return QStringLiteral("#Error");
+    }
     QString address = QStringLiteral("0.0.0.0");
     for (const QHostAddress& candidate : net::lookupHost(QHostInfo::localHostName(), 2s)) {
         if (candidate.protocol() == QAbstractSocket::IPv4Protocol) {
