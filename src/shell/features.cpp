@@ -6,6 +6,7 @@
 #include "registers/caixaemp1.h"
 #include "registers/consucon1.h"
 #include "registers/consuhis1.h"
+#include "shell/table_error_report.h"
 
 #include <map>
 #include <string>
@@ -60,7 +61,7 @@ void runFeature(std::string_view name, const QString& argument)
     }
     // A copy: the routine may register others while it runs.
     const RoutineWithText routine = found->second;
-    routine(argument);
+    runGuarded([&] { routine(argument); });
 }
 
 Routine featureAction(std::string_view name)

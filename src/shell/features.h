@@ -19,7 +19,8 @@ using RoutineWithText = std::function<void(const QString& argument)>;
 void registerFeature(std::string_view name, Routine routine);
 void registerFeature(std::string_view name, RoutineWithText routine);
 
-// Runs the routine of a name, or shows the "not available" box.
+// Runs the routine of a name, or shows the "not available" box. A table error
+// the routine meets is shown and its tables closed (runGuarded).
 void runFeature(std::string_view name, const QString& argument = {});
 // An action that runs the routine of a name.
 Routine featureAction(std::string_view name);

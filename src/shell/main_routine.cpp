@@ -11,6 +11,7 @@
 #include "shell/firewall.h"
 #include "shell/library_check.h"
 #include "shell/sessao.h"
+#include "shell/table_error_report.h"
 #include "shell/update_check.h"
 
 #include <QLocale>
@@ -79,7 +80,14 @@ void MAIN()
     os::sound::play(os::resolve(QLatin1Char('\\') + Sessao::TMAE.get() + QStringLiteral("\\abertura.wav")));
 
     registerFeature("ABERTURA2", Routine(ABERTURA2));
-    ABERTURA1();
+    // A table that cannot be used at the opening (a damaged register, say)
+    // ends the run with a message instead of an abort.
+    try {
+        ABERTURA1();
+    } catch (const table::TableError& error) {
+        reportTableError(error, AfterError::ProgramEnds);
+        closeTablesAfterError();
+    }
 }
 
 } // namespace vz::shell
