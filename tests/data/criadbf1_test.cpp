@@ -32,6 +32,13 @@ protected:
         makeTable(dbf, {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}}, {{{"CODIHIS", "001"}}});
         return dbf;
     }
+    // HISTORIC and its rebuild copy are as they were in `before`.
+    void expectHistoricAndCopyAsBefore(const std::map<std::string, FileState>& before) const
+    {
+        const auto after = snapshot(dataFolder());
+        EXPECT_EQ(after.at("HISTORIC.DBF"), before.at("HISTORIC.DBF"));
+        EXPECT_EQ(after.at("HISTORIC.ALT"), before.at("HISTORIC.ALT"));
+    }
 };
 
 TEST_F(CriaDbfTest, EmptyDataFolderGetsTheThreeRegistersWithTheirSeedRows)
@@ -314,9 +321,7 @@ TEST_F(CriaDbfTest, CopyLeftByAnEarlierRebuildIsNeverOverwritten)
 
     EXPECT_EQ(result.outcome, CheckOutcome::CopyInTheWay);
     EXPECT_EQ(result.table, &HISTORIC());
-    const auto after = snapshot(dataFolder());
-    EXPECT_EQ(after.at("HISTORIC.DBF"), before.at("HISTORIC.DBF"));
-    EXPECT_EQ(after.at("HISTORIC.ALT"), before.at("HISTORIC.ALT"));
+    expectHistoricAndCopyAsBefore(before);
 }
 
 TEST_F(CriaDbfTest, RebuildInterruptedAfterTheRenameIsFinishedAtTheNextStart)
@@ -406,9 +411,7 @@ TEST_F(InterruptedRefillTest, StationHoldingTheEmptyTableDelaysTheRefillAndLoses
 
         EXPECT_EQ(result.outcome, CheckOutcome::TableInUse);
         EXPECT_EQ(result.table, &HISTORIC());
-        const auto after = snapshot(dataFolder());
-        EXPECT_EQ(after.at("HISTORIC.DBF"), before.at("HISTORIC.DBF"));
-        EXPECT_EQ(after.at("HISTORIC.ALT"), before.at("HISTORIC.ALT"));
+        expectHistoricAndCopyAsBefore(before);
     }
 
     ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
@@ -426,9 +429,7 @@ TEST_F(InterruptedRefillTest, TableWithRecordsBesideItsCopyIsLeftAsItIs)
 
     ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
 
-    const auto after = snapshot(dataFolder());
-    EXPECT_EQ(after.at("HISTORIC.DBF"), before.at("HISTORIC.DBF"));
-    EXPECT_EQ(after.at("HISTORIC.ALT"), before.at("HISTORIC.ALT"));
+    expectHistoricAndCopyAsBefore(before);
 }
 
 } // namespace
