@@ -1,7 +1,7 @@
 #include "entries/book.h"
 
-#include "data/table_paths.h"
 #include "data/session_folders.h"
+#include "data/shared_table.h"
 #include "data/table_defs.h"
 #include "platform/os/clock.h"
 #include "platform/table/engine.h"
@@ -17,15 +17,10 @@ bool openBookTables()
     table::setExclusive(false);
     const data::Folders folders = data::sessionFolders();
     for (const data::TableDef* def : {&data::LIVCAIXA(), &data::HISTORIC(), &data::SEMPRE06(), &data::CONTAS()}) {
-        table::WorkArea* area =
-            table::use(data::tableFile(*def, folders, ".DBF"), def->alias, table::OpenMode::Shared);
-        if (!area) {
+        if (!data::openSharedWithIndex(*def, folders)) {
             table::closeAll();
             return false;
         }
-        area->ordListClear();
-        area->ordListAdd(data::tableFile(*def, folders, ".CDX"));
-        area->ordSetFocus(1);
     }
     table::WorkArea& cai = selectBook();
     cai.ordSetFocus(kOrderDate);

@@ -1,7 +1,7 @@
 #include "registers/register_records.h"
 
-#include "data/table_paths.h"
 #include "data/session_folders.h"
+#include "data/shared_table.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
 #include "registers/field_text.h"
@@ -44,13 +44,11 @@ bool openRegister(const RegisterDef& def)
     table::closeAll();
     table::setExclusive(false);
     table::select(1);
-    const auto path = data::tableFile(def.table, data::sessionFolders(), ".DBF");
-    table::WorkArea* area = table::use(path, def.fields.alias, table::OpenMode::Shared, false);
+    table::WorkArea* area = data::openSharedWithIndex(def.table, data::sessionFolders());
     if (!area) {
         table::closeAll();
         return false;
     }
-    area->ordSetFocus(1);
     area->goTop();
     return true;
 }
