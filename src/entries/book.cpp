@@ -6,7 +6,6 @@
 #include "platform/os/clock.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
-#include "platform/text/codepage.h"
 #include "registers/lookup.h"
 
 namespace vz::entries {
@@ -46,11 +45,6 @@ QString registerName(const registers::LookupDef& def, const QString& code)
 {
     registers::seekCode(def, code);
     return registers::currentName(def);
-}
-
-QString fieldText(const table::WorkArea& area, std::string_view field)
-{
-    return text::fromWindows1252(area.get(field).bytes());
 }
 
 } // namespace vz::entries

@@ -31,12 +31,9 @@ void write(table::WorkArea& area, const FieldValues& values)
 
 } // namespace
 
-QString fieldText(const RegisterDef& def, const std::string& field)
+QString fieldText(const RegisterDef& def, std::string_view field)
 {
-    const table::WorkArea& area = selectRegister(def.fields);
-    const auto position = area.fieldPos(field);
-    const int width = position ? area.structure()[static_cast<std::size_t>(*position - 1)].length : 0;
-    return fieldText(area, field, width);
+    return fieldText(selectRegister(def.fields), field);
 }
 
 bool openRegister(const RegisterDef& def)
