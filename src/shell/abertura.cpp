@@ -5,6 +5,7 @@
 #include "data/indexa.h"
 #include "data/company_password.h"
 #include "data/session_folders.h"
+#include "data/shared_table.h"
 #include "data/table_defs.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/btnbmp.h"
@@ -19,7 +20,6 @@
 #include "platform/os/paths.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
-#include "platform/table/engine_paths.h"
 #include "platform/text/codepage.h"
 #include "registers/caixaemp.h"
 #include "shell/corget.h"
@@ -178,14 +178,10 @@ registers::LookupCaller companyCaller(QWidget* numberControl, QWidget* nameContr
 
 bool openCompanyRegister()
 {
-    const std::filesystem::path path = data::tableFile(data::SEMPRE06(), data::sessionFolders(), ".DBF");
-    table::WorkArea* area = table::use(path, data::SEMPRE06().alias, table::OpenMode::Shared);
-    if (!area) {
+    if (!data::openSharedWithIndex(data::SEMPRE06(), data::sessionFolders())) {
         gui::MSGINFO(QStringLiteral("Arquivo está em uso em modo exclusivo"), kInformation);
         return false;
     }
-    area->ordListClear();
-    area->ordListAdd(table::structuralIndexPath(path));
     return true;
 }
 
