@@ -2,6 +2,7 @@
 
 #include "platform/gui/msgbox.h"
 #include "platform/os/sound.h"
+#include "platform/table/dbf_lock_layout.h"
 #include "platform/table/engine.h"
 #include "platform/table/lock.h"
 #include "platform/table/table_error.h"
@@ -21,10 +22,7 @@ namespace vz::registers {
 
 namespace {
 
-// One byte below every range of the engine's lock schemes (records, file and
-// append locks lie at 0x40000000 and above), so the reservation lock never
-// meets a record lock another station keeps after an alter.
-constexpr table::LockRange kReservationRange{0x3FFFFFFFull, 1};
+constexpr table::LockRange kReservationRange = table::kCodeReservationLock;
 // Others hold it for one seek and one append: a short wait is enough.
 constexpr int kLockAttempts = 200;
 constexpr auto kLockPause = std::chrono::milliseconds(10);
