@@ -26,6 +26,7 @@
 #include "shell/icone.h"
 #include "shell/menu1.h"
 #include "shell/sessao.h"
+#include "shell/texts.h"
 
 #include <QFont>
 #include <QHostInfo>
@@ -35,8 +36,6 @@
 namespace vz::shell {
 
 namespace {
-
-const QString kInformation = QStringLiteral("Informação");
 
 bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -179,7 +178,7 @@ registers::LookupCaller companyCaller(QWidget* numberControl, QWidget* nameContr
 bool openCompanyRegister()
 {
     if (!data::openSharedWithIndex(data::SEMPRE06(), data::sessionFolders())) {
-        gui::MSGINFO(QStringLiteral("Arquivo está em uso em modo exclusivo"), kInformation);
+        gui::MSGINFO(kExclusiveInUse, kInformation);
         return false;
     }
     return true;
@@ -232,9 +231,8 @@ bool openChosenCompany()
 
 void ABERTURA1()
 {
-    const QString system = QStringLiteral("Vazezar Edura Duvav");
-    Sessao::SIS.set(system);
-    Sessao::TSIS.set(system);
+    Sessao::SIS.set(kSystemName);
+    Sessao::TSIS.set(kSystemName);
     Sessao::USUARIO.set(QStringLiteral("Operador"));
 
     data::CRIADBFE();
