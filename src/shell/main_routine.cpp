@@ -12,6 +12,7 @@
 #include "shell/library_check.h"
 #include "shell/sessao.h"
 #include "shell/table_error_report.h"
+#include "shell/texts.h"
 #include "shell/update_check.h"
 
 #include <QLocale>
@@ -47,7 +48,7 @@ bool enterWorkingFolder()
         return true;
     gui::MSGSTOP(QStringLiteral("Não foi possível usar a pasta de dados ") +
                      QString::fromStdString(os::dataFolder().string()) + QStringLiteral(" !!!"),
-                 QStringLiteral("Problemas"));
+                 kProblems);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/table/cdx_file.h"
 
+#include "platform/table/byte_order.h"
 #include "platform/table/cdx_header.h"
 #include "platform/table/cdx_keys.h"
 #include "platform/table/cdx_pager.h"
@@ -445,10 +446,7 @@ private:
         }
         setCdxHeaderRoot(header_, directory_.root);
         setCdxHeaderFreeHead(header_, pager_.freeHead());
-        const std::uint32_t counter = (std::uint32_t(static_cast<unsigned char>(header_[8])) << 24)
-            | (std::uint32_t(static_cast<unsigned char>(header_[9])) << 16)
-            | (std::uint32_t(static_cast<unsigned char>(header_[10])) << 8) | static_cast<unsigned char>(header_[11]);
-        setCdxHeaderCounter(header_, counter + 1);
+        setCdxHeaderCounter(header_, readBigEndian(header_.data() + 8, 4) + 1);
         directory_.rootChanged = false;
         file_.writeAt(0, header_.data(), kHeaderPrefix);
     }

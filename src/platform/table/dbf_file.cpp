@@ -1,5 +1,6 @@
 #include "platform/table/dbf_file.h"
 
+#include "platform/table/byte_order.h"
 #include "platform/table/expression.h"
 #include "platform/table/lock.h"
 #include "platform/table/dbf_names.h"
@@ -26,20 +27,6 @@ constexpr std::size_t kGatherBytes = 1 << 20;
 [[noreturn]] void badStructure(const std::string& what)
 {
     throw TableError(TableError::Kind::Usage, "invalid table structure: " + what);
-}
-
-std::uint32_t readLittleEndian(const unsigned char* p, int bytes)
-{
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-void putLittleEndian(unsigned char* p, std::uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i, v >>= 8)
-        p[i] = static_cast<unsigned char>(v & 0xFF);
 }
 
 void putToday(unsigned char* p)
@@ -109,9 +96,9 @@ std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, uns
     auto* h = reinterpret_cast<unsigned char*>(header.data());
     h[0] = hasMemo(fields) ? 0xF5 : 0x03;
     putToday(h + 1);
-    putLittleEndian(h + 4, recordCount, 4);
-    putLittleEndian(h + 8, headerLength, 2);
-    putLittleEndian(h + 10, recordLength, 2);
+    writeLittleEndian(h + 4, recordCount, 4);
+    writeLittleEndian(h + 8, headerLength, 2);
+    writeLittleEndian(h + 10, recordLength, 2);
     h[28] = flags;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         unsigned char* d = h + kDescriptorSize * (i + 1);
@@ -301,7 +288,7 @@ void DbfFile::writeHeader(std::uint32_t recordCount)
     writeGathered();
     unsigned char bytes[7];
     putToday(bytes);
-    putLittleEndian(bytes + 3, recordCount, 4);
+    writeLittleEndian(bytes + 3, recordCount, 4);
     file_.writeAt(1, bytes, sizeof bytes);
 }
 
