@@ -1,5 +1,6 @@
 #include "platform/table/cdx_file.h"
 
+#include "platform/table/ascii_case.h"
 #include "platform/table/byte_order.h"
 #include "platform/table/cdx_header.h"
 #include "platform/table/cdx_keys.h"
@@ -24,18 +25,9 @@ constexpr auto kLockPatience = std::chrono::seconds(10);
 constexpr std::size_t kHeaderPrefix = 24;
 constexpr std::size_t kMaxCachedBytes = 64 << 20;
 
-std::string upper(std::string_view text)
-{
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
-
 std::string directoryKey(const std::string& name)
 {
-    std::string key = upper(name);
+    std::string key = upperAscii(name);
     key.resize(kCdxTagNameLength, ' ');
     return key;
 }
@@ -89,7 +81,7 @@ public:
 
     std::optional<int> findTag(std::string_view name) const override
     {
-        const std::string wanted = upper(name);
+        const std::string wanted = upperAscii(name);
         for (std::size_t i = 0; i < tags_.size(); ++i)
             if (tags_[i].info.name == wanted)
                 return static_cast<int>(i);
@@ -128,7 +120,7 @@ public:
     void buildTags(std::vector<TagBuild> builds) override
     {
         for (auto& b : builds) {
-            b.info.name = upper(b.info.name);
+            b.info.name = upperAscii(b.info.name);
             if (b.info.name.empty() || b.info.name.size() > kCdxTagNameLength)
                 throw TableError(TableError::Kind::Usage, "bad tag name: " + b.info.name);
             if (b.info.keyLength < 1 || b.info.keyLength > kCdxMaxKeyLength || b.keys.keyLength != b.info.keyLength

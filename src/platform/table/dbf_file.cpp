@@ -1,9 +1,9 @@
 #include "platform/table/dbf_file.h"
 
+#include "platform/table/ascii_case.h"
 #include "platform/table/byte_order.h"
 #include "platform/table/expression.h"
 #include "platform/table/lock.h"
-#include "platform/table/dbf_names.h"
 #include "platform/table/table_error.h"
 
 #include <atomic>
@@ -87,7 +87,7 @@ std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, uns
     for (std::size_t i = 0; i < fields.size(); ++i) {
         validate(fields[i]);
         for (std::size_t j = 0; j < i; ++j)
-            if (upperName(fields[j].name) == upperName(fields[i].name))
+            if (equalsIgnoringCase(fields[j].name, fields[i].name))
                 badStructure("field " + fields[i].name + " appears twice");
         recordLength += static_cast<std::uint32_t>(fields[i].length);
     }
@@ -102,7 +102,7 @@ std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, uns
     h[28] = flags;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         unsigned char* d = h + kDescriptorSize * (i + 1);
-        const std::string name = upperName(fields[i].name);
+        const std::string name = upperAscii(fields[i].name);
         std::memcpy(d, name.data(), name.size());
         d[11] = static_cast<unsigned char>(fields[i].type);
         d[16] = static_cast<unsigned char>(fields[i].length);
@@ -167,7 +167,7 @@ void DbfFile::parseHeader()
         const auto* d = reinterpret_cast<const unsigned char*>(descriptors.data() + pos);
         FieldDef f;
         f.name.assign(reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), 11));
-        f.type = static_cast<char>(std::toupper(d[11]));
+        f.type = asciiUpper(static_cast<char>(d[11]));
         f.length = d[16];
         f.decimals = d[17];
         if (f.type == 'C') { // wide character fields keep the high byte of the width there
@@ -192,18 +192,9 @@ void DbfFile::parseHeader()
 
 std::optional<int> DbfFile::fieldIndex(std::string_view name) const
 {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const auto& n = fields_[i].name;
-        if (n.size() != name.size())
-            continue;
-        // Field names are ASCII: a plain case fold, no locale lookup per byte.
-        const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-        bool same = true;
-        for (std::size_t k = 0; k < n.size() && same; ++k)
-            same = fold(n[k]) == fold(name[k]);
-        if (same)
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (equalsIgnoringCase(fields_[i].name, name))
             return static_cast<int>(i);
-    }
     return std::nullopt;
 }
 

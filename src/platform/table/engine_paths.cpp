@@ -1,18 +1,12 @@
 #include "platform/table/engine_paths.h"
 
+#include "platform/table/ascii_case.h"
+
 #include <cctype>
 #include <string>
 
 namespace vz::table {
 namespace {
-
-std::string withCase(std::string text, bool upper)
-{
-    for (char& c : text)
-        c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
-                                    : std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool isLower(const std::string& text)
 {
@@ -34,9 +28,9 @@ std::filesystem::path resolve(const std::filesystem::path& path, const std::stri
     const std::string ext = path.has_extension() ? path.extension().string() : upperExt;
     const bool lower = isLower(base);
     const std::filesystem::path candidates[] = {
-        folder / (base + withCase(ext, !lower)),
-        folder / (withCase(base, true) + withCase(ext, true)),
-        folder / (withCase(base, false) + withCase(ext, false)),
+        folder / (base + (lower ? lowerAscii(ext) : upperAscii(ext))),
+        folder / (upperAscii(base) + upperAscii(ext)),
+        folder / (lowerAscii(base) + lowerAscii(ext)),
     };
     for (const auto& candidate : candidates)
         if (std::filesystem::is_regular_file(candidate, ec))
