@@ -2,6 +2,7 @@
 
 #include "platform/table/ascii_case.h"
 #include "platform/table/byte_order.h"
+#include "platform/table/engine_paths.h"
 #include "platform/table/expression.h"
 #include "platform/table/lock.h"
 #include "platform/table/table_error.h"
@@ -122,10 +123,7 @@ std::filesystem::path siblingTempPath(const std::filesystem::path& path)
 
 std::filesystem::path DbfFile::memoPath(const std::filesystem::path& tablePath)
 {
-    auto p = tablePath;
-    const std::string ext = tablePath.extension().string();
-    const bool lower = !ext.empty() && std::islower(static_cast<unsigned char>(ext.back()));
-    return p.replace_extension(lower ? ".fpt" : ".FPT");
+    return companionPath(tablePath, ".FPT");
 }
 
 std::unique_ptr<DbfFile> DbfFile::open(const std::filesystem::path& path, OpenMode mode)

@@ -26,7 +26,7 @@ public:
     // Writes a new empty table (and its memo file when a field is M), replacing
     // any file of that name. Throws TableError(Usage) for an invalid structure.
     static void create(const std::filesystem::path& path, const Structure& fields);
-    // The memo file beside a table (same base name, extension in the table's case).
+    // The memo file beside a table (same base name, found in any spelling).
     static std::filesystem::path memoPath(const std::filesystem::path& tablePath);
     // Writes the gathered new records; errors are lost here, so the work area
     // writes them (with the header) before it lets the file go.
