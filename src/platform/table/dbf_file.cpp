@@ -22,8 +22,26 @@ constexpr std::size_t kGatherBytes = 1 << 20;
 
 [[noreturn]] void corrupt(const std::filesystem::path& path, const std::string& what)
 {
-    throw TableError(TableError::Kind::Corrupt, path.string() + ": not a valid table (" + what + ")");
+    throw TableError(TableError::Kind::Corrupt, path.string() + ": not a valid table (" + what + ")", path);
 }
+
+// The version bytes of the tables this engine and the other engines of these
+// formats write: FoxBASE (0x02, 0xFB with memo), dBase III and FoxPro (0x03,
+// 0x83 and 0xF5 with memo), dBase IV with memo (0x8B), Visual FoxPro (0x30 to
+// 0x32). Anything else (0 from a zeroed header, say) is not a table to trust.
+bool knownVersion(unsigned char version)
+{
+    switch (version) {
+    case 0x02: case 0x03: case 0x30: case 0x31: case 0x32: case 0x83: case 0x8B: case 0xF5: case 0xFB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Visual FoxPro tables keep a 263-byte back link to their database after the end mark.
+bool hasBackLink(unsigned char version) { return version >= 0x30 && version <= 0x32; }
+constexpr std::uint32_t kBackLinkSize = 263;
 
 [[noreturn]] void badStructure(const std::string& what)
 {
@@ -133,7 +151,7 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::filesystem::path& path, OpenMo
     dbf->mode_ = mode;
     dbf->file_ = FileHandle::open(path);
     if (!tryOpenLock(dbf->file_.fd(), mode == OpenMode::Exclusive))
-        throw TableError(TableError::Kind::Busy, path.string() + ": in use by another process");
+        throw TableError(TableError::Kind::Busy, path.string() + ": in use by another process", path);
     dbf->parseHeader();
     if (hasMemo(dbf->fields_))
         dbf->memo_ = FptFile::open(memoPath(path));
@@ -145,6 +163,8 @@ void DbfFile::parseHeader()
     unsigned char fixed[32];
     if (file_.readAt(0, fixed, sizeof fixed) != sizeof fixed)
         corrupt(path_, "header too short");
+    if (!knownVersion(fixed[0]))
+        corrupt(path_, "unknown version byte " + std::to_string(fixed[0]));
     headerLength_ = readLittleEndian(fixed + 8, 2);
     recordLength_ = readLittleEndian(fixed + 10, 2);
     flags_ = fixed[28];
@@ -158,8 +178,16 @@ void DbfFile::parseHeader()
     for (std::size_t pos = 0;; pos += kDescriptorSize) {
         if (pos >= descriptors.size())
             corrupt(path_, "field list without end mark");
-        if (descriptors[pos] == 0x0D)
+        if (descriptors[pos] == 0x0D) {
+            // The header ends one or two bytes after the mark (plus the back
+            // link): any other length puts every record off its fields.
+            const auto endMark = static_cast<std::uint32_t>(kDescriptorSize + pos);
+            const std::uint32_t extra = hasBackLink(fixed[0]) ? kBackLinkSize : 0;
+            if (headerLength_ != endMark + 1 + extra && headerLength_ != endMark + 2 + extra)
+                corrupt(path_, "header length " + std::to_string(headerLength_) + " does not match "
+                                   + std::to_string(fields_.size()) + " fields");
             break;
+        }
         if (pos + kDescriptorSize > descriptors.size())
             corrupt(path_, "field descriptor cut short");
         const auto* d = reinterpret_cast<const unsigned char*>(descriptors.data() + pos);
@@ -219,7 +247,7 @@ void DbfFile::readRecord(std::uint32_t recno, std::string& out) const
     out.resize(recordLength_);
     if (recno == 0 || readRecords(recno, 1, out.data()) != 1)
         throw TableError(TableError::Kind::Corrupt,
-                         path_.string() + ": record " + std::to_string(recno) + " is not in the file");
+                         path_.string() + ": record " + std::to_string(recno) + " is not in the file", path_);
 }
 
 void DbfFile::writeRecord(std::uint32_t recno, std::string_view record)
@@ -307,7 +335,7 @@ void DbfFile::replaceWith(const std::filesystem::path& newFile)
     std::error_code ec;
     std::filesystem::rename(newFile, path_, ec);
     if (ec)
-        throw TableError(TableError::Kind::Io, path_.string() + ": cannot replace: " + ec.message());
+        throw TableError(TableError::Kind::Io, path_.string() + ": cannot replace: " + ec.message(), path_);
     file_ = std::move(replacement);
 }
 
@@ -327,7 +355,7 @@ void DbfFile::create(const std::filesystem::path& path, const Structure& fields)
     std::filesystem::rename(temp, path, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        throw TableError(TableError::Kind::Io, path.string() + ": cannot create the table");
+        throw TableError(TableError::Kind::Io, path.string() + ": cannot create the table", path);
     }
 }
 
