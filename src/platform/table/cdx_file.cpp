@@ -22,7 +22,6 @@ namespace {
 
 constexpr LockRange kIndexLock{0x7FFFFFFE, 1};
 constexpr auto kLockPatience = std::chrono::seconds(10);
-constexpr std::size_t kHeaderPrefix = 24;
 constexpr std::size_t kMaxCachedBytes = 64 << 20;
 
 std::string directoryKey(const std::string& name)
@@ -372,12 +371,12 @@ private:
             pager_.dropCache(); // no changes are pending between brackets
         if (loaded_ && mode_ == OpenMode::Exclusive)
             return;
-        char prefix[kHeaderPrefix];
-        if (file_.readAt(0, prefix, kHeaderPrefix) != kHeaderPrefix)
+        char prefix[kCdxHeaderPrefix];
+        if (file_.readAt(0, prefix, kCdxHeaderPrefix) != kCdxHeaderPrefix)
             throw TableError(TableError::Kind::Corrupt, "index file too short: " + path_.string());
         if (std::memcmp(prefix + kCdxWritingMarkAt, kCdxWritingMark, 4) == 0)
             throw TableError(TableError::Kind::Corrupt, "index left half-written, needs a rebuild: " + path_.string());
-        if (loaded_ && std::memcmp(prefix, header_.data(), kHeaderPrefix) == 0)
+        if (loaded_ && std::memcmp(prefix, header_.data(), kCdxHeaderPrefix) == 0)
             return;
         reload();
     }
@@ -438,9 +437,9 @@ private:
         }
         setCdxHeaderRoot(header_, directory_.root);
         setCdxHeaderFreeHead(header_, pager_.freeHead());
-        setCdxHeaderCounter(header_, readBigEndian(header_.data() + 8, 4) + 1);
+        setCdxHeaderCounter(header_, readBigEndian(header_.data() + kCdxCounterAt, 4) + 1);
         directory_.rootChanged = false;
-        file_.writeAt(0, header_.data(), kHeaderPrefix);
+        file_.writeAt(0, header_.data(), kCdxHeaderPrefix);
     }
 
     // Forgets a failed bracket's changes; the next bracket reads the file again.
