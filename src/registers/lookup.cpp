@@ -8,6 +8,7 @@
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
 #include "registers/field_text.h"
+#include "shell/texts.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@ namespace vz::registers {
 
 namespace {
 
-const QString kInformation = QStringLiteral("Informação");
+using shell::kInformation;
 
 void redraw(QWidget* control)
 {

@@ -9,6 +9,7 @@
 #include "platform/text/codepage.h"
 #include "registers/field_text.h"
 #include "shell/funcoes.h"
+#include "shell/texts.h"
 
 #include <cerrno>
 #include <chrono>
@@ -118,19 +119,20 @@ bool validateNewCode(const RegisterDef& def, QString& code, CodeReservation& res
     const CodeReservation attempt = reserveCode(def, code);
     if (!attempt.code.isEmpty())
         code = attempt.code;
-    const QString information = QStringLiteral("Informação");
     switch (attempt.outcome) {
     case CodeOutcome::Reserved:
         reservation = attempt;
         return true;
     case CodeOutcome::Exists:
-        gui::MSGALERT(QStringLiteral("Atenção codigo já existe !!!"), information);
+        gui::MSGALERT(QStringLiteral("Atenção codigo já existe !!!"), shell::kInformation);
         return false;
     case CodeOutcome::Full:
-        gui::MSGALERT(QStringLiteral("Atenção, o último código já foi usado, digite um código livre !!!"), information);
+        gui::MSGALERT(QStringLiteral("Atenção, o último código já foi usado, digite um código livre !!!"),
+                      shell::kInformation);
         return false;
     case CodeOutcome::Busy:
-        gui::MSGALERT(QStringLiteral("Atenção, cadastro em uso por outra estação, tente novamente !!!"), information);
+        gui::MSGALERT(QStringLiteral("Atenção, cadastro em uso por outra estação, tente novamente !!!"),
+                      shell::kInformation);
         return false;
     }
     return false;

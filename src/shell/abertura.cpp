@@ -5,6 +5,7 @@
 #include "data/indexa.h"
 #include "data/company_password.h"
 #include "data/session_folders.h"
+#include "data/shared_table.h"
 #include "data/table_defs.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/btnbmp.h"
@@ -19,13 +20,13 @@
 #include "platform/os/paths.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
-#include "platform/table/engine_paths.h"
 #include "platform/text/codepage.h"
 #include "registers/caixaemp.h"
 #include "shell/corget.h"
 #include "shell/icone.h"
 #include "shell/menu1.h"
 #include "shell/sessao.h"
+#include "shell/texts.h"
 
 #include <QFont>
 #include <QHostInfo>
@@ -35,8 +36,6 @@
 namespace vz::shell {
 
 namespace {
-
-const QString kInformation = QStringLiteral("Informação");
 
 bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -178,14 +177,10 @@ registers::LookupCaller companyCaller(QWidget* numberControl, QWidget* nameContr
 
 bool openCompanyRegister()
 {
-    const std::filesystem::path path = data::tableFile(data::SEMPRE06(), data::sessionFolders(), ".DBF");
-    table::WorkArea* area = table::use(path, data::SEMPRE06().alias, table::OpenMode::Shared);
-    if (!area) {
-        gui::MSGINFO(QStringLiteral("Arquivo está em uso em modo exclusivo"), kInformation);
+    if (!data::openSharedWithIndex(data::SEMPRE06(), data::sessionFolders())) {
+        gui::MSGINFO(kExclusiveInUse, kInformation);
         return false;
     }
-    area->ordListClear();
-    area->ordListAdd(table::structuralIndexPath(path));
     return true;
 }
 
@@ -236,9 +231,8 @@ bool openChosenCompany()
 
 void ABERTURA1()
 {
-    const QString system = QStringLiteral("Vazezar Edura Duvav");
-    Sessao::SIS.set(system);
-    Sessao::TSIS.set(system);
+    Sessao::SIS.set(kSystemName);
+    Sessao::TSIS.set(kSystemName);
     Sessao::USUARIO.set(QStringLiteral("Operador"));
 
     data::CRIADBFE();

@@ -6,6 +6,7 @@
 #include "registers/caixaemp1.h"
 #include "registers/consucon1.h"
 #include "registers/consuhis1.h"
+#include "shell/texts.h"
 
 #include <map>
 #include <string>
@@ -55,7 +56,7 @@ void runFeature(std::string_view name, const QString& argument)
 {
     const auto found = registry().find(name);
     if (found == registry().end() || !found->second) {
-        gui::MSGINFO(kRoutineNotAvailable, QStringLiteral("Informação"));
+        gui::MSGINFO(kRoutineNotAvailable, kInformation);
         return;
     }
     // A copy: the routine may register others while it runs.

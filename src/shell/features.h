@@ -1,15 +1,14 @@
 #pragma once
 // The feature routines that the ribbon and the menus start, by name. A routine
 // not built yet answers with an information box instead.
+#include "shell/texts.h"
+
 #include <QString>
 
 #include <functional>
 #include <string_view>
 
 namespace vz::shell {
-
-// What a routine not built yet says, in a box titled "Informação".
-inline const QString kRoutineNotAvailable = QStringLiteral("Rotina ainda não disponível nesta versão.");
 
 using Routine = std::function<void()>;
 // A routine given one text (the address of RUNEXPL).

@@ -11,6 +11,7 @@
 #include "shell/firewall.h"
 #include "shell/library_check.h"
 #include "shell/sessao.h"
+#include "shell/texts.h"
 #include "shell/update_check.h"
 
 #include <QLocale>
@@ -46,7 +47,7 @@ bool enterWorkingFolder()
         return true;
     gui::MSGSTOP(QStringLiteral("Não foi possível usar a pasta de dados ") +
                      QString::fromStdString(os::dataFolder().string()) + QStringLiteral(" !!!"),
-                 QStringLiteral("Problemas"));
+                 kProblems);
     return false;
 }
 
