@@ -25,9 +25,9 @@ constexpr std::size_t kGatherBytes = 1 << 20;
 }
 
 // The version bytes of the tables this engine and the other engines of these
-// formats write: FoxBASE (0x02, 0xFB with memo), dBase III and FoxPro (0x03,
-// 0x83 and 0xF5 with memo), dBase IV with memo (0x8B), Visual FoxPro (0x30 to
-// 0x32). Anything else (0 from a zeroed header, say) is not a table to trust.
+// formats write: 0x02 and 0x03 without memo; 0x83, 0x8B, 0xF5 and 0xFB with
+// memo; 0x30 to 0x32, the newer tables with a back link. Anything else (0 from
+// a zeroed header, say) is not a table to trust.
 bool knownVersion(unsigned char version)
 {
     switch (version) {
@@ -38,7 +38,7 @@ bool knownVersion(unsigned char version)
     }
 }
 
-// Visual FoxPro tables keep a back link to their database after the end mark.
+// The newer tables keep a back link to their database after the end mark.
 bool hasBackLink(unsigned char version) { return version >= 0x30 && version <= 0x32; }
 
 [[noreturn]] void badStructure(const std::string& what)

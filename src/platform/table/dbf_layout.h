@@ -5,8 +5,8 @@
 //   0             1     version (0x03; 0xF5 with memo fields)
 //   1             3     last update: year - 1900, month, day
 //   4             4     record count
-//   8             2     header length: 32 x (fields + 1) + 2 (+ 263 back link in
-//                       Visual FoxPro tables; + 1 in some writers)
+//   8             2     header length: 32 x (fields + 1) + 2 (+ 1 from some
+//                       writers; + 263 more for the back link of versions 0x30-0x32)
 //   10            2     record length: 1 + the field widths
 //   28            1     table flags (0x01: the table has a structural index)
 //   32 x n        32    descriptor of field n (n = 1, 2, ...):
