@@ -1,5 +1,7 @@
 #include "platform/gui/button.h"
 
+#include "platform/gui/held_failure.h"
+
 namespace vz::gui {
 
 void connectAction(QAbstractButton& button, const std::function<void()>& action)
@@ -8,7 +10,7 @@ void connectAction(QAbstractButton& button, const std::function<void()>& action)
         if (takeFocusRefused(&button))
             return;
         if (action)
-            action();
+            guarded(action);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/gui/get.h"
 
+#include "platform/gui/held_failure.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -150,7 +152,7 @@ bool TGet::LostFocus(QWidget* newFocus)
         return true;
     }
     const bool readable = Assign();
-    if (!readable || (valid_ && !valid_())) {
+    if (!readable || (valid_ && !guarded(false, valid_))) {
         noteFocusRefused(newFocus);
         returningFocus = true;
         setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,7 @@
 #include "platform/gui/say.h"
 
+#include "platform/gui/held_failure.h"
+
 namespace vz::gui {
 
 TSay::TSay(QWidget* parent, const QString& name, const QString& text) : QLabel(text, parent)
@@ -28,7 +30,7 @@ void TSay::SetColor(Colour text, Colour back)
 void TSay::Refresh()
 {
     if (text_)
-        setText(text_());
+        setText(guarded(QString(), text_));
 }
 
 } // namespace vz::gui

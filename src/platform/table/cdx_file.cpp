@@ -1,5 +1,7 @@
 #include "platform/table/cdx_file.h"
 
+#include "platform/table/ascii_case.h"
+#include "platform/table/byte_order.h"
 #include "platform/table/cdx_header.h"
 #include "platform/table/cdx_keys.h"
 #include "platform/table/cdx_pager.h"
@@ -21,21 +23,11 @@ namespace {
 
 constexpr LockRange kIndexLock{0x7FFFFFFE, 1};
 std::atomic<std::chrono::milliseconds::rep> lockPatienceMs{10000};
-constexpr std::size_t kHeaderPrefix = 24;
 constexpr std::size_t kMaxCachedBytes = 64 << 20;
-
-std::string upper(std::string_view text)
-{
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 std::string directoryKey(const std::string& name)
 {
-    std::string key = upper(name);
+    std::string key = upperAscii(name);
     key.resize(kCdxTagNameLength, ' ');
     return key;
 }
@@ -152,7 +144,7 @@ public:
 
     std::optional<int> findTag(std::string_view name) const override
     {
-        const std::string wanted = upper(name);
+        const std::string wanted = upperAscii(name);
         for (std::size_t i = 0; i < tags_.size(); ++i)
             if (tags_[i].info.name == wanted)
                 return static_cast<int>(i);
@@ -191,7 +183,7 @@ public:
     void buildTags(std::vector<TagBuild> builds) override
     {
         for (auto& b : builds) {
-            b.info.name = upper(b.info.name);
+            b.info.name = upperAscii(b.info.name);
             if (b.info.name.empty() || b.info.name.size() > kCdxTagNameLength)
                 throw TableError(TableError::Kind::Usage, "bad tag name: " + b.info.name);
             if (b.info.keyLength < 1 || b.info.keyLength > kCdxMaxKeyLength || b.keys.keyLength != b.info.keyLength
@@ -355,7 +347,7 @@ private:
         std::string bytes = freshFile(listed);
         std::memcpy(bytes.data() + kCdxWritingMarkAt, kCdxWritingMark, 4);
         // The counter goes on from the old one, so that other processes see the change.
-        setCdxHeaderCounter(bytes, cdxHeaderCounter(header_));
+        setCdxHeaderCounter(bytes, readBigEndian(header_.data() + kCdxCounterAt, 4));
         // The new start goes over the old one before the rest is cut off: the
         // file carries the mark throughout.
         file_.writeAt(0, bytes.data(), bytes.size());
@@ -514,20 +506,20 @@ private:
             pager_.dropCache(); // no changes are pending between brackets
         if (loaded_ && mode_ == OpenMode::Exclusive)
             return;
-        char prefix[kHeaderPrefix];
+        char prefix[kCdxHeaderPrefix];
         readPrefix(prefix);
         if (markedOnDisk(prefix) && !marked_) {
             repairLeftover(writeLocked);
             return;
         }
-        if (loaded_ && std::memcmp(prefix, header_.data(), kHeaderPrefix) == 0)
+        if (loaded_ && std::memcmp(prefix, header_.data(), kCdxHeaderPrefix) == 0)
             return;
         reload();
     }
 
     void readPrefix(char* prefix) const
     {
-        if (file_.readAt(0, prefix, kHeaderPrefix) != kHeaderPrefix)
+        if (file_.readAt(0, prefix, kCdxHeaderPrefix) != kCdxHeaderPrefix)
             throw TableError(TableError::Kind::Corrupt, "index file too short: " + path_.string(), path_);
     }
 
@@ -544,7 +536,7 @@ private:
             // Two readers must not both wait for the other's read lock to go.
             releaseLock();
             lockIndex(true);
-            char prefix[kHeaderPrefix];
+            char prefix[kCdxHeaderPrefix];
             readPrefix(prefix);
             if (!markedOnDisk(prefix)) { // another process rebuilt it meanwhile
                 lockIndex(false);
@@ -621,10 +613,10 @@ private:
         writePages();
         setCdxHeaderRoot(header_, directory_.root);
         setCdxHeaderFreeHead(header_, pager_.freeHead());
-        setCdxHeaderCounter(header_, cdxHeaderCounter(header_) + 1);
+        setCdxHeaderCounter(header_, readBigEndian(header_.data() + kCdxCounterAt, 4) + 1);
         std::memset(header_.data() + kCdxWritingMarkAt, 0, 4);
         directory_.rootChanged = false;
-        file_.writeAt(0, header_.data(), kHeaderPrefix);
+        file_.writeAt(0, header_.data(), kCdxHeaderPrefix);
         marked_ = false;
     }
 

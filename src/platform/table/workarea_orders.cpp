@@ -1,8 +1,8 @@
 // Orders: the index files of an area, the active tag, tag builds.
 #include "platform/table/workarea_table.h"
 
+#include "platform/table/ascii_case.h"
 #include "platform/table/cdx_keys.h"
-#include "platform/table/dbf_names.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/table_error.h"
 #include "platform/table/tag_keys.h"
@@ -150,7 +150,7 @@ void TableArea::ordSetFocus(int order)
 
 void TableArea::ordSetFocus(std::string_view tagName)
 {
-    const std::string wanted = upperName(tagName);
+    const std::string wanted = upperAscii(tagName);
     for (std::size_t i = 0; i < orders_.size(); ++i)
         if (orders_[i].info.name == wanted) {
             ordSetFocus(static_cast<int>(i + 1));
@@ -181,7 +181,7 @@ void TableArea::buildTags(const std::vector<std::pair<CdxFile*, TagInfo>>& tags)
 
 TagInfo TableArea::tagFormat(std::string_view tagName, std::string_view keyExpression) const
 {
-    const std::string name = upperName(tagName);
+    const std::string name = upperAscii(tagName);
     if (name.empty() || name.size() > 10)
         usage("tag name \"" + std::string(tagName) + "\" must have 1 to 10 characters");
     const Expression key = Expression::compile(keyExpression);

@@ -6,6 +6,7 @@
 #include "cdx_support_helper.h"
 #include "dbf_test_helper.h"
 
+#include "platform/table/byte_order.h"
 #include "platform/table/cdx_header.h"
 #include "platform/table/cdx_page.h"
 #include "platform/table/dbf_file.h"
@@ -127,7 +128,7 @@ TEST_F(IndexRepair, StationsMeetingAFlaggedIndexTogetherGoOnAndOpenAreasSeeTheRe
     WorkArea* early = use(table, "EARLY", OpenMode::Shared);
     early->ordSetFocus("livcai4");
     ASSERT_TRUE(early->seek(Value("A03")));
-    const std::uint32_t counterBefore = cdxHeaderCounter(vz::test::fileBytes(cdx).substr(0, kCdxHeaderSize));
+    const std::uint32_t counterBefore = readBigEndian(vz::test::fileBytes(cdx).data() + kCdxCounterAt, 4);
     stopWriterMidCommit(table);
     ASSERT_TRUE(indexFlagged(cdx));
 
@@ -145,7 +146,7 @@ TEST_F(IndexRepair, StationsMeetingAFlaggedIndexTogetherGoOnAndOpenAreasSeeTheRe
     EXPECT_TRUE(indexMatchesTable(table, cdx));
     // Once rebuilt, a single rebuild: the counter moved on by one, and the
     // early area drops what it had cached.
-    EXPECT_EQ(cdxHeaderCounter(vz::test::fileBytes(cdx).substr(0, kCdxHeaderSize)), counterBefore + 1);
+    EXPECT_EQ(readBigEndian(vz::test::fileBytes(cdx).data() + kCdxCounterAt, 4), counterBefore + 1);
     EXPECT_TRUE(early->seek(Value("Z99")));
     EXPECT_EQ(early->recNo(), 3u);
     EXPECT_FALSE(early->seek(Value("A03")));
@@ -183,12 +184,7 @@ TEST_F(IndexRepair, AnIndexLockNotGrantedLeavesBothFilesAsTheyWereAndTheChangePe
 std::uint32_t tagRoot(const fs::path& cdx, const std::string& name)
 {
     const std::string bytes = vz::test::fileBytes(cdx);
-    const auto le32 = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = (v << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-        return v;
-    };
+    const auto le32 = [&](std::size_t at) { return readLittleEndian(bytes.data() + at, 4); };
     const std::uint32_t directory = le32(0);
     const CdxNode leaf = decodeCdxPage(bytes.data() + directory, directory, 10, ' ');
     for (std::size_t i = 0; i < leaf.count(); ++i)
