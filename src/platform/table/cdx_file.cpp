@@ -325,9 +325,9 @@ private:
     }
 
     // Empties the file for a rebuild of every tag (the builds then replace the
-    // empty trees): the builds are put in the tags' order first. Until the bracket ends the header carries the
-    // writing mark, so an interrupted rebuild is reported, never taken for an
-    // index without tags.
+    // empty trees): the builds are put in the tags' order first. Until the
+    // bracket ends the header carries the writing mark, so an interrupted
+    // rebuild is reported, never taken for an index without tags.
     void startAnew(std::vector<TagBuild>& builds)
     {
         std::vector<std::string> order;
@@ -412,12 +412,17 @@ private:
                                                           + std::to_string(keyLength));
     }
 
-    // The page and tree layers do not know the file: their errors get its name here.
-    TableError named(const TableError& e) const
+    // Inside a handler: throws the error on, named after this file when it
+    // came from the page and tree layers, which do not know the file.
+    [[noreturn]] void rethrowNamed() const
     {
-        if (!e.file().empty())
-            return e;
-        return TableError(e.kind(), path_.string() + ": " + e.what(), path_);
+        try {
+            throw;
+        } catch (const TableError& e) {
+            if (e.file().empty())
+                throw TableError(e.kind(), path_.string() + ": " + e.what(), path_);
+            throw;
+        }
     }
 
     template <typename Op>
@@ -429,9 +434,9 @@ private:
             auto result = op(tree);
             endRead();
             return result;
-        } catch (const TableError& e) {
+        } catch (...) {
             endRead();
-            throw named(e);
+            rethrowNamed();
         }
     }
 
@@ -448,11 +453,7 @@ private:
                 failed_ = true;
                 endWrite();
             }
-            try {
-                throw;
-            } catch (const TableError& e) {
-                throw named(e);
-            }
+            rethrowNamed();
         }
     }
 
@@ -463,9 +464,9 @@ private:
             lockIndex(exclusive);
         try {
             refresh(exclusive);
-        } catch (const TableError& e) {
+        } catch (...) {
             settleLock();
-            throw named(e);
+            rethrowNamed();
         }
     }
 
