@@ -56,8 +56,8 @@ std::string encodedPage(const CdxNode& node)
     return page;
 }
 
-// A whole file holding these tags with empty trees, to be written in one
-// piece: the header, the directory's root, then each tag's header and root.
+// A whole file holding these tags with empty trees, to be written with one
+// write: the header, the directory's root, then each tag's header and root.
 // Tags beyond what the directory's one page takes are left for later.
 std::string freshFile(const std::vector<TagInfo>& tags)
 {
