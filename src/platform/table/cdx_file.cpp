@@ -158,7 +158,7 @@ public:
         if (t.info.keyType == type)
             return;
         if (writeDepth_ > 0)
-            throw TableError(TableError::Kind::Usage, "key type changed during a write");
+            throw TableError(TableError::Kind::Usage, "key type changed during a write", path_);
         t.info.keyType = type;
         t.tree.filler = keyFiller(type);
         t.tree.hintLeaf = kCdxNoPage;
@@ -185,15 +185,15 @@ public:
         for (auto& b : builds) {
             b.info.name = upperAscii(b.info.name);
             if (b.info.name.empty() || b.info.name.size() > kCdxTagNameLength)
-                throw TableError(TableError::Kind::Usage, "bad tag name: " + b.info.name);
+                throw TableError(TableError::Kind::Usage, "bad tag name: " + b.info.name, path_);
             if (b.info.keyLength < 1 || b.info.keyLength > kCdxMaxKeyLength || b.keys.keyLength != b.info.keyLength
                 || b.keys.bytes.size() != b.keys.size() * static_cast<std::size_t>(b.info.keyLength))
-                throw TableError(TableError::Kind::Usage, "bad key length for tag " + b.info.name);
+                throw TableError(TableError::Kind::Usage, "bad key length for tag " + b.info.name, path_);
             sortKeys(b.keys);
         }
         writing([&] {
             if (repairing_ && !replacesEveryTag(builds))
-                throw TableError(TableError::Kind::Usage, "a rebuild of a half-written index must cover every tag");
+                throw TableError(TableError::Kind::Usage, "a rebuild of a half-written index must cover every tag", path_);
             // A repair writes the file anew: the old trees are not to be trusted.
             if ((mode_ == OpenMode::Exclusive || repairing_) && replacesEveryTag(builds))
                 startAnew(builds);
@@ -253,7 +253,7 @@ public:
     void endRead() override
     {
         if (readDepth_ == 0)
-            throw TableError(TableError::Kind::Usage, "endRead without beginRead");
+            throw TableError(TableError::Kind::Usage, "endRead without beginRead", path_);
         if (--readDepth_ + writeDepth_ == 0)
             releaseLock();
     }
@@ -272,7 +272,7 @@ public:
     void endWrite() override
     {
         if (writeDepth_ == 0)
-            throw TableError(TableError::Kind::Usage, "endWrite without beginWrite");
+            throw TableError(TableError::Kind::Usage, "endWrite without beginWrite", path_);
         if (--writeDepth_ > 0)
             return;
         try {
@@ -574,7 +574,7 @@ private:
         const std::uint64_t size = file_.size();
         header_.assign(kCdxHeaderSize, '\0');
         if (size < kCdxHeaderSize + kCdxPageSize)
-            throw TableError(TableError::Kind::Corrupt, "index file too short: " + path_.string());
+            throw TableError(TableError::Kind::Corrupt, "index file too short: " + path_.string(), path_);
         file_.readExactly(0, header_.data(), header_.size());
         const CdxHeader h = parseCdxHeader(header_, 0);
         pager_.reset(h.freeHead, size);
@@ -582,11 +582,11 @@ private:
         CdxTree directory(pager_, directory_);
         for (auto e = directory.first(); e; e = directory.next(*e)) {
             if (tags_.size() > size / kCdxHeaderSize)
-                throw TableError(TableError::Kind::Corrupt, "index tag directory loops: " + path_.string());
+                throw TableError(TableError::Kind::Corrupt, "index tag directory loops: " + path_.string(), path_);
             CdxTag& tag = tags_.emplace_back();
             tag.header = e->recno;
             if (tag.header < kCdxHeaderSize || tag.header % kCdxPageSize != 0 || tag.header + std::uint64_t(kCdxHeaderSize) > size)
-                throw TableError(TableError::Kind::Corrupt, "index tag header out of the file: " + path_.string());
+                throw TableError(TableError::Kind::Corrupt, "index tag header out of the file: " + path_.string(), path_);
             tag.raw.assign(kCdxHeaderSize, '\0');
             file_.readExactly(tag.header, tag.raw.data(), tag.raw.size());
             const CdxHeader th = parseCdxHeader(tag.raw, tag.header);
