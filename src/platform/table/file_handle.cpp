@@ -1,5 +1,6 @@
 #include "platform/table/file_handle.h"
 
+#include "platform/table/ascii_case.h"
 #include "platform/table/lock.h"
 #include "platform/table/table_error.h"
 
@@ -179,9 +180,10 @@ std::filesystem::path siblingTempPath(const std::filesystem::path& path)
 
 void removeLeftoverScratch(const std::filesystem::path& path)
 {
+    // The folder is case-insensitive by contract: so is the match.
     const std::string prefix = path.filename().string() + ".";
     const auto scratchName = [&](const std::string& name) {
-        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0
+        if (name.size() <= prefix.size() + 4 || !equalsIgnoringCase(std::string_view(name).substr(0, prefix.size()), prefix)
             || name.compare(name.size() - 4, 4, ".tmp") != 0)
             return false;
         const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
@@ -193,7 +195,8 @@ void removeLeftoverScratch(const std::filesystem::path& path)
             && digits(std::string_view(middle).substr(bar + 1));
     };
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (!scratchName(entry.path().filename().string()))
             continue;
         try {

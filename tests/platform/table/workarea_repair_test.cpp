@@ -272,9 +272,11 @@ TEST_F(IndexRepair, AStoppedCopysScratchFileGoesOnceNoProcessHoldsIt)
 {
     const fs::path scratch = folder.file("LIVCAIXA.DBF.99999_0.tmp");
     const fs::path indexScratch = folder.file("LIVCAIXA.CDX.99999_1.tmp");
+    const fs::path otherSpelling = folder.file("livcaixa.dbf.99998_0.tmp");
     const fs::path unrelated = folder.file("LIVCAIXA.DBF.old.tmp");
     std::ofstream(unrelated) << "kept";
     std::ofstream(indexScratch) << "left by a stopped index build";
+    std::ofstream(otherSpelling) << "left by a stopped pack that spelt the name otherwise";
     vz::test::HoldingChild writer([&] {
         static FileHandle held = FileHandle::createScratch(scratch);
         return held.fd() >= 0;
@@ -284,6 +286,7 @@ TEST_F(IndexRepair, AStoppedCopysScratchFileGoesOnceNoProcessHoldsIt)
     closeAll();
     EXPECT_TRUE(fs::exists(scratch)) << "removed while its writer held it";
     EXPECT_FALSE(fs::exists(indexScratch));
+    EXPECT_FALSE(fs::exists(otherSpelling));
     writer.release();
     use(table, {}, OpenMode::Shared);
     closeAll();
