@@ -192,10 +192,9 @@ public:
             sortKeys(b.keys);
         }
         writing([&] {
-            if (repairing_ && !replacesEveryTag(builds))
-                throw TableError(TableError::Kind::Usage, "a rebuild of a half-written index must cover every tag", path_);
-            // A repair writes the file anew: the old trees are not to be trusted.
-            if ((mode_ == OpenMode::Exclusive || repairing_) && replacesEveryTag(builds))
+            if (repairing_)
+                forgetTrees(builds);
+            else if (mode_ == OpenMode::Exclusive && replacesEveryTag(builds))
                 startAnew(builds);
             listNewTags(builds);
             for (const auto& b : builds)
@@ -357,6 +356,18 @@ private:
         directory_.rootChanged = true; // the header is written at the end of the bracket
     }
 
+    // A repair: the old trees and the free list are not to be trusted, so
+    // their pages are left unused. The directory and the tag headers stay
+    // where they are (other processes know the headers by their place); the
+    // new trees go at the end of the file.
+    void forgetTrees(const std::vector<TagBuild>& builds)
+    {
+        if (!replacesEveryTag(builds))
+            throw TableError(TableError::Kind::Usage, "a rebuild of a half-written index must cover every tag", path_);
+        pager_.dropCache();
+        pager_.reset(0, pager_.fileSize());
+    }
+
     // New tags reach the file first, with empty trees: a build cut short
     // from here on leaves a flagged file that still names every tag it was
     // to hold, so that it can be rebuilt in place.
@@ -384,8 +395,9 @@ private:
         CdxTag* tag = nullptr;
         if (const auto existing = findTag(name)) {
             tag = &tags_[static_cast<std::size_t>(*existing)];
-            for (auto page : CdxTree(pager_, tag->tree).pages())
-                pager_.release(page);
+            if (!repairing_)
+                for (auto page : CdxTree(pager_, tag->tree).pages())
+                    pager_.release(page);
         } else {
             // Headers go at the end so that file order stays creation order.
             CdxTag& added = tags_.emplace_back();

@@ -152,6 +152,29 @@ TEST_F(IndexRepair, StationsMeetingAFlaggedIndexTogetherGoOnAndOpenAreasSeeTheRe
     EXPECT_FALSE(early->seek(Value("A03")));
 }
 
+TEST_F(IndexRepair, ARebuildStoppedMidwayIsItselfRebuiltByTheNextStation)
+{
+    stopWriterMidCommit(table);
+    for (long budget : {1L, 3L, 6L}) {
+        SCOPED_TRACE("rebuild stopped after " + std::to_string(budget) + " changes");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            setWriteBudget(budget);
+            use(table, "REBUILDER", OpenMode::Shared);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_TRUE(indexFlagged(cdx));
+    }
+    WorkArea* a = use(table, {}, OpenMode::Shared);
+    a->ordSetFocus("livcai4");
+    EXPECT_TRUE(a->seek(Value("Z99")));
+    closeAll();
+    EXPECT_TRUE(indexMatchesTable(table, cdx));
+}
+
 TEST_F(IndexRepair, AnIndexLockNotGrantedLeavesBothFilesAsTheyWereAndTheChangePending)
 {
     WorkArea* a = use(table, {}, OpenMode::Shared);
