@@ -64,6 +64,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     table::WorkArea* area() const;
@@ -72,6 +73,8 @@ private:
     void move(long count);
     void scrollAction(int action);
     void updateHorizontalRange();
+    // A column is never narrower than its header's text.
+    int columnWidth(const BrowseColumn& column) const;
     int rowHeight() const;
     int headerHeight() const;
     int rowAt(int y) const;

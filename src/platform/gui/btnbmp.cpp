@@ -3,6 +3,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -36,6 +37,12 @@ void TBtnBmp::focusInEvent(QFocusEvent* event)
 {
     takeFocusRefused(this);
     QAbstractButton::focusInEvent(event);
+}
+
+void TBtnBmp::keyPressEvent(QKeyEvent* event)
+{
+    if (!pressOnEnter(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void TBtnBmp::paintFrame(QPainter& painter)
