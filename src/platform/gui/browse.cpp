@@ -40,11 +40,11 @@ void TXBrowse::updateHorizontalRange()
 {
     int total = 0;
     for (const BrowseColumn& c : columns_)
-        total += columnWidth(c);
+        total += shownWidth(c);
     horizontalScrollBar()->setRange(0, std::max(0, total - viewport()->width()));
 }
 
-int TXBrowse::columnWidth(const BrowseColumn& column) const
+int TXBrowse::shownWidth(const BrowseColumn& column) const
 {
     return std::max(column.width, fontMetrics().horizontalAdvance(column.header) + 2 * kCellMargin);
 }
@@ -323,9 +323,9 @@ void TXBrowse::paintEvent(QPaintEvent*)
     int x = x0;
     for (const BrowseColumn& c : columns_) {
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(QRect(x + kCellMargin, 0, columnWidth(c) - 2 * kCellMargin, header), Qt::AlignVCenter | c.alignment,
+        p.drawText(QRect(x + kCellMargin, 0, shownWidth(c) - 2 * kCellMargin, header), Qt::AlignVCenter | c.alignment,
                    c.header);
-        x += columnWidth(c);
+        x += shownWidth(c);
     }
     for (int r = 0; r < rowCount(); ++r) {
         const int y = header + r * line;
@@ -337,7 +337,7 @@ void TXBrowse::paintEvent(QPaintEvent*)
         p.setPen(toQColor(fore));
         x = x0;
         for (std::size_t c = 0; c < columns_.size(); ++c) {
-            const int width = columnWidth(columns_[c]);
+            const int width = shownWidth(columns_[c]);
             p.drawText(QRect(x + kCellMargin, y, width - 2 * kCellMargin, line),
                        Qt::AlignVCenter | columns_[c].alignment, rows_[static_cast<std::size_t>(r)][c]);
             x += width;
@@ -349,7 +349,7 @@ void TXBrowse::paintEvent(QPaintEvent*)
     p.setPen(Qt::darkGray);
     x = x0;
     for (const BrowseColumn& c : columns_) {
-        x += columnWidth(c);
+        x += shownWidth(c);
         p.drawLine(x - 1, 0, x - 1, all.height());
     }
     p.drawLine(0, header - 1, all.width(), header - 1);

@@ -53,6 +53,8 @@ public:
     int cursorRow() const { return cursor_; }
     QString cellText(int row, int column) const { return rows_.at(row).at(column); }
     std::uint32_t rowRecNo(int row) const { return recnos_.at(row); }
+    // A column's width on screen: never narrower than its header's text.
+    int columnWidth(int column) const { return shownWidth(columns_.at(static_cast<std::size_t>(column))); }
     int visibleRows() const;
 
 protected:
@@ -73,8 +75,7 @@ private:
     void move(long count);
     void scrollAction(int action);
     void updateHorizontalRange();
-    // A column is never narrower than its header's text.
-    int columnWidth(const BrowseColumn& column) const;
+    int shownWidth(const BrowseColumn& column) const;
     int rowHeight() const;
     int headerHeight() const;
     int rowAt(int y) const;
