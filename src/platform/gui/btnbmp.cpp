@@ -78,6 +78,9 @@ void TBtnBmp::paintEvent(QPaintEvent*)
         QStyleOptionFocusRect option;
         option.initFrom(this);
         option.rect = inner;
+        // Shown however the focus came (Enter in a field moves it on too), so
+        // the keyboard always shows which button Enter presses.
+        option.state |= QStyle::State_KeyboardFocusChange;
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
 }
