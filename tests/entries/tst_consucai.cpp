@@ -29,6 +29,7 @@ namespace vz::entries::test {
 using vz::test::child;
 using vz::test::DialogDriver;
 using vz::test::press;
+using vz::test::pressByMnemonic;
 
 namespace {
 
@@ -51,14 +52,13 @@ const QString kIncludeTitle = QStringLiteral("Movimento do Livro Dudud - Incluir
 QWidget& focused() { return *QApplication::focusWidget(); }
 QString focusedName() { return QApplication::focusWidget() ? focused().objectName() : QString(); }
 
-// Presses a button by its Alt+letter from the widget that has the focus and
-// waits until the press is over.
-void pressByMnemonic(QWidget& dialog, const QString& caption, Qt::Key letter)
+// The screen runs "&1.Incluir" once, then "&9.Sair".
+void includeOnceFromTheScreen(DialogDriver& driver)
 {
-    auto& button = child<QAbstractButton>(dialog, caption);
-    QTest::keyClick(&focused(), letter, Qt::AltModifier);
-    QVERIFY(button.isDown());
-    QTRY_VERIFY(!button.isDown());
+    driver.when(QStringLiteral("DLG_MOVICAIXA"), [](QWidget& screen) {
+        press(screen, QStringLiteral("10"));
+        press(screen, QStringLiteral("17"));
+    });
 }
 
 // Fills the include form's history code and amount, so only the field under test can refuse.
@@ -239,10 +239,7 @@ private slots:
     {
         bool focusKept = false;
         DialogDriver driver;
-        driver.when(QStringLiteral("DLG_MOVICAIXA"), [](QWidget& screen) {
-            press(screen, QStringLiteral("10"));
-            press(screen, QStringLiteral("17"));
-        });
+        includeOnceFromTheScreen(driver);
         driver.when(kIncludeTitle, [&](QWidget& form) {
             fillCodeAndAmount(form);
             typeAndEnter(form, QStringLiteral("OCODICON"), QStringLiteral("1"));
@@ -277,10 +274,7 @@ private slots:
         QFETCH(QString, stored);
         registers::test::SharedRegisters::add(data::CONTAS(), {{"CODICON", "007"}, {"NOMECON", "BANCO"}});
         DialogDriver driver;
-        driver.when(QStringLiteral("DLG_MOVICAIXA"), [](QWidget& screen) {
-            press(screen, QStringLiteral("10"));
-            press(screen, QStringLiteral("17"));
-        });
+        includeOnceFromTheScreen(driver);
         driver.when(kIncludeTitle, [&](QWidget& form) {
             fillCodeAndAmount(form);
             auto& account = child<QLineEdit>(form, QStringLiteral("OCODICON"));
@@ -425,10 +419,7 @@ private slots:
         QVERIFY(other.granted());
         QString amountAgain;
         DialogDriver driver;
-        driver.when(QStringLiteral("DLG_MOVICAIXA"), [](QWidget& screen) {
-            press(screen, QStringLiteral("10"));
-            press(screen, QStringLiteral("17"));
-        });
+        includeOnceFromTheScreen(driver);
         driver.when(QStringLiteral("Movimento do Livro Dudud - Incluir"), [](QWidget& form) {
             typeAndEnter(form, QStringLiteral("OCODIHIS"), QStringLiteral("5"));
             typeAndEnter(form, QStringLiteral("OVALORMO"), QStringLiteral("7,5"));

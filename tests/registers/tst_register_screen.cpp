@@ -38,6 +38,7 @@ using test::SharedRegisters;
 using vz::test::child;
 using vz::test::DialogDriver;
 using vz::test::press;
+using vz::test::pressByMnemonic;
 using vz::test::typeAndLeave;
 using vz::test::OtherStation;
 using test::kConfirm;
@@ -69,16 +70,6 @@ const IncludeForm kIncludeForms[] = {
     {"Cadastro de Conta - Incluir", "Código", CONSUCON1INC, test::accounts},
     {"Cadastro de Histórico - Incluir", "Código", CONSUHIS1INC, test::histories},
 };
-
-// Presses a button by its Alt+letter from the widget that has the focus and
-// waits until the press is over.
-void pressByMnemonic(QWidget& dialog, const QString& caption, Qt::Key letter)
-{
-    auto& button = child<QAbstractButton>(dialog, caption);
-    QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
-    QVERIFY(button.isDown());
-    QTRY_VERIFY(!button.isDown());
-}
 
 std::string stored(const RegisterDef& def, const char* code, const char* field)
 {

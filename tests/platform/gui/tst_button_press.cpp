@@ -6,6 +6,7 @@
 #include "platform/gui/button.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/get.h"
+#include "support/dialog_controls.h"
 
 #include <QTest>
 
@@ -74,9 +75,7 @@ class TestButtonPress : public QObject {
             QTest::mouseClick(&button, Qt::LeftButton);
             return;
         case Way::AltLetter:
-            QTest::keyClick(&focused, letter, Qt::AltModifier);
-            QVERIFY(button.isDown()); // the mnemonic reached the button
-            QTRY_VERIFY(!button.isDown());
+            test::pressByMnemonic(button, letter);
             return;
         case Way::Call:
             button.click();
