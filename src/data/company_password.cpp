@@ -98,18 +98,24 @@ bool isProtected(std::string_view stored)
 {
     if (stored.size() < static_cast<size_t>(passwordWidth) || stored[0] != marker)
         return false;
-    return std::all_of(stored.begin() + 1, stored.begin() + passwordWidth,
-                       [](char c) { return alphabet.find(c) != std::string_view::npos; });
+    const std::string_view body = stored.substr(1, passwordWidth - 1);
+    return std::all_of(body.begin(), body.end(), [](char c) { return alphabet.find(c) != std::string_view::npos; })
+           && std::any_of(body.begin(), body.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 std::string protect(std::string_view password)
 {
     if (isBlank(password))
         return std::string(passwordWidth, ' ');
-    std::string salt;
-    for (int i = 0; i < saltChars; ++i)
-        salt += alphabet[QRandomGenerator::system()->bounded(static_cast<int>(alphabet.size()))];
-    return marker + salt + hashPart(salt, password);
+    // About one draw in a hundred gives nine characters without a small letter.
+    for (;;) {
+        std::string salt;
+        for (int i = 0; i < saltChars; ++i)
+            salt += alphabet[QRandomGenerator::system()->bounded(static_cast<int>(alphabet.size()))];
+        std::string stored = marker + salt + hashPart(salt, password);
+        if (isProtected(stored))
+            return stored;
+    }
 }
 
 bool matches(std::string_view stored, std::string_view typed)

@@ -5,6 +5,7 @@
 #include "data/session_folders.h"
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
+#include "platform/table/dbf_file.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
 #include "shell/sessao.h"
@@ -51,35 +52,79 @@ void createFromDefinition(const TableDef& def, const fs::path& dbf)
     table::createFrom(dbf, structurePath);
 }
 
-// Refills the new table from its rebuild copy by field name, leaving out the
-// records marked deleted, then erases the copy.
-bool refillFromCopy(Progress& progress, const fs::path& dbf, const fs::path& alt)
+// Copies the visible records of the rebuild copy into the open table by field
+// name: records marked deleted are not carried over.
+void copyRecords(Progress& progress, table::WorkArea& area, const fs::path& alt)
 {
-    table::closeAll();
-    table::WorkArea* area = table::use(dbf, {}, table::OpenMode::Exclusive);
-    if (!area)
-        return false;
     progress.setText(QStringLiteral("Aguarde copiando os registros"));
     const bool hidden = table::deletedHidden();
     table::setDeletedHidden(true);
-    area->appendFrom(alt);
+    area.appendFrom(alt);
     table::setDeletedHidden(hidden);
-    table::closeAll();
-    eraseFile(alt);
-    return true;
 }
 
-void seed(const TableDef& def, const Folders& folders, const fs::path& dbf)
+void addSeedRow(const TableDef& def, table::WorkArea& area)
 {
-    eraseFile(tableFile(def, folders, ".CDX"));
-    table::closeAll();
-    table::WorkArea* area = table::use(dbf, {}, table::OpenMode::Exclusive);
-    if (!area || area->lastRec() != 0)
-        return;
-    area->append();
+    area.append();
     for (const auto& [field, value] : def.seed)
-        area->put(field, table::Value(value));
-    area->commit();
+        area.put(field, table::Value(value));
+    area.commit();
+}
+
+// Creates the table from its definition and fills it from its rebuild copy
+// (erased afterwards) or with its seed row. The table is built under a name no
+// other station knows and takes its own name only once filled, so that no
+// station ever holds it open empty beside its copy. Its old index file goes
+// first: an index kept beside a new table would name records it lacks, and
+// the index check that follows builds a missing one.
+void createTable(Progress& progress, const TableDef& def, const Folders& folders)
+{
+    const fs::path dbf = tableFile(def, folders, ".DBF");
+    const fs::path alt = tableFile(def, folders, ".ALT");
+    const bool fromCopy = fs::exists(alt);
+    eraseFile(tableFile(def, folders, ".CDX"));
+    const fs::path building = table::siblingTempPath(dbf);
+    createFromDefinition(def, building);
+    try {
+        if (fromCopy || def.seededWhenCreated) {
+            table::closeAll();
+            table::WorkArea* area = table::use(building, "NEWTABLE", table::OpenMode::Exclusive);
+            if (!area) // no other station knows its name
+                throw table::TableError(table::TableError::Kind::Busy, "new table in use", building);
+            if (fromCopy)
+                copyRecords(progress, *area, alt);
+            else
+                addSeedRow(def, *area);
+            table::closeAll();
+        }
+    } catch (...) {
+        table::closeAll();
+        eraseFile(building);
+        throw;
+    }
+    fs::rename(building, dbf);
+    if (fromCopy)
+        eraseFile(alt);
+}
+
+// An empty table beside its rebuild copy: a refill that could not open the
+// new table (an earlier version of this program created it first and filled
+// it afterwards) left the records in the copy. It is filled now, held
+// exclusively meanwhile. A table with records beside a copy is left as it is:
+// the copy may already be in it.
+CheckOutcome finishRefill(Progress& progress, const TableDef& def, const Folders& folders)
+{
+    std::unique_ptr<table::DbfFile> held;
+    try {
+        held = table::DbfFile::open(tableFile(def, folders, ".DBF"), table::OpenMode::Exclusive);
+    } catch (const table::TableError& error) {
+        if (error.kind() == table::TableError::Kind::Busy)
+            return CheckOutcome::TableInUse;
+        throw;
+    }
+    if (held->recordCount() == 0)
+        createTable(progress, def, folders);
+    return CheckOutcome::Done;
 }
 
 // One table's step: create, or check and rebuild.
@@ -97,13 +142,7 @@ CheckOutcome checkTable(const TableDef& def, const Folders& folders, Progress& p
         if (!fs::exists(dbf)) {
             if (def.folder == Folder::Company)
                 fs::create_directories(tableFolder(def, folders));
-            createFromDefinition(def, dbf);
-            if (fs::exists(alt)) {
-                if (!refillFromCopy(progress, dbf, alt))
-                    return CheckOutcome::TableInUse;
-            } else if (def.seededWhenCreated) {
-                seed(def, folders, dbf);
-            }
+            createTable(progress, def, folders);
             return CheckOutcome::Done;
         }
         progress.setText(def.checkText);
@@ -113,7 +152,7 @@ CheckOutcome checkTable(const TableDef& def, const Folders& folders, Progress& p
         if (!stored)
             return CheckOutcome::Done; // held exclusively elsewhere: not checked
         if (fieldNamesMatch(*stored, def.fields))
-            return CheckOutcome::Done;
+            return fs::exists(alt) ? finishRefill(progress, def, folders) : CheckOutcome::Done;
         table::closeAll();
         if (!table::tableFree(dbf))
             return CheckOutcome::TableInUse;

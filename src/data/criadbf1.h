@@ -2,7 +2,8 @@
 // Creation and structure check of the main tables: a missing table is created
 // from its definition through the structure table ARQ_STRU.DBF of the working
 // folder; a table whose field names differ by position is moved aside to .ALT,
-// created anew and refilled from that copy by field name.
+// created anew and refilled from that copy by field name. A table created
+// anew loses its old index file, which the index check then builds.
 #include "data/table_paths.h"
 #include "data/progress.h"
 #include "data/table_defs.h"

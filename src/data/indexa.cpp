@@ -5,10 +5,13 @@
 #include "data/session_folders.h"
 #include "data/table_defs.h"
 #include "platform/gui/msgbox.h"
+#include "platform/table/cdx_check.h"
 #include "platform/table/cdx_file.h"
+#include "platform/table/dbf_file.h"
 #include "platform/table/engine.h"
 
 #include <algorithm>
+#include <map>
 #include <system_error>
 
 namespace vz::data {
@@ -17,20 +20,109 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An index file that is missing, or that the engine finds damaged (a write cut
-// short by a crash leaves it marked so), needs the rebuild: without it the
-// tables could not be opened at all.
-bool indexMissing(const TableDef& def, const Folders& folders)
+std::string upper(const std::string& name) { return QString::fromStdString(name).toUpper().toStdString(); }
+
+bool sameText(const std::string& a, const std::string& b)
+{
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+// Key types as the tags' keys yield them: the file does not record them, and
+// the tree check reads each key with its type's filler.
+std::map<std::string, table::KeyType> keyTypes(const TableDef& def)
+{
+    std::map<std::string, table::KeyType> types;
+    for (const TagDef& tag : def.tags) {
+        table::KeyType type = table::KeyType::Character;
+        for (const table::FieldDef& field : def.fields) {
+            if (!sameText(field.name, tag.key))
+                continue;
+            if (field.type == 'D')
+                type = table::KeyType::Date;
+            else if (field.type == 'N')
+                type = table::KeyType::Numeric;
+        }
+        types[upper(tag.name)] = type;
+    }
+    return types;
+}
+
+// The tags of the definition lead the file in their order (order n is the
+// n-th tag) with their key texts; further tags are no concern of ours.
+bool tagsAsDefined(const TableDef& def, const std::vector<table::TagInfo>& tags)
+{
+    if (tags.size() < def.tags.size())
+        return false;
+    for (size_t i = 0; i < def.tags.size(); ++i) {
+        if (tags[i].name != upper(def.tags[i].name) || !sameText(tags[i].keyExpression, def.tags[i].key)
+            || !tags[i].forExpression.empty())
+            return false;
+    }
+    return true;
+}
+
+enum class IndexState {
+    Sound,
+    Unsound,  // missing, flagged, damaged, a tag missing, keys naming records the table lacks
+    KeysShort // fewer keys than records: sound or not, depending on whether a write is under way
+};
+
+// Judges the index against its table while holding the index's read lock, so
+// that a writer on another station waits instead of being read half-way.
+IndexState judgeIndex(const TableDef& def, const Folders& folders)
 {
     const fs::path cdx = tableFile(def, folders, ".CDX");
     if (!fs::exists(cdx))
-        return true;
+        return IndexState::Unsound;
+    const auto dbf = table::DbfFile::open(tableFile(def, folders, ".DBF"), table::OpenMode::Shared);
     try {
-        table::CdxFile::open(cdx, table::OpenMode::Shared);
-        return false;
+        const auto index = table::CdxFile::open(cdx, table::OpenMode::Shared);
+        index->beginRead();
+        const table::CdxCheckReport report = table::checkCdx(cdx, keyTypes(def));
+        const std::vector<table::TagInfo> tags = index->tags();
+        const std::uint32_t records = dbf->recordCount();
+        index->endRead();
+        if (!report.ok() || !tagsAsDefined(def, tags))
+            return IndexState::Unsound;
+        IndexState state = IndexState::Sound;
+        for (const TagDef& tag : def.tags) {
+            const auto counted = report.keyCounts.find(upper(tag.name));
+            if (counted == report.keyCounts.end())
+                return IndexState::Unsound;
+            const std::size_t keys = counted->second;
+            if (keys > records)
+                return IndexState::Unsound;
+            if (keys < records)
+                state = IndexState::KeysShort;
+        }
+        return state;
     } catch (const table::TableError& error) {
-        return error.kind() == table::TableError::Kind::Corrupt;
+        if (error.kind() == table::TableError::Kind::Corrupt)
+            return IndexState::Unsound;
+        throw;
     }
+}
+
+// An index file is rebuilt when it is missing or unsound: without it the
+// tables could not be used, and a tag short of keys or naming records the
+// table lacks would show a book whose totals differ from its records. An
+// index held exclusively elsewhere (a rebuild under way) is not judged.
+// Keys short of the records while another station has the table open may be
+// its append under way (a record's keys follow the record): that index is
+// left to a start when the table is free.
+bool indexNeedsRebuild(const TableDef& def, const Folders& folders)
+{
+    IndexState state = IndexState::Sound;
+    try {
+        state = judgeIndex(def, folders);
+    } catch (const table::TableError& error) {
+        if (error.kind() == table::TableError::Kind::Busy)
+            return false;
+        throw;
+    }
+    if (state == IndexState::KeysShort)
+        return table::tableFree(tableFile(def, folders, ".DBF"));
+    return state == IndexState::Unsound;
 }
 
 bool tablesFree(const std::vector<const TableDef*>& defs, const Folders& folders)
@@ -129,14 +221,14 @@ bool rebuildInMeter(bool (*work)(Progress&, const Folders&), const QString& busy
 
 } // namespace
 
-bool sharedIndexMissing(const Folders& folders)
+bool sharedIndexNeedsRebuild(const Folders& folders)
 {
     const auto defs = sharedTables();
     return std::any_of(defs.begin(), defs.end(),
-                       [&](const TableDef* def) { return indexMissing(*def, folders); });
+                       [&](const TableDef* def) { return indexNeedsRebuild(*def, folders); });
 }
 
-bool companyIndexMissing(const Folders& folders) { return indexMissing(LIVCAIXA(), folders); }
+bool companyIndexNeedsRebuild(const Folders& folders) { return indexNeedsRebuild(LIVCAIXA(), folders); }
 
 bool sharedTablesFree(const Folders& folders) { return tablesFree(sharedTables(), folders); }
 
@@ -249,7 +341,7 @@ bool INDEXAREMP() { return rebuildInMeter(&REORGANIZ2, busyText + QStringLiteral
 
 bool CRIACDX()
 {
-    if (!sharedIndexMissing(sessionFolders()))
+    if (!sharedIndexNeedsRebuild(sessionFolders()))
         return true;
     if (!SEL_EXCL())
         return false;
@@ -259,7 +351,7 @@ bool CRIACDX()
 
 bool CRIACDXEMP()
 {
-    if (!companyIndexMissing(sessionFolders()))
+    if (!companyIndexNeedsRebuild(sessionFolders()))
         return true;
     if (!SEL_EXCLEMP())
         return false;

@@ -1,17 +1,21 @@
 #pragma once
 // The index files of the main tables: after an exclusive-use test, the old
 // index files are erased and each table is packed and its tags created anew.
-// The shared registers are rebuilt when one of their index files is missing;
-// the company's cash book when its own is missing, or on demand.
+// The shared registers are rebuilt when one of their index files is missing or
+// unsound; the company's cash book when its own is, or on demand.
 #include "data/table_paths.h"
 #include "data/progress.h"
 
 namespace vz::data {
 
-// True when the index file of any shared table is missing (SEMPRE06, HISTORIC,
-// CONTAS) / of the company's cash book.
-bool sharedIndexMissing(const Folders& folders);
-bool companyIndexMissing(const Folders& folders);
+// True when the index file of any shared table (SEMPRE06, HISTORIC, CONTAS) /
+// of the company's cash book must be rebuilt: it is missing, flagged as left
+// half-written, fails the tree check, lacks a tag of the table's definition
+// (or holds it out of order or with another key), or a tag's key count
+// differs from the table's record count. Fewer keys than records while
+// another station has the table open is taken for a write under way.
+bool sharedIndexNeedsRebuild(const Folders& folders);
+bool companyIndexNeedsRebuild(const Folders& folders);
 
 // The exclusive-use tests: true when every table of the set opens exclusively.
 // They turn the exclusive-open setting on and leave it on, with all tables closed.
@@ -31,8 +35,8 @@ bool REORGANIZ2(Progress& progress, const Folders& folders);
 // The routines of the session (TMAE, TEMP). A table in use elsewhere ends the
 // program with its message; where the ending returns (tests), they return
 // false, and true otherwise.
-bool CRIACDX();    // rebuilds the shared indexes when one is missing
-bool CRIACDXEMP(); // rebuilds the company's index when it is missing
+bool CRIACDX();    // rebuilds the shared indexes when one needs it
+bool CRIACDXEMP(); // rebuilds the company's index when it needs it
 bool APAGACDX();
 bool APAGACDXEMP();
 bool SEL_EXCL();

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <exception>
 
 namespace vz::data {
 
@@ -36,12 +37,22 @@ private:
 
 void runInMeter(const QString& text, const QString& title, const std::function<void(Progress&)>& work)
 {
+    // An error of the routine leaves the dialog first: unwinding through the
+    // dialog's own event loop would leave the dialog pointing at a loop that
+    // is gone.
+    std::exception_ptr failure;
     gui::MSGMETER(
         [&](gui::TMeter& meter, gui::TSay& say, gui::TDialog& box, bool&) {
             MeterProgress progress(meter, say, box);
-            work(progress);
+            try {
+                work(progress);
+            } catch (...) {
+                failure = std::current_exception();
+            }
         },
         text, title);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace vz::data

@@ -1,6 +1,7 @@
 #pragma once
 // The GUI kit's progress dialog (MSGMETER) as the Progress of a table routine:
-// the routine runs at once inside the dialog, which closes when it returns.
+// the routine runs at once inside the dialog, which closes when it returns or
+// throws; what it throws comes out of runInMeter once the dialog is closed.
 #include "data/progress.h"
 
 #include <QString>

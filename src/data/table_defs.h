@@ -28,8 +28,7 @@ struct TableDef {
     std::vector<TagDef> tags; // in order: order n is the n-th tag
     QString stepText;         // progress text while the table's step starts
     QString checkText;        // progress text while its field names are compared
-    // A table created fresh (not from a rebuild copy) has its index file
-    // erased and gets its seed row.
+    // A table created fresh (not from a rebuild copy) gets its seed row.
     bool seededWhenCreated = false;
     std::vector<std::pair<std::string, std::string>> seed; // field, value
 };

@@ -1,12 +1,11 @@
 #include "entries/book.h"
 
-#include "data/table_paths.h"
 #include "data/session_folders.h"
+#include "data/shared_table.h"
 #include "data/table_defs.h"
 #include "platform/os/clock.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
-#include "platform/text/codepage.h"
 #include "registers/lookup.h"
 
 namespace vz::entries {
@@ -17,15 +16,10 @@ bool openBookTables()
     table::setExclusive(false);
     const data::Folders folders = data::sessionFolders();
     for (const data::TableDef* def : {&data::LIVCAIXA(), &data::HISTORIC(), &data::SEMPRE06(), &data::CONTAS()}) {
-        table::WorkArea* area =
-            table::use(data::tableFile(*def, folders, ".DBF"), def->alias, table::OpenMode::Shared);
-        if (!area) {
+        if (!data::openSharedWithIndex(*def, folders)) {
             table::closeAll();
             return false;
         }
-        area->ordListClear();
-        area->ordListAdd(data::tableFile(*def, folders, ".CDX"));
-        area->ordSetFocus(1);
     }
     table::WorkArea& cai = selectBook();
     cai.ordSetFocus(kOrderDate);
@@ -51,11 +45,6 @@ QString registerName(const registers::LookupDef& def, const QString& code)
 {
     registers::seekCode(def, code);
     return registers::currentName(def);
-}
-
-QString fieldText(const table::WorkArea& area, std::string_view field)
-{
-    return text::fromWindows1252(area.get(field).bytes());
 }
 
 } // namespace vz::entries

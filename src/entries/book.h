@@ -3,14 +3,10 @@
 // history texts, the company register and the accounts, opened shared in work
 // areas 1 to 4, which the book reports reopen and rely on.
 #include "platform/text/date.h"
+#include "registers/field_text.h"
 
 #include <QString>
 
-#include <string_view>
-
-namespace vz::table {
-class WorkArea;
-}
 namespace vz::registers {
 struct LookupDef;
 }
@@ -40,8 +36,7 @@ text::Date today();
 // is missing.
 QString registerName(const registers::LookupDef& def, const QString& code);
 
-// A character field of the current record as the screen shows it, as stored
-// (trailing blanks kept).
-QString fieldText(const table::WorkArea& area, std::string_view field);
+// The movement screen reads character fields as the registers do.
+using registers::fieldText;
 
 } // namespace vz::entries

@@ -20,6 +20,7 @@
 #include "platform/text/date_text.h"
 #include "platform/text/picture.h"
 #include "shell/sessao.h"
+#include "shell/texts.h"
 
 #include <QFont>
 
@@ -34,7 +35,7 @@ int dluX(int units) { return units * 3 / 2; }
 int dluY(int units) { return units * 13 / 8; }
 QRect dluRect(int x, int y, int width, int height) { return {dluX(x), dluY(y), dluX(width), dluY(height)}; }
 
-const QString kInformacao = QStringLiteral("Informação");
+using shell::kInformation;
 
 QFont fixedFont(int pixelHeight)
 {
@@ -78,7 +79,7 @@ void showTotals(const Totals& totals)
 // The check copy (1) and the official book (2) are not part of this version yet.
 void runReport(int)
 {
-    gui::MSGINFO(QStringLiteral("Relatório ainda não disponível nesta versão."), kInformacao);
+    gui::MSGINFO(shell::kReportNotAvailable, kInformation);
 }
 
 // The dialog DLG_MOVICAIXA.
@@ -151,7 +152,7 @@ private:
 void CONSUCAI1()
 {
     if (!openBookTables()) {
-        gui::MSGINFO(QStringLiteral("Arquivo está em uso em modo exclusivo"), kInformacao);
+        gui::MSGINFO(shell::kExclusiveInUse, kInformation);
         return;
     }
     {
@@ -202,7 +203,7 @@ void CONSUCAI1PES(gui::TXBrowse& browse)
 {
     const std::uint32_t first = startDateSearch();
     text::Date day;
-    if (gui::MSGGET(QStringLiteral("Procura"), QStringLiteral("Digite a Data"), day,
+    if (gui::MSGGET(shell::kSearchTitle, QStringLiteral("Digite a Data"), day,
                     registers::dataFolderFile(QStringLiteral("LUPA.BMP"))))
         searchDate(day, first);
     browse.setFocus();

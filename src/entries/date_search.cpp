@@ -4,6 +4,7 @@
 #include "platform/gui/msgbox.h"
 #include "platform/os/sound.h"
 #include "platform/table/workarea.h"
+#include "shell/texts.h"
 
 namespace vz::entries {
 
@@ -22,7 +23,7 @@ bool searchDate(const text::Date& day, std::uint32_t first)
         os::sound::confirmTones();
         return true;
     }
-    gui::MSGINFO(QStringLiteral("Data não foi encontrada !!!"), QStringLiteral("Informação"));
+    gui::MSGINFO(QStringLiteral("Data não foi encontrada !!!"), shell::kInformation);
     cai.goTo(first);
     return false;
 }

@@ -7,6 +7,7 @@
 #include "platform/gui/msgbox.h"
 #include "platform/table/workarea.h"
 #include "shell/sessao.h"
+#include "shell/texts.h"
 
 #include <QFont>
 
@@ -95,7 +96,7 @@ void CONSUCAI1INC(gui::TXBrowse& browse)
         Sessao::LSAVE.set(true);
         retry = !appendEntry(values);
         if (retry)
-            gui::MSGINFO(kAppendRefused, QStringLiteral("Informação"));
+            gui::MSGINFO(kAppendRefused, shell::kInformation);
         else
             browse.Refresh();
     }
@@ -146,8 +147,8 @@ void CONSUCAI1EXC(gui::TXBrowse& browse)
     if (!hasCurrentEntry(selectBook()))
         return;
     const QString question =
-        QStringLiteral("Deseja excluir este registro ? ") + Sessao::USUARIO.get() + QLatin1Char(' ');
-    if (!gui::MSGYESNO(question, QStringLiteral("Confirmação"))) {
+        shell::kDeleteQuestion + Sessao::USUARIO.get() + QLatin1Char(' ');
+    if (!gui::MSGYESNO(question, shell::kConfirmation)) {
         browse.Refresh();
         return;
     }

@@ -8,6 +8,7 @@
 #include "registers/register_form.h"
 #include "registers/register_records.h"
 #include "registers/register_screen.h"
+#include "shell/texts.h"
 
 namespace vz::registers {
 
@@ -184,7 +185,7 @@ void CAIXAEMP1VIS()
 void CAIXAEMP1EXC()
 {
     const RegisterDef& def = companyRegister();
-    if (!onRecord(def) || !gui::MSGYESNO(QStringLiteral("Deseja excluir este registro ?"), QStringLiteral("Confirmação")))
+    if (!onRecord(def) || !gui::MSGYESNO(QStringLiteral("Deseja excluir este registro ?"), shell::kConfirmation))
         return;
     if (!deleteCurrent(def))
         selectRegister(def.fields).goTop();

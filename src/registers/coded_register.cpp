@@ -7,6 +7,7 @@
 #include "registers/register_records.h"
 #include "registers/register_screen.h"
 #include "shell/sessao.h"
+#include "shell/texts.h"
 
 namespace vz::registers {
 
@@ -114,9 +115,9 @@ void deleteCoded(const CodedRegister& reg)
 {
     if (!onRecord(reg.def))
         return;
-    const QString question = QStringLiteral("Deseja excluir este registro ? ") + shell::Sessao::USUARIO.get() +
+    const QString question = shell::kDeleteQuestion + shell::Sessao::USUARIO.get() +
                              QLatin1Char(' ');
-    if (gui::MSGYESNO(question, QStringLiteral("Confirmação")))
+    if (gui::MSGYESNO(question, shell::kConfirmation))
         deleteCurrent(reg.def);
 }
 

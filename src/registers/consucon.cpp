@@ -1,6 +1,7 @@
 #include "registers/consucon.h"
 
 #include "registers/lookup_dialog.h"
+#include "shell/texts.h"
 
 namespace vz::registers {
 
@@ -24,7 +25,7 @@ const LookupDef& accountLookup()
         .codeButton = QStringLiteral("&Codigo"),
         .nameButton = QStringLiteral("&Nome"),
         .codePrompt = QStringLiteral("Digite o Código"),
-        .codeMiss = QStringLiteral("Codigo não Localizado !!!"),
+        .codeMiss = shell::kCodeNotFound,
         .orderBeforeAsking = false,
         .refocusAfterPick = true,
     };
@@ -37,5 +38,7 @@ bool PESQCON(bool doubleClickPick, const LookupCaller& caller)
 {
     return listLookup(accountLookup(), doubleClickPick, caller);
 }
+
+QString NOMECON(const LookupCaller& caller) { return nameOfEntryCode(accountLookup(), caller); }
 
 } // namespace vz::registers

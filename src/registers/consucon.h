@@ -12,4 +12,8 @@ bool CHECKCON(const LookupCaller& caller);
 // The account list ("Consulta de Contas"). Always true.
 bool PESQCON(bool doubleClickPick, const LookupCaller& caller);
 
+// The account name of the current cash entry's code, into the caller's name
+// buffer (VNOMECON); blanks when the code is missing.
+QString NOMECON(const LookupCaller& caller);
+
 } // namespace vz::registers

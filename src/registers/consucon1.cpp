@@ -1,6 +1,7 @@
 #include "registers/consucon1.h"
 
 #include "registers/consucon.h"
+#include "shell/texts.h"
 
 namespace vz::registers {
 
@@ -8,8 +9,8 @@ const CodedRegister& accountRegister()
 {
     static const CodedRegister reg = [] {
         LookupDef fields = accountLookup();
-        fields.codePrompt = QStringLiteral("Digite o Codigo");
-        fields.codeMiss = QStringLiteral("Codigo não Localizado !!!");
+        fields.codePrompt = shell::kTypeCode;
+        fields.codeMiss = shell::kCodeNotFound;
         return CodedRegister{
             .def = RegisterDef{data::CONTAS(), fields},
             .screenTitle = QStringLiteral("Cadastro de Contas"),

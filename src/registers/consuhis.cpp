@@ -3,12 +3,13 @@
 #include "platform/gui/msgbox.h"
 #include "registers/consucon.h"
 #include "registers/lookup_dialog.h"
+#include "shell/texts.h"
 
 namespace vz::registers {
 
 namespace {
 
-void notAvailable() { gui::MSGINFO(QStringLiteral("Rotina ainda não disponível nesta versão."), QStringLiteral("Informação")); }
+void notAvailable() { gui::MSGINFO(shell::kRoutineNotAvailable, shell::kInformation); }
 
 HistoryRegisterActions& installed()
 {
@@ -63,5 +64,7 @@ void setHistoryRegisterActions(HistoryRegisterActions actions)
     installed() = {orNotAvailable(std::move(actions.include)), orNotAvailable(std::move(actions.alter)),
                    orNotAvailable(std::move(actions.remove))};
 }
+
+QString NOMEHIS(const LookupCaller& caller) { return nameOfEntryCode(historyLookup(), caller); }
 
 } // namespace vz::registers

@@ -15,6 +15,10 @@ bool CHECKHIS(const LookupCaller& caller);
 // The history list ("Consulta de Historicos"). Always true.
 bool PESQHIS(bool doubleClickPick, const LookupCaller& caller);
 
+// The history text name of the current cash entry's code, into the caller's name
+// buffer (VNOMEHIS); blanks when the code is missing.
+QString NOMEHIS(const LookupCaller& caller);
+
 // The history register's operations as the list's "&Incluir", "&Alterar" and
 // "&Excluir" run them, on the list's table and current record. Until the
 // register installs its own, each says that it is not available yet.

@@ -1,6 +1,7 @@
 #include "registers/consuhis1.h"
 
 #include "registers/consuhis.h"
+#include "shell/texts.h"
 
 namespace vz::registers {
 
@@ -8,8 +9,8 @@ const CodedRegister& historyRegister()
 {
     static const CodedRegister reg = [] {
         LookupDef fields = historyLookup();
-        fields.codePrompt = QStringLiteral("Digite o Codigo");
-        fields.codeMiss = QStringLiteral("Codigo não Localizado !!!");
+        fields.codePrompt = shell::kTypeCode;
+        fields.codeMiss = shell::kCodeNotFound;
         return CodedRegister{
             .def = RegisterDef{data::HISTORIC(), fields},
             .screenTitle = QStringLiteral("Cadastro de Históricos"),

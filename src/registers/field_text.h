@@ -5,15 +5,15 @@
 
 #include <QString>
 
-#include <string>
+#include <string_view>
 
 namespace vz::registers {
 
 // A text as a character value, for seeks and field writes.
 table::Value characterValue(const QString& text);
 
-// A character field of the current record as the screen shows it, padded to
-// `width`; blanks at the end of the table.
-QString fieldText(const table::WorkArea& area, const std::string& field, int width);
+// A character field of the current record as the screen shows it: as stored
+// (trailing blanks kept, blanks at the end of the table), padded to `width`.
+QString fieldText(const table::WorkArea& area, std::string_view field, int width = 0);
 
 } // namespace vz::registers

@@ -1,6 +1,7 @@
 #include "registers/lookup.h"
 
 #include "data/session_folders.h"
+#include "data/table_defs.h"
 #include "platform/gui/control.h"
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
@@ -8,6 +9,7 @@
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
 #include "registers/field_text.h"
+#include "shell/texts.h"
 
 #include <QWidget>
 
@@ -15,7 +17,7 @@ namespace vz::registers {
 
 namespace {
 
-const QString kInformation = QStringLiteral("Informação");
+using shell::kInformation;
 
 void redraw(QWidget* control)
 {
@@ -133,6 +135,19 @@ bool findByName(const LookupDef& def, const QString& input)
     gui::MSGINFO(QStringLiteral("Nome não Localizado !!!"), kInformation);
     area.goTo(before);
     return false;
+}
+
+QString nameOfEntryCode(const LookupDef& def, const LookupCaller& caller)
+{
+    const std::string& book = data::LIVCAIXA().alias;
+    const table::WorkArea* entries = table::area(book);
+    if (!entries)
+        throw table::TableError(table::TableError::Kind::Usage, "lookup: no cash book open under the alias " + book);
+    seekCode(def, fieldText(*entries, def.codeField, def.codeWidth));
+    const QString name = currentName(def);
+    caller.name.set(name);
+    table::select(book);
+    return name;
 }
 
 } // namespace vz::registers

@@ -109,4 +109,10 @@ void changeOrder(const LookupDef& def, const QString& orderName);
 bool findByCode(const LookupDef& def, const QString& input);
 bool findByName(const LookupDef& def, const QString& input);
 
+// The register's name for the code of the current cash entry (the cash book
+// open under the alias cai, its field of the register's code name): sought in
+// order 1 of the register, put into the caller's name buffer and returned;
+// blanks when the code is not there. The cash book is selected again.
+QString nameOfEntryCode(const LookupDef& def, const LookupCaller& caller);
+
 } // namespace vz::registers

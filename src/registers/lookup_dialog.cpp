@@ -9,6 +9,7 @@
 #include "platform/gui/msgbox.h"
 #include "platform/gui/msgget.h"
 #include "platform/table/workarea.h"
+#include "shell/texts.h"
 
 #include <QFont>
 
@@ -105,7 +106,7 @@ void searchByCode(const LookupDef& def)
     } else {
         input = currentCode(def);
     }
-    if (gui::MSGGET(QStringLiteral("Procura"), def.codePrompt, input, dataFolderFile(QStringLiteral("LUPA.BMP"))))
+    if (gui::MSGGET(shell::kSearchTitle, def.codePrompt, input, dataFolderFile(QStringLiteral("LUPA.BMP"))))
         findByCode(def, input);
 }
 
@@ -115,7 +116,7 @@ void searchByName(const LookupDef& def)
     if (def.orderBeforeAsking)
         area.ordSetFocus(2);
     QString input(def.nameWidth, QLatin1Char(' '));
-    if (gui::MSGGET(QStringLiteral("Procura"), QStringLiteral("Digite o Nome"), input,
+    if (gui::MSGGET(shell::kSearchTitle, shell::kTypeName, input,
                     dataFolderFile(QStringLiteral("LUPA.BMP"))))
         findByName(def, input);
 }
@@ -134,7 +135,7 @@ bool listLookup(const LookupDef& def, bool doubleClickPick, const LookupCaller& 
 bool checkLookup(const LookupDef& def, const LookupCaller& caller, const std::vector<ListButton>& extraButtons)
 {
     if (!checkTypedCode(def, caller)) {
-        gui::MSGALERT(def.missMessage, QStringLiteral("Informação"));
+        gui::MSGALERT(def.missMessage, shell::kInformation);
         listLookup(def, true, caller, extraButtons);
     }
     takeCurrent(def, caller);

@@ -2,12 +2,14 @@
 
 #include "platform/gui/msgbox.h"
 #include "platform/os/sound.h"
+#include "platform/table/dbf_lock_layout.h"
 #include "platform/table/engine.h"
 #include "platform/table/lock.h"
 #include "platform/table/table_error.h"
 #include "platform/text/codepage.h"
 #include "registers/field_text.h"
 #include "shell/funcoes.h"
+#include "shell/texts.h"
 
 #include <cerrno>
 #include <chrono>
@@ -20,10 +22,7 @@ namespace vz::registers {
 
 namespace {
 
-// One byte below every range of the engine's lock schemes (records, file and
-// append locks lie at 0x40000000 and above), so the reservation lock never
-// meets a record lock another station keeps after an alter.
-constexpr table::LockRange kReservationRange{0x3FFFFFFFull, 1};
+constexpr table::LockRange kReservationRange = table::kCodeReservationLock;
 // Others hold it for one seek and one append: a short wait is enough.
 constexpr int kLockAttempts = 200;
 constexpr auto kLockPause = std::chrono::milliseconds(10);
@@ -120,19 +119,20 @@ bool validateNewCode(const RegisterDef& def, QString& code, CodeReservation& res
     const CodeReservation attempt = reserveCode(def, code);
     if (!attempt.code.isEmpty())
         code = attempt.code;
-    const QString information = QStringLiteral("Informação");
     switch (attempt.outcome) {
     case CodeOutcome::Reserved:
         reservation = attempt;
         return true;
     case CodeOutcome::Exists:
-        gui::MSGALERT(QStringLiteral("Atenção codigo já existe !!!"), information);
+        gui::MSGALERT(QStringLiteral("Atenção codigo já existe !!!"), shell::kInformation);
         return false;
     case CodeOutcome::Full:
-        gui::MSGALERT(QStringLiteral("Atenção, o último código já foi usado, digite um código livre !!!"), information);
+        gui::MSGALERT(QStringLiteral("Atenção, o último código já foi usado, digite um código livre !!!"),
+                      shell::kInformation);
         return false;
     case CodeOutcome::Busy:
-        gui::MSGALERT(QStringLiteral("Atenção, cadastro em uso por outra estação, tente novamente !!!"), information);
+        gui::MSGALERT(QStringLiteral("Atenção, cadastro em uso por outra estação, tente novamente !!!"),
+                      shell::kInformation);
         return false;
     }
     return false;

@@ -1,7 +1,7 @@
 #include "registers/register_records.h"
 
-#include "data/table_paths.h"
 #include "data/session_folders.h"
+#include "data/shared_table.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
 #include "registers/field_text.h"
@@ -31,12 +31,9 @@ void write(table::WorkArea& area, const FieldValues& values)
 
 } // namespace
 
-QString fieldText(const RegisterDef& def, const std::string& field)
+QString fieldText(const RegisterDef& def, std::string_view field)
 {
-    const table::WorkArea& area = selectRegister(def.fields);
-    const auto position = area.fieldPos(field);
-    const int width = position ? area.structure()[static_cast<std::size_t>(*position - 1)].length : 0;
-    return fieldText(area, field, width);
+    return fieldText(selectRegister(def.fields), field);
 }
 
 bool openRegister(const RegisterDef& def)
@@ -44,13 +41,11 @@ bool openRegister(const RegisterDef& def)
     table::closeAll();
     table::setExclusive(false);
     table::select(1);
-    const auto path = data::tableFile(def.table, data::sessionFolders(), ".DBF");
-    table::WorkArea* area = table::use(path, def.fields.alias, table::OpenMode::Shared, false);
+    table::WorkArea* area = data::openSharedWithIndex(def.table, data::sessionFolders());
     if (!area) {
         table::closeAll();
         return false;
     }
-    area->ordSetFocus(1);
     area->goTop();
     return true;
 }

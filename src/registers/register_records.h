@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,7 @@ using FieldValues = std::vector<std::pair<std::string, QString>>;
 
 // The text of a character field of the register's current record (blank at
 // its end), as wide as the field.
-QString fieldText(const RegisterDef& def, const std::string& field);
+QString fieldText(const RegisterDef& def, std::string_view field);
 
 // The screen's start: closes all tables, turns exclusive use off and opens the
 // register shared in work area 1 under its alias, in order 1 on its first

@@ -9,6 +9,7 @@
 #include "registers/register_form.h"
 #include "registers/register_records.h"
 #include "shell/funcoes.h"
+#include "shell/texts.h"
 
 #include <QFont>
 
@@ -16,7 +17,7 @@ namespace vz::registers {
 
 namespace {
 
-const QString kInformation = QStringLiteral("Informação");
+using shell::kInformation;
 
 // Layout of the screen, in layout units.
 constexpr int kButtonColumn = 290;
@@ -36,7 +37,7 @@ struct ScreenButton {
 
 void reportNotAvailable()
 {
-    gui::MSGINFO(QStringLiteral("Relatório ainda não disponível nesta versão."), kInformation);
+    gui::MSGINFO(shell::kReportNotAvailable, kInformation);
 }
 
 bool onRecord(const RegisterDef& def) { return !selectRegister(def.fields).eof(); }
@@ -44,7 +45,7 @@ bool onRecord(const RegisterDef& def) { return !selectRegister(def.fields).eof()
 void runRegisterScreen(const RegisterDef& def, const ScreenSpec& screen)
 {
     if (!openRegister(def)) {
-        gui::MSGINFO(QStringLiteral("Arquivo está em uso em modo exclusivo"), kInformation);
+        gui::MSGINFO(shell::kExclusiveInUse, kInformation);
         return;
     }
     gui::TDialog dialog(screen.title, 700, 400);

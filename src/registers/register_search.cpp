@@ -2,6 +2,7 @@
 
 #include "platform/gui/msgget.h"
 #include "platform/table/workarea.h"
+#include "shell/texts.h"
 
 namespace vz::registers {
 
@@ -13,8 +14,8 @@ bool searchRegister(const RegisterDef& def, const QString& orderText, SearchStar
         area.goTop();
     const bool byCode = orderText == fields.orderNames.value(0);
     QString input(byCode ? fields.codeWidth : fields.nameWidth, QLatin1Char(' '));
-    const QString prompt = byCode ? fields.codePrompt : QStringLiteral("Digite o Nome");
-    if (!gui::MSGGET(QStringLiteral("Procura"), prompt, input, dataFolderFile(QStringLiteral("LUPA.BMP"))))
+    const QString prompt = byCode ? fields.codePrompt : shell::kTypeName;
+    if (!gui::MSGGET(shell::kSearchTitle, prompt, input, dataFolderFile(QStringLiteral("LUPA.BMP"))))
         return false;
     return byCode ? findByCode(fields, input) : findByName(fields, input);
 }

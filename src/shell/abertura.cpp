@@ -5,6 +5,7 @@
 #include "data/indexa.h"
 #include "data/company_password.h"
 #include "data/session_folders.h"
+#include "data/shared_table.h"
 #include "data/table_defs.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/btnbmp.h"
@@ -16,16 +17,17 @@
 #include "platform/gui/say.h"
 #include "platform/gui/window.h"
 #include "platform/net/name_lookup.h"
+#include "platform/net/socket_layer.h"
 #include "platform/os/paths.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
-#include "platform/table/engine_paths.h"
 #include "platform/text/codepage.h"
 #include "registers/caixaemp.h"
 #include "shell/corget.h"
 #include "shell/icone.h"
 #include "shell/menu1.h"
 #include "shell/sessao.h"
+#include "shell/texts.h"
 
 #include <QFont>
 #include <QHostInfo>
@@ -35,8 +37,6 @@
 namespace vz::shell {
 
 namespace {
-
-const QString kInformation = QStringLiteral("Informação");
 
 bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -178,14 +178,10 @@ registers::LookupCaller companyCaller(QWidget* numberControl, QWidget* nameContr
 
 bool openCompanyRegister()
 {
-    const std::filesystem::path path = data::tableFile(data::SEMPRE06(), data::sessionFolders(), ".DBF");
-    table::WorkArea* area = table::use(path, data::SEMPRE06().alias, table::OpenMode::Shared);
-    if (!area) {
-        gui::MSGINFO(QStringLiteral("Arquivo está em uso em modo exclusivo"), kInformation);
+    if (!data::openSharedWithIndex(data::SEMPRE06(), data::sessionFolders())) {
+        gui::MSGINFO(kExclusiveInUse, kInformation);
         return false;
     }
-    area->ordListClear();
-    area->ordListAdd(table::structuralIndexPath(path));
     return true;
 }
 
@@ -236,9 +232,8 @@ bool openChosenCompany()
 
 void ABERTURA1()
 {
-    const QString system = QStringLiteral("Vazezar Edura Duvav");
-    Sessao::SIS.set(system);
-    Sessao::TSIS.set(system);
+    Sessao::SIS.set(kSystemName);
+    Sessao::TSIS.set(kSystemName);
     Sessao::USUARIO.set(QStringLiteral("Operador"));
 
     data::CRIADBFE();
@@ -270,9 +265,11 @@ void ABERTURA2()
     Sessao::TEMSENHA.set(false);
     const QString keptNumber = Sessao::VNUMREMP.get();
     const QString keptName = Sessao::VRASOEMP.get();
+    const QString keptFolder = Sessao::TEMP.get();
     const auto putBack = [&] {
         Sessao::VNUMREMP.set(keptNumber);
         Sessao::VRASOEMP.set(keptName);
+        Sessao::TEMP.set(keptFolder);
     };
     Sessao::VNUMREMP.set(QStringLiteral("  "));
     Sessao::VRASOEMP.set(QString());
@@ -286,8 +283,15 @@ void ABERTURA2()
         putBack();
         return;
     }
-    if (!openChosenCompany())
-        return;
+    // A company whose book cannot be used is not half opened: the current
+    // company stays whole while the error is shown.
+    try {
+        if (!openChosenCompany())
+            return;
+    } catch (const table::TableError&) {
+        putBack();
+        throw;
+    }
     if (gui::TWindow* window = OWND())
         window->setWindowTitle(mainWindowTitle());
     table::closeAll();
@@ -296,6 +300,10 @@ void ABERTURA2()
 QString TCPIP()
 {
     using namespace std::chrono_literals;
+    if (!net::socketLayerAvailable()) {
+        gui::MSGINFO(QStringLiteral("Erro na Autenticação de TCP/IP"), kInformation);
+        return QStringLiteral("#Error");
+    }
     QString address = QStringLiteral("0.0.0.0");
     for (const QHostAddress& candidate : net::lookupHost(QHostInfo::localHostName(), 2s)) {
         if (candidate.protocol() == QAbstractSocket::IPv4Protocol) {

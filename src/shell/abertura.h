@@ -25,7 +25,8 @@ bool ENTRADA();
 void ABERTURA2();
 
 // The machine's address for the dialogs' captions, padded to 15 characters;
-// "0.0.0.0" when its own name does not resolve.
+// "0.0.0.0" when its own name does not resolve. Without sockets: the box
+// "Erro na Autenticação de TCP/IP" and "#Error".
 QString TCPIP();
 
 // What the two company dialogs are built from (tests drive them through these).

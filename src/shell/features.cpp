@@ -6,6 +6,8 @@
 #include "registers/caixaemp1.h"
 #include "registers/consucon1.h"
 #include "registers/consuhis1.h"
+#include "shell/table_error_report.h"
+#include "shell/texts.h"
 
 #include <map>
 #include <string>
@@ -55,12 +57,12 @@ void runFeature(std::string_view name, const QString& argument)
 {
     const auto found = registry().find(name);
     if (found == registry().end() || !found->second) {
-        gui::MSGINFO(kRoutineNotAvailable, QStringLiteral("Informação"));
+        gui::MSGINFO(kRoutineNotAvailable, kInformation);
         return;
     }
     // A copy: the routine may register others while it runs.
     const RoutineWithText routine = found->second;
-    routine(argument);
+    runGuarded([&] { routine(argument); });
 }
 
 Routine featureAction(std::string_view name)

@@ -1,15 +1,14 @@
 #pragma once
 // The feature routines that the ribbon and the menus start, by name. A routine
 // not built yet answers with an information box instead.
+#include "shell/texts.h"
+
 #include <QString>
 
 #include <functional>
 #include <string_view>
 
 namespace vz::shell {
-
-// What a routine not built yet says, in a box titled "Informação".
-inline const QString kRoutineNotAvailable = QStringLiteral("Rotina ainda não disponível nesta versão.");
 
 using Routine = std::function<void()>;
 // A routine given one text (the address of RUNEXPL).
@@ -19,7 +18,8 @@ using RoutineWithText = std::function<void(const QString& argument)>;
 void registerFeature(std::string_view name, Routine routine);
 void registerFeature(std::string_view name, RoutineWithText routine);
 
-// Runs the routine of a name, or shows the "not available" box.
+// Runs the routine of a name, or shows the "not available" box. A table error
+// the routine meets is shown and its tables closed (runGuarded).
 void runFeature(std::string_view name, const QString& argument = {});
 // An action that runs the routine of a name.
 Routine featureAction(std::string_view name);

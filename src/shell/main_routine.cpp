@@ -11,6 +11,8 @@
 #include "shell/firewall.h"
 #include "shell/library_check.h"
 #include "shell/sessao.h"
+#include "shell/table_error_report.h"
+#include "shell/texts.h"
 #include "shell/update_check.h"
 
 #include <QLocale>
@@ -46,7 +48,7 @@ bool enterWorkingFolder()
         return true;
     gui::MSGSTOP(QStringLiteral("Não foi possível usar a pasta de dados ") +
                      QString::fromStdString(os::dataFolder().string()) + QStringLiteral(" !!!"),
-                 QStringLiteral("Problemas"));
+                 kProblems);
     return false;
 }
 
@@ -79,7 +81,14 @@ void MAIN()
     os::sound::play(os::resolve(QLatin1Char('\\') + Sessao::TMAE.get() + QStringLiteral("\\abertura.wav")));
 
     registerFeature("ABERTURA2", Routine(ABERTURA2));
-    ABERTURA1();
+    // A table that cannot be used at the opening (a damaged register, say)
+    // ends the run with a message instead of an abort.
+    try {
+        ABERTURA1();
+    } catch (const table::TableError& error) {
+        reportTableError(error, AfterError::ProgramEnds);
+        closeTablesAfterError();
+    }
 }
 
 } // namespace vz::shell

@@ -5,8 +5,9 @@
 
 namespace vz::shell {
 
-// Returns when the run is over: the main window has closed, or a check ended
-// the program before any table was opened.
+// Returns when the run is over: the main window has closed, a check ended
+// the program before any table was opened, or a table could not be used at
+// the opening (after a message naming it).
 void MAIN();
 
 // The data folder at the drive's root, made when an installer has not made it,

@@ -13,6 +13,7 @@
 #include "shell/icone.h"
 #include "shell/menu_items.h"
 #include "shell/sessao.h"
+#include "shell/texts.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -72,7 +73,7 @@ QString pathText(const std::filesystem::path& path) { return QString::fromStdStr
 
 bool confirmExit()
 {
-    return gui::MSGYESNO(QStringLiteral("Deseja Sair do Sistema?"), QStringLiteral("Pergunta"));
+    return gui::MSGYESNO(QStringLiteral("Deseja Sair do Sistema?"), kQuestion);
 }
 
 void addMessageBar(gui::TWindow& window)
@@ -88,7 +89,7 @@ void warnLowResolution(QSize screen)
     if (screen == QSize(640, 480))
         gui::MSGINFO(QStringLiteral("Resolução da Tela Atual é de 640x480, o sistema requer no mínimo 800x600, "
                                     "o sistema não funcionara adequadamente !!!"),
-                     QStringLiteral("Problemas"));
+                     kProblems);
 }
 
 // The selector picture over the background, stretched to the screen's size.

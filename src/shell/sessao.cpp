@@ -4,6 +4,7 @@
 #include "platform/os/paths.h"
 #include "platform/table/memvars.h"
 #include "platform/text/codepage.h"
+#include "shell/texts.h"
 
 namespace vz::shell {
 
@@ -32,12 +33,11 @@ void NumberVar::set(text::Decimal value) const { memvars::set(name_, Value(value
 
 void Sessao::reset()
 {
-    const QString system = QStringLiteral("Vazezar Edura Duvav");
     TMAE.set(QString::fromUtf8(os::kDataFolderName));
     VNUMREMP.set(QStringLiteral("  "));
     VRASOEMP.set(QString());
-    SIS.set(system);
-    TSIS.set(system);
+    SIS.set(kSystemName);
+    TSIS.set(kSystemName);
     USUARIO.set(QStringLiteral("Operador"));
     TVER.set(QStringLiteral("02.2016.02"));
     CDLL.set(QStringLiteral(".\\DLL\\"));

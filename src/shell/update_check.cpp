@@ -7,6 +7,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/settings.h"
 #include "shell/sessao.h"
+#include "shell/texts.h"
 #include "shell/versaosite.h"
 #include "shell/web_server.h"
 
@@ -60,7 +61,7 @@ StartupAction runUpdateCheck()
     const QString programVersion = Sessao::TVER.get();
     if (versionIsCurrent(*siteVersion, programVersion))
         return StartupAction::Continue;
-    if (!vz::gui::MSGYESNO(updateQuestion(*siteVersion, programVersion), QStringLiteral("Pergunta")))
+    if (!vz::gui::MSGYESNO(updateQuestion(*siteVersion, programVersion), kQuestion))
         return StartupAction::Continue;
     // The browser fetches the installer; the operator decides whether to run it.
     vz::net::openInBrowser(installerUrl());

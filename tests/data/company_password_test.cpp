@@ -75,9 +75,27 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"legacy clear value, wrong", "SENHA1    ", "SENHA2", false},
         MatchCase{"legacy clear value, prefix only", "SENHA1    ", "SENHA", false},
         MatchCase{"legacy clear value, full width", "ABCDEFGHIJ", "ABCDEFGHIJ", true},
+        MatchCase{"legacy clear value in the hash alphabet", "*ABC123./Z", "*ABC123./Z", true},
+        MatchCase{"legacy clear value in the hash alphabet, wrong", "*ABC123./Z", "*ABC123./Y", false},
+        MatchCase{"legacy clear value of nine digits", "*123456789", "*123456789", true},
         MatchCase{"blank stored, blank typed", "          ", "", true},
         MatchCase{"blank stored, something typed", "          ", "X", false}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::to_string(info.index); });
+
+// A clear value can only ever have matched a typed password, and the password
+// field turns letters into capitals: no clear value that opened a company has
+// a small letter, and every protected value has one.
+TEST(Senha, ProtectedFormIsNeverAWorkingClearValue)
+{
+    for (const char* legacy : {"*ABCDEFGHI", "*./0123456", "*Z9Z9Z9Z9Z", "*.........", "*ABC      "})
+        EXPECT_FALSE(isProtected(legacy)) << legacy;
+    for (int i = 0; i < 12; ++i) {
+        const std::string stored = protect("X" + std::to_string(i));
+        ASSERT_TRUE(isProtected(stored)) << stored;
+        EXPECT_NE(stored.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << stored;
+        EXPECT_TRUE(matches(stored, "X" + std::to_string(i))) << stored;
+    }
+}
 
 TEST(Senha, BlankPasswordStaysBlank)
 {

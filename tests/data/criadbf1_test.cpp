@@ -20,7 +20,7 @@ protected:
     void makeEveryTableWithItsIndex(Progress& progress, int& tctdcria)
     {
         ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
-        ASSERT_TRUE(sharedIndexMissing(folders));
+        ASSERT_TRUE(sharedIndexNeedsRebuild(folders));
         ASSERT_TRUE(REORGANIZA(progress, folders));
         ASSERT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
         ASSERT_TRUE(REORGANIZ2(progress, folders));
@@ -31,6 +31,13 @@ protected:
         const fs::path dbf = dataFolder() / "HISTORIC.DBF";
         makeTable(dbf, {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}}, {{{"CODIHIS", "001"}}});
         return dbf;
+    }
+    // HISTORIC and its rebuild copy are as they were in `before`.
+    void expectHistoricAndCopyAsBefore(const std::map<std::string, FileState>& before) const
+    {
+        const auto after = snapshot(dataFolder());
+        EXPECT_EQ(after.at("HISTORIC.DBF"), before.at("HISTORIC.DBF"));
+        EXPECT_EQ(after.at("HISTORIC.ALT"), before.at("HISTORIC.ALT"));
     }
 };
 
@@ -84,9 +91,9 @@ TEST_F(CriaDbfTest, SecondStartChangesNoFile)
     const auto before = snapshot(dataFolder());
 
     ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
-    EXPECT_FALSE(sharedIndexMissing(folders));
+    EXPECT_FALSE(sharedIndexNeedsRebuild(folders));
     ASSERT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
-    EXPECT_FALSE(companyIndexMissing(folders));
+    EXPECT_FALSE(companyIndexNeedsRebuild(folders));
 
     EXPECT_EQ(snapshot(dataFolder()), before);
 }
@@ -102,8 +109,8 @@ TEST_F(CriaDbfTest, DamagedIndexFilesDoNotStopTheChecks)
     EXPECT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
     EXPECT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
     // The index checks that follow see them as missing and rebuild them.
-    EXPECT_TRUE(sharedIndexMissing(folders));
-    EXPECT_TRUE(companyIndexMissing(folders));
+    EXPECT_TRUE(sharedIndexNeedsRebuild(folders));
+    EXPECT_TRUE(companyIndexNeedsRebuild(folders));
 }
 
 TEST_F(CriaDbfTest, FirstOpeningOfACompanyCreatesItsFolderAndAnEmptyBook)
@@ -164,6 +171,8 @@ TEST_P(HistoricRebuildTest, RebuildsOnlyWhenANameDiffers)
     ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done) << c.name;
 
     EXPECT_FALSE(fs::exists(dataFolder() / "HISTORIC.ALT")) << c.name;
+    for (const auto& [file, state] : snapshot(dataFolder()))
+        EXPECT_NE(fs::path(file).extension(), ".tmp") << c.name << ": " << file; // nothing built is left aside
     if (!c.rebuilt) {
         EXPECT_EQ(snapshot(dataFolder()).at("HISTORIC.DBF"), before.at("HISTORIC.DBF")) << c.name;
         EXPECT_TRUE(fs::exists(dataFolder() / "HISTORIC.CDX")) << c.name;
@@ -312,9 +321,7 @@ TEST_F(CriaDbfTest, CopyLeftByAnEarlierRebuildIsNeverOverwritten)
 
     EXPECT_EQ(result.outcome, CheckOutcome::CopyInTheWay);
     EXPECT_EQ(result.table, &HISTORIC());
-    const auto after = snapshot(dataFolder());
-    EXPECT_EQ(after.at("HISTORIC.DBF"), before.at("HISTORIC.DBF"));
-    EXPECT_EQ(after.at("HISTORIC.ALT"), before.at("HISTORIC.ALT"));
+    expectHistoricAndCopyAsBefore(before);
 }
 
 TEST_F(CriaDbfTest, RebuildInterruptedAfterTheRenameIsFinishedAtTheNextStart)
@@ -329,6 +336,100 @@ TEST_F(CriaDbfTest, RebuildInterruptedAfterTheRenameIsFinishedAtTheNextStart)
     EXPECT_FALSE(fs::exists(dataFolder() / "HISTORIC.ALT"));
     EXPECT_EQ(readRows(dataFolder() / "HISTORIC.DBF"),
               std::vector<Row>({{{"CODIHIS", "004"}, {"NOMEHIS", ""}, {"TIPOMOV", "S"}}}));
+}
+
+TEST_F(CriaDbfTest, TableCreatedAnewBesideItsOldIndexShowsNoPhantomRecords)
+{
+    RecordingProgress progress;
+    int tctdcria = 1;
+    ASSERT_NO_FATAL_FAILURE(makeEveryTableWithItsIndex(progress, tctdcria));
+    const fs::path book = companyFolder() / "LIVCAIXA.DBF";
+    const fs::path historic = dataFolder() / "HISTORIC.DBF";
+    makeTable(book, LIVCAIXA().fields,
+              {{{"DATAMOV", "20160105"}, {"VALORMO", "1.00"}}, {{"DATAMOV", "20160106"}, {"VALORMO", "2.00"}},
+               {{"DATAMOV", "20160107"}, {"VALORMO", "3.00"}}});
+    makeTable(historic, HISTORIC().fields, {{{"CODIHIS", "001"}}, {{"CODIHIS", "002"}}});
+    ASSERT_TRUE(REORGANIZA(progress, folders));
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    // The tables go, their index files stay.
+    fs::remove(book);
+    fs::remove(historic);
+
+    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+    ASSERT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+    ASSERT_TRUE(sharedIndexNeedsRebuild(folders));
+    ASSERT_TRUE(REORGANIZA(progress, folders));
+    ASSERT_TRUE(companyIndexNeedsRebuild(folders));
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+
+    for (int order = 1; order <= 4; ++order)
+        EXPECT_TRUE(columnInOrder(book, order, "VALORMO").empty()) << order;
+    for (int order = 1; order <= 2; ++order)
+        EXPECT_TRUE(columnInOrder(historic, order, "CODIHIS").empty()) << order;
+}
+
+// An empty HISTORIC beside its rebuild copy: what an earlier version left when
+// another station held the new table while it was to be refilled.
+class InterruptedRefillTest : public CriaDbfTest {
+protected:
+    void SetUp() override
+    {
+        CriaDbfTest::SetUp();
+        makeTable(dataFolder() / "HISTORIC.DBF", HISTORIC().fields, {});
+        makeTable(dataFolder() / "HISTORIC.ALT", {{"CODIHIS", 'C', 3, 0}, {"DESCRIC", 'C', 30, 0}, {"TIPOMOV", 'C', 1, 0}},
+                  {{{"CODIHIS", "004"}, {"DESCRIC", "X"}, {"TIPOMOV", "S"}},
+                   {{"CODIHIS", "005"}, {"TIPOMOV", "E"}, {"deleted", "*"}},
+                   {{"CODIHIS", "006"}, {"TIPOMOV", "E"}}});
+    }
+    const std::vector<Row> refilled{{{"CODIHIS", "004"}, {"NOMEHIS", ""}, {"TIPOMOV", "S"}},
+                                    {{"CODIHIS", "006"}, {"NOMEHIS", ""}, {"TIPOMOV", "E"}}};
+};
+
+TEST_F(InterruptedRefillTest, NextStartFinishesTheRefill)
+{
+    RecordingProgress progress;
+    int tctdcria = 1;
+
+    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+
+    EXPECT_EQ(readRows(dataFolder() / "HISTORIC.DBF"), refilled);
+    EXPECT_FALSE(fs::exists(dataFolder() / "HISTORIC.ALT"));
+    EXPECT_TRUE(sharedIndexNeedsRebuild(folders));
+}
+
+TEST_F(InterruptedRefillTest, StationHoldingTheEmptyTableDelaysTheRefillAndLosesNothing)
+{
+    ageFiles(dataFolder());
+    const auto before = snapshot(dataFolder());
+    RecordingProgress progress;
+    int tctdcria = 1;
+    {
+        OtherStation other(dataFolder() / "HISTORIC.DBF", table::OpenMode::Shared);
+        ASSERT_TRUE(other.granted());
+
+        const CheckResult result = CRIA_ARQ2(progress, folders, tctdcria);
+
+        EXPECT_EQ(result.outcome, CheckOutcome::TableInUse);
+        EXPECT_EQ(result.table, &HISTORIC());
+        expectHistoricAndCopyAsBefore(before);
+    }
+
+    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+    EXPECT_EQ(readRows(dataFolder() / "HISTORIC.DBF"), refilled);
+    EXPECT_FALSE(fs::exists(dataFolder() / "HISTORIC.ALT"));
+}
+
+TEST_F(InterruptedRefillTest, TableWithRecordsBesideItsCopyIsLeftAsItIs)
+{
+    makeTable(dataFolder() / "HISTORIC.DBF", HISTORIC().fields, {{{"CODIHIS", "004"}, {"TIPOMOV", "S"}}});
+    ageFiles(dataFolder());
+    const auto before = snapshot(dataFolder());
+    RecordingProgress progress;
+    int tctdcria = 1;
+
+    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+
+    expectHistoricAndCopyAsBefore(before);
 }
 
 } // namespace

@@ -38,8 +38,8 @@ TEST_F(PeerTablesTest, PassTheChecksUntouched)
 
     EXPECT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
     EXPECT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
-    EXPECT_FALSE(sharedIndexMissing(folders));
-    EXPECT_FALSE(companyIndexMissing(folders));
+    EXPECT_FALSE(sharedIndexNeedsRebuild(folders));
+    EXPECT_FALSE(companyIndexNeedsRebuild(folders));
 
     EXPECT_EQ(snapshot(dataFolder()), before);
 }

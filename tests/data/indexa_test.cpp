@@ -3,11 +3,14 @@
 #include "data_helper.h"
 #include "data/criadbf1.h"
 #include "data/table_defs.h"
+#include "platform/table/cdx_file.h"
+#include "platform/table/cdx_header.h"
 #include "platform/table/engine.h"
 #include "support/other_station.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace vz::data::test {
 namespace {
@@ -48,7 +51,7 @@ TEST_F(IndexaTest, MissingHistoryIndexRebuildsAllSixSharedTags)
     // Deleted again after the first rebuild: the second one must pack it away.
     table::use(dataFolder() / "HISTORIC.DBF", "H", table::OpenMode::Exclusive)->deleteRecord();
     table::closeAll();
-    ASSERT_TRUE(sharedIndexMissing(folders));
+    ASSERT_TRUE(sharedIndexNeedsRebuild(folders));
     progress = {};
 
     ASSERT_TRUE(REORGANIZA(progress, folders));
@@ -59,7 +62,7 @@ TEST_F(IndexaTest, MissingHistoryIndexRebuildsAllSixSharedTags)
               std::vector<std::string>({"HISTORI1=codihis", "HISTORI2=nomehis"}));
     EXPECT_EQ(readTags(dataFolder() / "CONTAS.CDX"),
               std::vector<std::string>({"CONTAS1=codicon", "CONTAS2=nomecon"}));
-    EXPECT_FALSE(sharedIndexMissing(folders));
+    EXPECT_FALSE(sharedIndexNeedsRebuild(folders));
     EXPECT_EQ(readRows(dataFolder() / "SEMPRE06.DBF").size(), 2u);
     EXPECT_EQ(readRows(dataFolder() / "HISTORIC.DBF").size(), 1u);
     EXPECT_EQ(readRows(dataFolder() / "CONTAS.DBF").size(), 1u);
@@ -87,23 +90,23 @@ TEST_F(IndexaTest, DamagedIndexFilesCountAsMissing)
     RecordingProgress progress;
     ASSERT_TRUE(REORGANIZA(progress, folders));
     ASSERT_TRUE(REORGANIZ2(progress, folders));
-    ASSERT_FALSE(sharedIndexMissing(folders));
-    ASSERT_FALSE(companyIndexMissing(folders));
+    ASSERT_FALSE(sharedIndexNeedsRebuild(folders));
+    ASSERT_FALSE(companyIndexNeedsRebuild(folders));
 
     // A file cut short, as a crash in the middle of a write could leave it.
     fs::resize_file(companyFolder() / "LIVCAIXA.CDX", 100);
-    EXPECT_TRUE(companyIndexMissing(folders));
+    EXPECT_TRUE(companyIndexNeedsRebuild(folders));
     // Garbage where the header of a shared index was.
     const fs::path contas = dataFolder() / "CONTAS.CDX";
     const auto size = fs::file_size(contas);
     fs::remove(contas);
     { std::ofstream(contas, std::ios::binary) << std::string(size, '\xFF'); }
-    EXPECT_TRUE(sharedIndexMissing(folders));
+    EXPECT_TRUE(sharedIndexNeedsRebuild(folders));
 
     ASSERT_TRUE(REORGANIZA(progress, folders));
     ASSERT_TRUE(REORGANIZ2(progress, folders));
-    EXPECT_FALSE(sharedIndexMissing(folders));
-    EXPECT_FALSE(companyIndexMissing(folders));
+    EXPECT_FALSE(sharedIndexNeedsRebuild(folders));
+    EXPECT_FALSE(companyIndexNeedsRebuild(folders));
     EXPECT_EQ(readTags(dataFolder() / "CONTAS.CDX"),
               std::vector<std::string>({"CONTAS1=codicon", "CONTAS2=nomecon"}));
 }
@@ -161,6 +164,148 @@ TEST_F(IndexaTest, SharedTableOpenElsewhereStopsTheSharedRebuild)
     EXPECT_FALSE(REORGANIZA(progress, folders));
 
     EXPECT_EQ(snapshot(dataFolder()), before);
+}
+
+// An index file damaged in one way, beside the cash book of makeCashBook().
+struct IndexCase {
+    const char* name;
+    std::function<void(const fs::path& folder)> damage;
+    bool rebuilt;
+};
+
+void PrintTo(const IndexCase& c, std::ostream* out) { *out << c.name; }
+
+// Takes the first key out of tag n (0-based) of the book's index.
+void dropFirstKey(const fs::path& folder, int tag)
+{
+    const auto index = table::CdxFile::open(folder / "LIVCAIXA.CDX", table::OpenMode::Exclusive);
+    const auto first = index->first(tag);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(index->removeKey(tag, *first));
+}
+
+// The book's index built from the tags given, in this order.
+void buildTags(const fs::path& folder, const std::vector<table::TagSpec>& tags)
+{
+    fs::remove(folder / "LIVCAIXA.CDX");
+    table::use(folder / "LIVCAIXA.DBF", "B", table::OpenMode::Exclusive)->ordCreate({}, tags);
+    table::closeAll();
+}
+
+class CompanyIndexTest : public IndexaTest, public ::testing::WithParamInterface<IndexCase> {};
+
+TEST_P(CompanyIndexTest, IndexIsRebuiltOnlyWhenUnsound)
+{
+    const IndexCase& c = GetParam();
+    makeCashBook();
+    RecordingProgress progress;
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    c.damage(companyFolder());
+    ageFiles(companyFolder());
+    const auto before = snapshot(companyFolder());
+
+    EXPECT_EQ(companyIndexNeedsRebuild(folders), c.rebuilt);
+
+    EXPECT_EQ(snapshot(companyFolder()), before); // judging changes nothing
+    if (!c.rebuilt)
+        return;
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    EXPECT_FALSE(companyIndexNeedsRebuild(folders));
+    // Every order walks every record of the table, once.
+    const fs::path dbf = companyFolder() / "LIVCAIXA.DBF";
+    const auto rows = readRows(dbf);
+    for (int order = 1; order <= 4; ++order)
+        EXPECT_EQ(columnInOrder(dbf, order, "VALORMO").size(), rows.size()) << order;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompanyIndexTest,
+    ::testing::Values(
+        IndexCase{"sound", [](const fs::path&) {}, false},
+        IndexCase{"a tag missing",
+                  [](const fs::path& folder) {
+                      buildTags(folder, {{"livcai1", "datamov"}, {"livcai2", "dtos(datamov)+tipomov"},
+                                         {"livcai3", "codihis"}});
+                  },
+                  true},
+        IndexCase{"tags out of order",
+                  [](const fs::path& folder) {
+                      buildTags(folder, {{"livcai2", "dtos(datamov)+tipomov"}, {"livcai1", "datamov"},
+                                         {"livcai3", "codihis"}, {"livcai4", "codicon"}});
+                  },
+                  true},
+        IndexCase{"a tag with another key",
+                  [](const fs::path& folder) {
+                      buildTags(folder, {{"livcai1", "datamov"}, {"livcai2", "dtos(datamov)+tipomov"},
+                                         {"livcai3", "codicon"}, {"livcai4", "codicon"}});
+                  },
+                  true},
+        IndexCase{"a further tag after the defined ones",
+                  [](const fs::path& folder) {
+                      buildTags(folder, {{"livcai1", "datamov"}, {"livcai2", "dtos(datamov)+tipomov"},
+                                         {"livcai3", "codihis"}, {"livcai4", "codicon"}, {"extra", "histor1"}});
+                  },
+                  false},
+        IndexCase{"first tag one key short", [](const fs::path& folder) { dropFirstKey(folder, 0); }, true},
+        IndexCase{"last tag one key short", [](const fs::path& folder) { dropFirstKey(folder, 3); }, true},
+        IndexCase{"keys naming records the table lacks",
+                  [](const fs::path& folder) {
+                      // A shorter table written apart from the index, which then comes back.
+                      fs::rename(folder / "LIVCAIXA.CDX", folder / "KEPT.CDX");
+                      makeTable(folder / "LIVCAIXA.DBF", LIVCAIXA().fields,
+                                {{{"DATAMOV", "20160110"}, {"TIPOMOV", "S"}, {"VALORMO", "10.00"}},
+                                 {{"DATAMOV", "20160105"}, {"TIPOMOV", "S"}, {"VALORMO", "1.00"}}});
+                      fs::rename(folder / "KEPT.CDX", folder / "LIVCAIXA.CDX");
+                  },
+                  true},
+        IndexCase{"flagged as left half-written",
+                  [](const fs::path& folder) {
+                      std::fstream file(folder / "LIVCAIXA.CDX", std::ios::in | std::ios::out | std::ios::binary);
+                      file.seekp(static_cast<std::streamoff>(table::kCdxWritingMarkAt));
+                      file.write(table::kCdxWritingMark, sizeof table::kCdxWritingMark);
+                  },
+                  true},
+        IndexCase{"a tree page overwritten",
+                  [](const fs::path& folder) {
+                      std::fstream file(folder / "LIVCAIXA.CDX", std::ios::in | std::ios::out | std::ios::binary);
+                      file.seekp(static_cast<std::streamoff>(fs::file_size(folder / "LIVCAIXA.CDX") - 512));
+                      file << std::string(512, '\x7F');
+                  },
+                  true},
+        IndexCase{"missing", [](const fs::path& folder) { fs::remove(folder / "LIVCAIXA.CDX"); }, true}),
+    [](const ::testing::TestParamInfo<IndexCase>& info) { return std::to_string(info.index); });
+
+TEST_F(IndexaTest, SharedRegisterWithATagShortOfKeysIsRebuiltAtStartUp)
+{
+    makeSharedTables();
+    RecordingProgress progress;
+    ASSERT_TRUE(REORGANIZA(progress, folders));
+    ASSERT_FALSE(sharedIndexNeedsRebuild(folders));
+    {
+        const auto index = table::CdxFile::open(dataFolder() / "CONTAS.CDX", table::OpenMode::Exclusive);
+        ASSERT_TRUE(index->removeKey(1, *index->first(1)));
+    }
+
+    EXPECT_TRUE(sharedIndexNeedsRebuild(folders));
+    ASSERT_TRUE(REORGANIZA(progress, folders));
+    EXPECT_FALSE(sharedIndexNeedsRebuild(folders));
+}
+
+TEST_F(IndexaTest, KeysShortWhileAnotherStationAppendsAreLeftToAFreeStart)
+{
+    makeCashBook();
+    RecordingProgress progress;
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    const fs::path dbf = companyFolder() / "LIVCAIXA.DBF";
+    {
+        // A record appended and not yet written: its keys come with its first write.
+        OtherStation appending(dbf, table::OpenMode::Shared, [](table::WorkArea& area) { return area.append(); });
+        ASSERT_TRUE(appending.granted());
+
+        EXPECT_FALSE(companyIndexNeedsRebuild(folders));
+    }
+    // The station is gone and its record never got its keys.
+    EXPECT_TRUE(companyIndexNeedsRebuild(folders));
 }
 
 } // namespace

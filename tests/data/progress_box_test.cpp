@@ -1,6 +1,7 @@
 #include "data/progress_box.h"
 
 #include "platform/gui/meter.h"
+#include "platform/table/table_error.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -43,6 +44,20 @@ TEST(Medidor, RoutineRunsInsideTheProgressDialogWhichShowsWhatItSets)
     EXPECT_EQ(shownTotal, 5);
     EXPECT_EQ(shownPosition, 5);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // closed when the routine returned
+}
+
+// A damaged table met inside the dialog: the error reaches the caller, the
+// dialog is gone and the program goes on.
+TEST(Medidor, ErrorOfTheRoutineComesOutOnceTheDialogIsClosed)
+{
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_THROW(runInMeter(QStringLiteral("Criando Arquivos."), QStringLiteral(" Arquivos 1/1"),
+                                [](Progress&) {
+                                    throw table::TableError(table::TableError::Kind::Corrupt, "not a valid table");
+                                }),
+                     table::TableError);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <utility>
+
 namespace vz::registers {
 namespace {
 
@@ -197,6 +200,41 @@ TEST_F(LookupTest, LookupWithoutItsTableOpenIsAnError)
     table::closeArea("con");
     Buffers buffers{QStringLiteral("1"), {}, {}};
     EXPECT_THROW(checkTypedCode(accountLookup(), buffers.caller()), table::TableError);
+}
+
+// The names of the current cash entry's account and history text: found, or
+// blank for a code the register lacks; the cash book stays selected.
+TEST_F(LookupTest, EntryCodesGiveTheirRegisterNames)
+{
+    const std::filesystem::path book = folder.dataFolder() / "LIVCAIXA.DBF";
+    table::create(book, data::LIVCAIXA().fields);
+    table::WorkArea* cai = table::use(book, data::LIVCAIXA().alias, table::OpenMode::Exclusive);
+    ASSERT_TRUE(cai);
+    for (const auto& [account, history] : {std::pair{"010", "005"}, std::pair{"099", "098"}}) {
+        cai->append();
+        cai->put("CODICON", table::Value(account));
+        cai->put("CODIHIS", table::Value(history));
+        cai->commit();
+    }
+    struct Case {
+        std::uint32_t entry;
+        QString account;
+        QString history;
+    };
+    for (const Case& c : {Case{1, QStringLiteral("BANCO"), QStringLiteral("AÇÚCAR")}, Case{2, {}, {}}}) {
+        table::select(data::LIVCAIXA().alias)->goTo(c.entry);
+        Buffers accountBuffers{{}, QStringLiteral("X"), {}};
+        Buffers historyBuffers{{}, QStringLiteral("X"), {}};
+
+        EXPECT_EQ(NOMECON(accountBuffers.caller()), c.account.leftJustified(40)) << c.entry;
+        EXPECT_EQ(NOMEHIS(historyBuffers.caller()), c.history.leftJustified(30)) << c.entry;
+
+        EXPECT_EQ(accountBuffers.name, c.account.leftJustified(40)) << c.entry;
+        EXPECT_EQ(historyBuffers.name, c.history.leftJustified(30)) << c.entry;
+        ASSERT_TRUE(table::current());
+        EXPECT_EQ(table::current()->alias(), "CAI");
+        EXPECT_EQ(table::current()->recNo(), c.entry);
+    }
 }
 
 } // namespace

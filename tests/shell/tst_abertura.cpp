@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <fstream>
 #include <memory>
+#include <sys/resource.h>
 
 namespace vz::shell {
 
@@ -259,6 +261,29 @@ private slots:
         QVERIFY(table::current() == nullptr); // every table closed at the end
     }
 
+    // The book of the chosen company cannot be read: the error goes up to the
+    // feature guard and the current company stays whole.
+    void changeToACompanyWithADamagedBookKeepsTheCurrentOne()
+    {
+        Sessao::VNUMREMP.set(QStringLiteral("01"));
+        Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO"));
+        Sessao::TEMP.set(QStringLiteral("EMP01"));
+        std::filesystem::create_directories(folder_->dataFolder() / "EMP12");
+        std::ofstream(folder_->dataFolder() / "EMP12" / "LIVCAIXA.DBF", std::ios::binary) << "\x03\x7E";
+        DialogDriver driver;
+        driver.when(QStringLiteral("MUDAEMPRESA"), [](QWidget& dialog) {
+            typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("12"), Qt::Key_Tab);
+            press(dialog, QStringLiteral("&Ok"));
+        });
+
+        QVERIFY_THROWS_EXCEPTION(table::TableError, ABERTURA2());
+
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("01"));
+        QCOMPARE(Sessao::VRASOEMP.get(), QStringLiteral("EMPRESA DEMONSTRACAO"));
+        QCOMPARE(Sessao::TEMP.get(), QStringLiteral("EMP01"));
+    }
+
     void registerHeldExclusivelyElsewhere()
     {
         const OtherStation holder(SharedRegisters::tablePath(data::SEMPRE06()), table::OpenMode::Exclusive);
@@ -284,6 +309,21 @@ private slots:
         const QString address = TCPIP();
         QCOMPARE(address.size(), 15);
         QVERIFY(!QHostAddress(address.trimmed()).isNull());
+        QVERIFY(boxes_->shown().empty());
+    }
+
+    // A process that cannot make a socket (here: no descriptor left to it).
+    void addressWithoutSocketsIsAnError()
+    {
+        QVERIFY(vz::test::inChild([] {
+            gui::BoxScript boxes;
+            const rlimit none{0, 0};
+            if (setrlimit(RLIMIT_NOFILE, &none) != 0)
+                return false;
+            const std::vector<gui::ShownBox> expected{
+                {gui::BoxKind::Info, QStringLiteral("Erro na Autenticação de TCP/IP"), QStringLiteral("Informação")}};
+            return TCPIP() == QStringLiteral("#Error") && boxes.shown() == expected;
+        }));
     }
 
 private:

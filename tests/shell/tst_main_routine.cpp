@@ -6,6 +6,7 @@
 #include "platform/table/engine.h"
 #include "shell/main_routine.h"
 #include "shell/sessao.h"
+#include "shell/table_error_report.h"
 #include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/process_state.h"
@@ -62,6 +63,43 @@ private slots:
         QCOMPARE(sounds.sounds().size(), std::size_t(1));
         QCOMPARE(sounds.sounds().front().filename(), fs::path("abertura.wav"));
         QCOMPARE(vz::table::current(), nullptr);
+    }
+
+    // A company register cut short: the opening says so and the run ends
+    // cleanly, before the opening dialog.
+    void damagedRegisterEndsTheStartWithAMessage()
+    {
+        vz::test::TempFolder drive;
+        const vz::test::ScopedWorkingFolder workingFolder(fs::current_path());
+        const vz::test::ScopedEnv driveSetting("VAZEZAR_DRIVE", drive.path().c_str());
+        const vz::test::ScopedEnv offline("VAZEZAR_PUBLIC_TEST_HOST", "nowhere.invalid");
+        const fs::path data = drive.path() / "DUDUD";
+        fs::create_directories(data / "DLL");
+        std::ofstream(data / "DLL" / "DLLINSCE32.DLL") << "MZ";
+        std::ofstream(data / "SEMPRE06.DBF", std::ios::binary) << std::string("\x03\x7E\x0C\x0E", 4);
+
+        vz::gui::BoxScript boxes;
+        vz::os::sound::Recorder sounds;
+        vz::test::DialogDriver driver;
+        bool opened = false;
+        driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
+            opened = true;
+            dialog.close();
+        });
+
+        vz::shell::MAIN();
+
+        QVERIFY(!opened);
+        QCOMPARE(boxes.shown().size(), std::size_t(1) + 1); // the progress box, then the message
+        const vz::gui::ShownBox& message = boxes.shown().back();
+        QCOMPARE(message.kind, vz::gui::BoxKind::Stop);
+        QCOMPARE(message.title, vz::shell::kTableErrorTitle);
+        QVERIFY2(message.text.startsWith(QStringLiteral("O arquivo ")), qPrintable(message.text));
+        QVERIFY2(message.text.endsWith(QStringLiteral(" está danificado e não pode ser lido.\r\n") +
+                                       vz::shell::kProgramEnds),
+                 qPrintable(message.text));
+        QCOMPARE(vz::table::current(), nullptr);
+        QCOMPARE(fs::file_size(data / "SEMPRE06.DBF"), std::uintmax_t(4)); // left for the operator to see to
     }
 };
 

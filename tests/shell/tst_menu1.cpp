@@ -10,7 +10,9 @@
 #include "platform/gui/ribbon.h"
 #include "platform/gui/window.h"
 #include "platform/os/paths.h"
+#include "platform/table/engine.h"
 #include "shell/features.h"
+#include "shell/table_error_report.h"
 #include "shell/menu1.h"
 #include "shell/sessao.h"
 #include "support/process_state.h"
@@ -196,6 +198,33 @@ private slots:
         }));
         QCOMPARE(runs, 1);
         QVERIFY(boxes.shown().empty());
+    }
+
+    // A feature meets a damaged index as the book opens: the operator is told
+    // what to do, its tables are closed and the main window goes on.
+    void tableErrorInAFeatureLeavesTheMainWindowWorking()
+    {
+        const std::filesystem::path company = drive_.path() / "DUDUD" / "EMP01";
+        std::filesystem::create_directories(company);
+        table::create(company / "LIVCAIXA.DBF", {{"CODIHIS", 'C', 3, 0}});
+        int runs = 0;
+        shell::registerFeature("CONSUCAI1", [&] {
+            ++runs;
+            QVERIFY(table::use(company / "LIVCAIXA.DBF", "cai", table::OpenMode::Shared));
+            throw table::TableError(table::TableError::Kind::Corrupt, "damaged page", company / "LIVCAIXA.CDX");
+        });
+        gui::BoxScript boxes;
+        QVERIFY(runMainWindow({1024, 768}, [&](gui::TWindow& window) {
+            clickEntry(window, kRibbon[0]);
+            QVERIFY(window.isVisible());
+            QCOMPARE(table::area("cai"), nullptr);
+            clickEntry(window, kRibbon[0]); // the ribbon answers again
+        }));
+        QCOMPARE(runs, 2);
+        const ShownBox damaged{BoxKind::Stop,
+                               shell::kBookIndexDamaged.arg(QStringLiteral("\\DUDUD\\EMP01\\LIVCAIXA.DBF")),
+                               shell::kTableErrorTitle};
+        QCOMPARE(boxes.shown(), std::vector<ShownBox>({damaged, damaged}));
     }
 
     void exitQuestion_data()

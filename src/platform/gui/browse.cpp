@@ -1,5 +1,6 @@
 #include "platform/gui/browse.h"
 
+#include "platform/gui/held_failure.h"
 #include "platform/table/engine.h"
 
 #include <QKeyEvent>
@@ -25,7 +26,8 @@ TXBrowse::TXBrowse(QWidget* parent, const QString& name, std::string alias)
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setRange(kBarTop, kBarBottom);
     verticalScrollBar()->setPageStep(1);
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TXBrowse::scrollAction);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this](int action) { guarded([&] { scrollAction(action); }); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
@@ -239,6 +241,11 @@ void TXBrowse::scrollAction(int action)
 
 void TXBrowse::keyPressEvent(QKeyEvent* event)
 {
+    guarded([&] { moveByKey(event); });
+}
+
+void TXBrowse::moveByKey(QKeyEvent* event)
+{
     switch (event->key()) {
     case Qt::Key_Up: GoUp(); break;
     case Qt::Key_Down: GoDown(); break;
@@ -268,7 +275,7 @@ void TXBrowse::mousePressEvent(QMouseEvent* event)
 {
     const int row = rowAt(event->position().toPoint().y());
     if (row >= 0 && row != cursor_)
-        move(row - cursor_);
+        guarded([&] { move(row - cursor_); });
     QAbstractScrollArea::mousePressEvent(event);
 }
 
@@ -277,17 +284,19 @@ void TXBrowse::mouseDoubleClickEvent(QMouseEvent* event)
     const int row = rowAt(event->position().toPoint().y());
     if (row < 0)
         return;
-    if (row != cursor_)
-        move(row - cursor_);
-    if (onDblClick_)
-        onDblClick_();
+    guarded([&] {
+        if (row != cursor_)
+            move(row - cursor_);
+        if (onDblClick_)
+            onDblClick_();
+    });
 }
 
 void TXBrowse::wheelEvent(QWheelEvent* event)
 {
     const int steps = event->angleDelta().y() / 120;
     if (steps != 0)
-        move(-3L * steps);
+        guarded([&] { move(-3L * steps); });
     event->accept();
 }
 
@@ -295,7 +304,7 @@ void TXBrowse::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateHorizontalRange();
-    Refresh();
+    guarded([this] { Refresh(); });
 }
 
 void TXBrowse::focusInEvent(QFocusEvent* event)

@@ -74,6 +74,8 @@ private:
     // follows by as many rows as the record really moved.
     void move(long count);
     void scrollAction(int action);
+    // The keys of the browse: moves, Enter; the rest goes to the dialog.
+    void moveByKey(QKeyEvent* event);
     void updateHorizontalRange();
     int shownWidth(const BrowseColumn& column) const;
     int rowHeight() const;

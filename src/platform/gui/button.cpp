@@ -1,5 +1,7 @@
 #include "platform/gui/button.h"
 
+#include "platform/gui/held_failure.h"
+
 #include <QKeyEvent>
 
 namespace vz::gui {
@@ -41,7 +43,7 @@ void connectAction(QAbstractButton& button, const std::function<void()>& action)
         if (!pressAccepted(button))
             return;
         if (action)
-            action();
+            guarded(action);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/gui/combobox.h"
 
+#include "platform/gui/held_failure.h"
+
 #include <QKeyEvent>
 
 namespace vz::gui {
@@ -16,7 +18,7 @@ TComboBox::TComboBox(QWidget* parent, const QString& name, Binding<QString> valu
         if (value_.set)
             value_.set(itemText(index));
         if (onChange_)
-            onChange_();
+            guarded(onChange_);
     });
 }
 

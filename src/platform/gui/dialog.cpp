@@ -1,8 +1,10 @@
 #include "platform/gui/dialog.h"
 
 #include "platform/gui/control.h"
+#include "platform/gui/held_failure.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QScreen>
 #include <QTimer>
 
@@ -36,11 +38,24 @@ bool TDialog::Activate(std::function<void()> onInit, std::function<bool()> valid
     move(area.center() - rect().center());
     evalWhenAll(*this);
     if (onInit)
-        QTimer::singleShot(0, this, [onInit = std::move(onInit)] { onInit(); });
-    const bool accepted = exec() == QDialog::Accepted;
+        QTimer::singleShot(0, this, [onInit = std::move(onInit)] { guarded(onInit); });
+    // A loop of our own rather than exec(): a failure held by an event handler
+    // ends it, and the dialog must survive that to be closed and destroyed.
+    setResult(QDialog::Rejected);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    {
+        QEventLoop loop;
+        const HeldFailureScope scope(loop);
+        connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::DialogExec);
+    }
+    hide();
+    const bool accepted = result() == QDialog::Accepted;
     // Give the window below its activation back (some platforms leave none active).
     if (QWidget* below = parentWidget())
         below->window()->activateWindow();
+    rethrowHeldFailure();
     return accepted;
 }
 
@@ -52,7 +67,7 @@ bool TDialog::End(bool ok)
 
 void TDialog::done(int result)
 {
-    if (valid_ && !valid_())
+    if (valid_ && !guarded(false, valid_))
         return;
     QDialog::done(result);
 }

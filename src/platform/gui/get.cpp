@@ -1,5 +1,7 @@
 #include "platform/gui/get.h"
 
+#include "platform/gui/held_failure.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -162,7 +164,7 @@ bool TGet::LostFocus(QWidget* newFocus)
 bool TGet::checkLeaving()
 {
     const bool readable = Assign();
-    if (!readable || (valid_ && !valid_()))
+    if (!readable || (valid_ && !guarded(false, valid_)))
         return false;
     Refresh();
     evalWhenAll(*window());

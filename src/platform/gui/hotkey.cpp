@@ -1,5 +1,7 @@
 #include "platform/gui/hotkey.h"
 
+#include "platform/gui/held_failure.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -19,7 +21,7 @@ protected:
         if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_F9 && !key->isAutoRepeat() && action) {
-                action();
+                guarded(action);
                 return true;
             }
         }

@@ -1,5 +1,7 @@
 #include "platform/gui/listbox.h"
 
+#include "platform/gui/held_failure.h"
+
 namespace vz::gui {
 
 TListBox::TListBox(QWidget* parent, const QString& name, Binding<QString> value, const QStringList& items)
@@ -12,11 +14,11 @@ TListBox::TListBox(QWidget* parent, const QString& name, Binding<QString> value,
         if (value_.set)
             value_.set(text);
         if (onChange_)
-            onChange_();
+            guarded(onChange_);
     });
     connect(this, &QListWidget::itemDoubleClicked, this, [this] {
         if (onDblClick_)
-            onDblClick_();
+            guarded(onDblClick_);
     });
 }
 

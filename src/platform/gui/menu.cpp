@@ -1,5 +1,7 @@
 #include "platform/gui/menu.h"
 
+#include "platform/gui/held_failure.h"
+
 #include "platform/gui/msgbar.h"
 
 namespace vz::gui {
@@ -23,7 +25,7 @@ QAction* TMenu::AddItem(const QString& caption, const QString& message, std::fun
     item->setStatusTip(message);
     connect(item, &QAction::triggered, this, [action = std::move(action)] {
         if (action)
-            action();
+            guarded(action);
     });
     return item;
 }

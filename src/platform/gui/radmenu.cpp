@@ -1,5 +1,7 @@
 #include "platform/gui/radmenu.h"
 
+#include "platform/gui/held_failure.h"
+
 #include <QRadioButton>
 
 namespace vz::gui {
@@ -22,7 +24,7 @@ TRadMenu::TRadMenu(QWidget* parent, const QString& name, Binding<int> value, con
         if (value_.set)
             value_.set(id);
         if (onChange_)
-            onChange_();
+            guarded(onChange_);
     });
 }
 

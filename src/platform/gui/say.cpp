@@ -1,5 +1,7 @@
 #include "platform/gui/say.h"
 
+#include "platform/gui/held_failure.h"
+
 namespace vz::gui {
 
 namespace {
@@ -56,7 +58,7 @@ void TSay::SetColor(Colour text, Colour back)
 void TSay::Refresh()
 {
     if (text_)
-        SetText(text_());
+        SetText(guarded(QString(), text_));
 }
 
 } // namespace vz::gui

@@ -1,5 +1,7 @@
 #include "platform/gui/timer.h"
 
+#include "platform/gui/held_failure.h"
+
 namespace vz::gui {
 
 TTimer::TTimer(int milliseconds, std::function<void()> action, QObject* owner, bool oneShot)
@@ -10,7 +12,7 @@ TTimer::TTimer(int milliseconds, std::function<void()> action, QObject* owner, b
         if (oneShot_)
             End();
         if (action_)
-            action_();
+            guarded(action_);
     });
 }
 

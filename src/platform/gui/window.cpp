@@ -1,6 +1,7 @@
 #include "platform/gui/window.h"
 
 #include "platform/gui/bitmap.h"
+#include "platform/gui/held_failure.h"
 #include "platform/gui/msgbar.h"
 #include "platform/gui/ribbon.h"
 
@@ -47,6 +48,7 @@ void TWindow::Activate(bool maximized, std::function<bool()> valid)
 {
     valid_ = std::move(valid);
     QEventLoop loop;
+    const HeldFailureScope scope(loop);
     connect(this, &TWindow::closed, &loop, &QEventLoop::quit);
     if (maximized) {
         // Without a window manager (a bare X server) maximizing does nothing:
@@ -58,11 +60,12 @@ void TWindow::Activate(bool maximized, std::function<bool()> valid)
     else
         show();
     loop.exec();
+    rethrowHeldFailure();
 }
 
 void TWindow::closeEvent(QCloseEvent* event)
 {
-    if (valid_ && !valid_()) {
+    if (valid_ && !guarded(false, valid_)) {
         event->ignore();
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/table/cdx_check.h"
 
+#include "platform/table/byte_order.h"
 #include "platform/table/cdx_header.h"
 #include "platform/table/cdx_keys.h"
 #include "platform/table/cdx_page.h"
@@ -141,8 +142,7 @@ private:
             }
             if (!claim(offset, "free list"))
                 return;
-            const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + offset);
-            offset = p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+            offset = readLittleEndian(bytes_.data() + offset, 4);
         }
     }
 

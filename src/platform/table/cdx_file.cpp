@@ -1,5 +1,7 @@
 #include "platform/table/cdx_file.h"
 
+#include "platform/table/ascii_case.h"
+#include "platform/table/byte_order.h"
 #include "platform/table/cdx_header.h"
 #include "platform/table/cdx_keys.h"
 #include "platform/table/cdx_pager.h"
@@ -20,21 +22,11 @@ namespace {
 
 constexpr LockRange kIndexLock{0x7FFFFFFE, 1};
 constexpr auto kLockPatience = std::chrono::seconds(10);
-constexpr std::size_t kHeaderPrefix = 24;
 constexpr std::size_t kMaxCachedBytes = 64 << 20;
-
-std::string upper(std::string_view text)
-{
-    std::string s(text);
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 std::string directoryKey(const std::string& name)
 {
-    std::string key = upper(name);
+    std::string key = upperAscii(name);
     key.resize(kCdxTagNameLength, ' ');
     return key;
 }
@@ -88,7 +80,7 @@ public:
 
     std::optional<int> findTag(std::string_view name) const override
     {
-        const std::string wanted = upper(name);
+        const std::string wanted = upperAscii(name);
         for (std::size_t i = 0; i < tags_.size(); ++i)
             if (tags_[i].info.name == wanted)
                 return static_cast<int>(i);
@@ -127,7 +119,7 @@ public:
     void buildTags(std::vector<TagBuild> builds) override
     {
         for (auto& b : builds) {
-            b.info.name = upper(b.info.name);
+            b.info.name = upperAscii(b.info.name);
             if (b.info.name.empty() || b.info.name.size() > kCdxTagNameLength)
                 throw TableError(TableError::Kind::Usage, "bad tag name: " + b.info.name);
             if (b.info.keyLength < 1 || b.info.keyLength > kCdxMaxKeyLength || b.keys.keyLength != b.info.keyLength
@@ -379,12 +371,12 @@ private:
             pager_.dropCache(); // no changes are pending between brackets
         if (loaded_ && mode_ == OpenMode::Exclusive)
             return;
-        char prefix[kHeaderPrefix];
-        if (file_.readAt(0, prefix, kHeaderPrefix) != kHeaderPrefix)
+        char prefix[kCdxHeaderPrefix];
+        if (file_.readAt(0, prefix, kCdxHeaderPrefix) != kCdxHeaderPrefix)
             throw TableError(TableError::Kind::Corrupt, "index file too short: " + path_.string());
         if (std::memcmp(prefix + kCdxWritingMarkAt, kCdxWritingMark, 4) == 0)
             throw TableError(TableError::Kind::Corrupt, "index left half-written, needs a rebuild: " + path_.string());
-        if (loaded_ && std::memcmp(prefix, header_.data(), kHeaderPrefix) == 0)
+        if (loaded_ && std::memcmp(prefix, header_.data(), kCdxHeaderPrefix) == 0)
             return;
         reload();
     }
@@ -445,12 +437,9 @@ private:
         }
         setCdxHeaderRoot(header_, directory_.root);
         setCdxHeaderFreeHead(header_, pager_.freeHead());
-        const std::uint32_t counter = (std::uint32_t(static_cast<unsigned char>(header_[8])) << 24)
-            | (std::uint32_t(static_cast<unsigned char>(header_[9])) << 16)
-            | (std::uint32_t(static_cast<unsigned char>(header_[10])) << 8) | static_cast<unsigned char>(header_[11]);
-        setCdxHeaderCounter(header_, counter + 1);
+        setCdxHeaderCounter(header_, readBigEndian(header_.data() + kCdxCounterAt, 4) + 1);
         directory_.rootChanged = false;
-        file_.writeAt(0, header_.data(), kHeaderPrefix);
+        file_.writeAt(0, header_.data(), kCdxHeaderPrefix);
     }
 
     // Forgets a failed bracket's changes; the next bracket reads the file again.

@@ -1,14 +1,44 @@
 #pragma once
 // The 1024-byte headers of an index file: the file header (which is also the
-// header of the tag directory) and one per tag.
+// header of the tag directory) and one per tag. Integers are little-endian
+// except the change counter.
+//
+//   offset  size  header
+//   0       4     root page
+//   4       4     free-list head (file header; -1 or 0 when empty)
+//   8       4     change counter, big-endian (file header)
+//   12      2     key length
+//   14      1     options (0x01 unique, 0x08 FOR clause, 0x20 compact, 0x40 compound)
+//   15      1     signature (1)
+//   16      8     free for an engine's own marks (ours: the writing mark at 20)
+//   502     2     descending (1) or ascending (0)
+//   504     2     expression length (written as the key pool's)
+//   506     2     FOR expression pool length
+//   510     2     key expression pool length
+//   512     512   key expression, then FOR expression, each NUL-terminated
 #include "platform/table/cdx_file.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace vz::table {
 
 inline constexpr std::uint32_t kCdxHeaderSize = 1024;
+inline constexpr std::size_t kCdxRootAt = 0;
+inline constexpr std::size_t kCdxFreeHeadAt = 4;
+inline constexpr std::size_t kCdxCounterAt = 8;
+inline constexpr std::size_t kCdxKeyLengthAt = 12;
+inline constexpr std::size_t kCdxOptionsAt = 14;
+inline constexpr std::size_t kCdxSignatureAt = 15;
+inline constexpr std::size_t kCdxDescendingAt = 502;
+inline constexpr std::size_t kCdxExpressionLengthAt = 504;
+inline constexpr std::size_t kCdxForPoolLengthAt = 506;
+inline constexpr std::size_t kCdxKeyPoolLengthAt = 510;
+inline constexpr std::size_t kCdxPoolAt = 512;
+// The bytes a writer changes and a reader re-reads to see others' changes:
+// root, free list, counter, key length, options, signature and the marks.
+inline constexpr std::size_t kCdxHeaderPrefix = 24;
 inline constexpr int kCdxTagNameLength = 10;
 inline constexpr std::uint8_t kCdxDirectoryOptions = 0xE0;
 // File header bytes 20..23 while a write is under way (bytes 16..23 are free

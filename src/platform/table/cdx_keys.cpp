@@ -1,5 +1,7 @@
 #include "platform/table/cdx_keys.h"
 
+#include "platform/table/byte_order.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -22,8 +24,7 @@ std::string encodeNumberKey(double number)
     auto bits = std::bit_cast<std::uint64_t>(number);
     bits = (bits & 0x8000000000000000ULL) ? ~bits : (bits | 0x8000000000000000ULL);
     std::string key(kNumericKeyLength, '\0');
-    for (int i = 7; i >= 0; --i, bits >>= 8)
-        key[static_cast<std::size_t>(i)] = static_cast<char>(bits & 0xFF);
+    writeBigEndian(key.data(), bits, kNumericKeyLength);
     return key;
 }
 
@@ -31,9 +32,7 @@ double decodeNumberKey(std::string_view key)
 {
     if (key.size() != kNumericKeyLength)
         return 0.0;
-    std::uint64_t bits = 0;
-    for (char c : key)
-        bits = (bits << 8) | static_cast<unsigned char>(c);
+    auto bits = readBigEndian<std::uint64_t>(key.data(), kNumericKeyLength);
     bits = (bits & 0x8000000000000000ULL) ? (bits & ~0x8000000000000000ULL) : ~bits;
     return std::bit_cast<double>(bits);
 }

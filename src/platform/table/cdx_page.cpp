@@ -1,5 +1,6 @@
 #include "platform/table/cdx_page.h"
 
+#include "platform/table/byte_order.h"
 #include "platform/table/table_error.h"
 
 #include <algorithm>
@@ -18,34 +19,6 @@ constexpr std::size_t kInteriorSpace = kCdxPageSize - kNodeHeader; // 500
 {
     throw TableError(TableError::Kind::Corrupt,
                      "index page at " + std::to_string(offset) + ": " + what);
-}
-
-std::uint32_t readLe(const char* p, int bytes)
-{
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | static_cast<unsigned char>(p[i]);
-    return v;
-}
-
-void writeLe(char* p, std::uint64_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i, v >>= 8)
-        p[i] = static_cast<char>(v & 0xFF);
-}
-
-std::uint32_t readBe(const char* p)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v = (v << 8) | static_cast<unsigned char>(p[i]);
-    return v;
-}
-
-void writeBe(char* p, std::uint32_t v)
-{
-    for (int i = 3; i >= 0; --i, v >>= 8)
-        p[i] = static_cast<char>(v & 0xFF);
 }
 
 // Bits that hold a duplicate or trailing count of 0..keyLength.
@@ -114,9 +87,7 @@ CdxNode decodeLeaf(const char* page, CdxNode node, std::size_t count)
     const std::uint64_t recMask = (std::uint64_t(1) << recBits) - 1;
     for (std::size_t i = 0; i < count; ++i) {
         const char* e = page + kLeafHeader + i * static_cast<std::size_t>(bytes);
-        std::uint64_t v = 0;
-        for (int b = bytes - 1; b >= 0; --b)
-            v = (v << 8) | static_cast<unsigned char>(e[b]);
+        const auto v = readLittleEndian<std::uint64_t>(e, bytes);
         const auto dup = static_cast<std::size_t>((v >> recBits) & ((1u << dupBits) - 1));
         const auto trail = static_cast<std::size_t>((v >> (recBits + dupBits)) & ((1u << trailBits) - 1));
         if (dup + trail > keyLength || (i == 0 && dup > 0))
@@ -152,11 +123,11 @@ void encodeLeaf(const CdxNode& node, char* page)
         std::memcpy(page + dataEnd, key.data() + dup, stored);
         const std::uint64_t v = node.recnos[i] | (std::uint64_t(dup) << layout.recBits)
             | (std::uint64_t(trail) << (layout.recBits + layout.dcBits));
-        writeLe(page + kLeafHeader + i * static_cast<std::size_t>(layout.bytes), v, layout.bytes);
+        writeLittleEndian(page + kLeafHeader + i * static_cast<std::size_t>(layout.bytes), v, layout.bytes);
     }
     const std::size_t used = kCdxPageSize - dataEnd + node.count() * static_cast<std::size_t>(layout.bytes);
-    writeLe(page + 12, kLeafSpace - used, 2);
-    writeLe(page + 14, (std::uint64_t(1) << layout.recBits) - 1, 4);
+    writeLittleEndian(page + 12, kLeafSpace - used, 2);
+    writeLittleEndian(page + 14, (std::uint64_t(1) << layout.recBits) - 1, 4);
     page[18] = static_cast<char>((1u << layout.dcBits) - 1);
     page[19] = static_cast<char>((1u << layout.dcBits) - 1);
     page[20] = static_cast<char>(layout.recBits);
@@ -227,14 +198,14 @@ CdxNode decodeCdxPage(const char* page, std::uint32_t offset, int keyLength, cha
     node.offset = offset;
     node.keyLength = keyLength;
     node.filler = filler;
-    const std::uint32_t attr = readLe(page, 2);
+    const std::uint32_t attr = readLittleEndian(page, 2);
     if (attr > 3)
         corrupt(offset, "bad node attributes");
     node.leaf = (attr & 2) != 0;
     node.root = (attr & 1) != 0;
-    const std::size_t count = readLe(page + 2, 2);
-    node.left = readLe(page + 4, 4);
-    node.right = readLe(page + 8, 4);
+    const std::size_t count = readLittleEndian(page + 2, 2);
+    node.left = readLittleEndian(page + 4, 4);
+    node.right = readLittleEndian(page + 8, 4);
     if (node.leaf)
         return decodeLeaf(page, std::move(node), count);
     const auto entry = static_cast<std::size_t>(keyLength) + 8;
@@ -244,8 +215,8 @@ CdxNode decodeCdxPage(const char* page, std::uint32_t offset, int keyLength, cha
     for (std::size_t i = 0; i < count; ++i) {
         const char* e = page + kNodeHeader + i * entry;
         node.keys.append(e, static_cast<std::size_t>(keyLength));
-        node.recnos.push_back(readBe(e + keyLength));
-        node.children.push_back(readBe(e + keyLength + 4));
+        node.recnos.push_back(readBigEndian(e + keyLength, 4));
+        node.children.push_back(readBigEndian(e + keyLength + 4, 4));
     }
     return node;
 }
@@ -253,10 +224,10 @@ CdxNode decodeCdxPage(const char* page, std::uint32_t offset, int keyLength, cha
 void encodeCdxPage(const CdxNode& node, char* page)
 {
     std::memset(page, 0, kCdxPageSize);
-    writeLe(page, (node.leaf ? 2 : 0) | (node.root ? 1 : 0), 2);
-    writeLe(page + 2, node.count(), 2);
-    writeLe(page + 4, node.left, 4);
-    writeLe(page + 8, node.right, 4);
+    writeLittleEndian(page, (node.leaf ? 2 : 0) | (node.root ? 1 : 0), 2);
+    writeLittleEndian(page + 2, node.count(), 2);
+    writeLittleEndian(page + 4, node.left, 4);
+    writeLittleEndian(page + 8, node.right, 4);
     if (node.leaf) {
         encodeLeaf(node, page);
         return;
@@ -265,8 +236,8 @@ void encodeCdxPage(const CdxNode& node, char* page)
     for (std::size_t i = 0; i < node.count(); ++i) {
         char* e = page + kNodeHeader + i * (keyLength + 8);
         std::memcpy(e, node.key(i).data(), keyLength);
-        writeBe(e + keyLength, node.recnos[i]);
-        writeBe(e + keyLength + 4, node.children[i]);
+        writeBigEndian(e + keyLength, node.recnos[i], 4);
+        writeBigEndian(e + keyLength + 4, node.children[i], 4);
     }
 }
 

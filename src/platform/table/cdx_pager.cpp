@@ -1,5 +1,6 @@
 #include "platform/table/cdx_pager.h"
 
+#include "platform/table/byte_order.h"
 #include "platform/table/table_error.h"
 
 #include <array>
@@ -70,7 +71,7 @@ CdxNode& CdxPager::allocate(int keyLength, char filler, bool leaf)
         } else {
             unsigned char link[4];
             file_.readExactly(offset, link, 4);
-            freeHead_ = link[0] | (link[1] << 8) | (link[2] << 16) | (std::uint32_t(link[3]) << 24);
+            freeHead_ = readLittleEndian(link, 4);
         }
         if (!isFreeListEnd(freeHead_))
             checkOffset(freeHead_);

@@ -1,8 +1,11 @@
 #include "platform/table/dbf_file.h"
 
+#include "platform/table/ascii_case.h"
+#include "platform/table/byte_order.h"
+#include "platform/table/dbf_layout.h"
+#include "platform/table/engine_paths.h"
 #include "platform/table/expression.h"
 #include "platform/table/lock.h"
-#include "platform/table/dbf_names.h"
 #include "platform/table/table_error.h"
 
 #include <atomic>
@@ -14,32 +17,33 @@
 namespace vz::table {
 namespace {
 
-constexpr std::uint32_t kDescriptorSize = 32;
-constexpr char kEndOfFile = 0x1A;
 constexpr std::size_t kGatherBytes = 1 << 20;
 
 [[noreturn]] void corrupt(const std::filesystem::path& path, const std::string& what)
 {
-    throw TableError(TableError::Kind::Corrupt, path.string() + ": not a valid table (" + what + ")");
+    throw TableError(TableError::Kind::Corrupt, path.string() + ": not a valid table (" + what + ")", path);
 }
+
+// The version bytes of the tables this engine and the other engines of these
+// formats write: 0x02 and 0x03 without memo; 0x83, 0x8B, 0xF5 and 0xFB with
+// memo; 0x30 to 0x32, the newer tables with a back link. Anything else (0 from
+// a zeroed header, say) is not a table to trust.
+bool knownVersion(unsigned char version)
+{
+    switch (version) {
+    case 0x02: case 0x03: case 0x30: case 0x31: case 0x32: case 0x83: case 0x8B: case 0xF5: case 0xFB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The newer tables keep a back link to their database after the end mark.
+bool hasBackLink(unsigned char version) { return version >= 0x30 && version <= 0x32; }
 
 [[noreturn]] void badStructure(const std::string& what)
 {
     throw TableError(TableError::Kind::Usage, "invalid table structure: " + what);
-}
-
-std::uint32_t readLittleEndian(const unsigned char* p, int bytes)
-{
-    std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-void putLittleEndian(unsigned char* p, std::uint32_t v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i, v >>= 8)
-        p[i] = static_cast<unsigned char>(v & 0xFF);
 }
 
 void putToday(unsigned char* p)
@@ -100,28 +104,28 @@ std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, uns
     for (std::size_t i = 0; i < fields.size(); ++i) {
         validate(fields[i]);
         for (std::size_t j = 0; j < i; ++j)
-            if (upperName(fields[j].name) == upperName(fields[i].name))
+            if (equalsIgnoringCase(fields[j].name, fields[i].name))
                 badStructure("field " + fields[i].name + " appears twice");
         recordLength += static_cast<std::uint32_t>(fields[i].length);
     }
-    const auto headerLength = static_cast<std::uint32_t>(kDescriptorSize * (fields.size() + 1) + 2);
+    const auto headerLength = static_cast<std::uint32_t>(kDbfDescriptorSize * (fields.size() + 1) + 2);
     std::string header(headerLength, '\0');
     auto* h = reinterpret_cast<unsigned char*>(header.data());
-    h[0] = hasMemo(fields) ? 0xF5 : 0x03;
-    putToday(h + 1);
-    putLittleEndian(h + 4, recordCount, 4);
-    putLittleEndian(h + 8, headerLength, 2);
-    putLittleEndian(h + 10, recordLength, 2);
-    h[28] = flags;
+    h[kDbfVersionAt] = hasMemo(fields) ? kDbfVersionWithMemo : kDbfVersion;
+    putToday(h + kDbfUpdateDateAt);
+    writeLittleEndian(h + kDbfRecordCountAt, recordCount, 4);
+    writeLittleEndian(h + kDbfHeaderLengthAt, headerLength, 2);
+    writeLittleEndian(h + kDbfRecordLengthAt, recordLength, 2);
+    h[kDbfFlagsAt] = flags;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        unsigned char* d = h + kDescriptorSize * (i + 1);
-        const std::string name = upperName(fields[i].name);
+        unsigned char* d = h + kDbfDescriptorSize * (i + 1);
+        const std::string name = upperAscii(fields[i].name);
         std::memcpy(d, name.data(), name.size());
-        d[11] = static_cast<unsigned char>(fields[i].type);
-        d[16] = static_cast<unsigned char>(fields[i].length);
-        d[17] = static_cast<unsigned char>(fields[i].decimals);
+        d[kDbfFieldTypeAt] = static_cast<unsigned char>(fields[i].type);
+        d[kDbfFieldWidthAt] = static_cast<unsigned char>(fields[i].length);
+        d[kDbfFieldDecimalsAt] = static_cast<unsigned char>(fields[i].decimals);
     }
-    h[headerLength - 2] = 0x0D;
+    h[headerLength - 2] = kDbfEndMark;
     return header;
 }
 
@@ -135,10 +139,7 @@ std::filesystem::path siblingTempPath(const std::filesystem::path& path)
 
 std::filesystem::path DbfFile::memoPath(const std::filesystem::path& tablePath)
 {
-    auto p = tablePath;
-    const std::string ext = tablePath.extension().string();
-    const bool lower = !ext.empty() && std::islower(static_cast<unsigned char>(ext.back()));
-    return p.replace_extension(lower ? ".fpt" : ".FPT");
+    return companionPath(tablePath, ".FPT");
 }
 
 std::unique_ptr<DbfFile> DbfFile::open(const std::filesystem::path& path, OpenMode mode)
@@ -148,7 +149,7 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::filesystem::path& path, OpenMo
     dbf->mode_ = mode;
     dbf->file_ = FileHandle::open(path);
     if (!tryOpenLock(dbf->file_.fd(), mode == OpenMode::Exclusive))
-        throw TableError(TableError::Kind::Busy, path.string() + ": in use by another process");
+        throw TableError(TableError::Kind::Busy, path.string() + ": in use by another process", path);
     dbf->parseHeader();
     if (hasMemo(dbf->fields_))
         dbf->memo_ = FptFile::open(memoPath(path));
@@ -157,34 +158,45 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::filesystem::path& path, OpenMo
 
 void DbfFile::parseHeader()
 {
-    unsigned char fixed[32];
+    unsigned char fixed[kDbfDescriptorSize];
     if (file_.readAt(0, fixed, sizeof fixed) != sizeof fixed)
         corrupt(path_, "header too short");
-    headerLength_ = readLittleEndian(fixed + 8, 2);
-    recordLength_ = readLittleEndian(fixed + 10, 2);
-    flags_ = fixed[28];
-    if (headerLength_ < kDescriptorSize + 1 + 1 || recordLength_ < 2)
+    const unsigned char version = fixed[kDbfVersionAt];
+    if (!knownVersion(version))
+        corrupt(path_, "unknown version byte " + std::to_string(version));
+    headerLength_ = readLittleEndian(fixed + kDbfHeaderLengthAt, 2);
+    recordLength_ = readLittleEndian(fixed + kDbfRecordLengthAt, 2);
+    flags_ = fixed[kDbfFlagsAt];
+    if (headerLength_ < kDbfDescriptorSize + 1 + 1 || recordLength_ < 2)
         corrupt(path_, "header or record length");
     if (file_.size() < headerLength_)
         corrupt(path_, "file shorter than its header");
-    std::string descriptors(headerLength_ - kDescriptorSize, '\0');
-    file_.readExactly(kDescriptorSize, descriptors.data(), descriptors.size());
+    std::string descriptors(headerLength_ - kDbfDescriptorSize, '\0');
+    file_.readExactly(kDbfDescriptorSize, descriptors.data(), descriptors.size());
     std::uint32_t offset = 1;
-    for (std::size_t pos = 0;; pos += kDescriptorSize) {
+    for (std::size_t pos = 0;; pos += kDbfDescriptorSize) {
         if (pos >= descriptors.size())
             corrupt(path_, "field list without end mark");
-        if (descriptors[pos] == 0x0D)
+        if (descriptors[pos] == kDbfEndMark) {
+            // The header ends one or two bytes after the mark (plus the back
+            // link): any other length puts every record off its fields.
+            const auto endMark = static_cast<std::uint32_t>(kDbfDescriptorSize + pos);
+            const std::uint32_t extra = hasBackLink(version) ? kDbfBackLinkSize : 0;
+            if (headerLength_ != endMark + 1 + extra && headerLength_ != endMark + 2 + extra)
+                corrupt(path_, "header length " + std::to_string(headerLength_) + " does not match "
+                                   + std::to_string(fields_.size()) + " fields");
             break;
-        if (pos + kDescriptorSize > descriptors.size())
+        }
+        if (pos + kDbfDescriptorSize > descriptors.size())
             corrupt(path_, "field descriptor cut short");
         const auto* d = reinterpret_cast<const unsigned char*>(descriptors.data() + pos);
         FieldDef f;
-        f.name.assign(reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), 11));
-        f.type = static_cast<char>(std::toupper(d[11]));
-        f.length = d[16];
-        f.decimals = d[17];
+        f.name.assign(reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), kDbfFieldNameSize));
+        f.type = asciiUpper(static_cast<char>(d[kDbfFieldTypeAt]));
+        f.length = d[kDbfFieldWidthAt];
+        f.decimals = d[kDbfFieldDecimalsAt];
         if (f.type == 'C') { // wide character fields keep the high byte of the width there
-            f.length += d[17] * 256;
+            f.length += d[kDbfFieldDecimalsAt] * 256;
             f.decimals = 0;
         }
         if (f.name.empty() || f.length == 0 || std::string_view("CNFDLM").find(f.type) == std::string_view::npos)
@@ -205,18 +217,9 @@ void DbfFile::parseHeader()
 
 std::optional<int> DbfFile::fieldIndex(std::string_view name) const
 {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        const auto& n = fields_[i].name;
-        if (n.size() != name.size())
-            continue;
-        // Field names are ASCII: a plain case fold, no locale lookup per byte.
-        const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-        bool same = true;
-        for (std::size_t k = 0; k < n.size() && same; ++k)
-            same = fold(n[k]) == fold(name[k]);
-        if (same)
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (equalsIgnoringCase(fields_[i].name, name))
             return static_cast<int>(i);
-    }
     return std::nullopt;
 }
 
@@ -243,7 +246,7 @@ void DbfFile::readRecord(std::uint32_t recno, std::string& out) const
     out.resize(recordLength_);
     if (recno == 0 || readRecords(recno, 1, out.data()) != 1)
         throw TableError(TableError::Kind::Corrupt,
-                         path_.string() + ": record " + std::to_string(recno) + " is not in the file");
+                         path_.string() + ": record " + std::to_string(recno) + " is not in the file", path_);
 }
 
 void DbfFile::writeRecord(std::uint32_t recno, std::string_view record)
@@ -266,7 +269,7 @@ void DbfFile::writeNewRecord(std::uint32_t recno, std::string_view record)
         return;
     }
     std::string bytes(record);
-    bytes.push_back(kEndOfFile);
+    bytes.push_back(kDbfEndOfFile);
     file_.writeAt(offset, bytes.data(), bytes.size());
 }
 
@@ -283,7 +286,7 @@ void DbfFile::writeGathered() const
 {
     if (gathered_.empty())
         return;
-    gathered_.push_back(kEndOfFile);
+    gathered_.push_back(kDbfEndOfFile);
     file_.writeAt(gatheredOffset_, gathered_.data(), gathered_.size());
     gathered_.clear();
 }
@@ -299,25 +302,26 @@ std::string DbfFile::headerBytes() const
 void DbfFile::writeHeader(std::uint32_t recordCount)
 {
     writeGathered();
-    unsigned char bytes[7];
+    // The date and the count lie side by side: one write.
+    unsigned char bytes[kDbfRecordCountAt + 4 - kDbfUpdateDateAt];
     putToday(bytes);
-    putLittleEndian(bytes + 3, recordCount, 4);
-    file_.writeAt(1, bytes, sizeof bytes);
+    writeLittleEndian(bytes + (kDbfRecordCountAt - kDbfUpdateDateAt), recordCount, 4);
+    file_.writeAt(kDbfUpdateDateAt, bytes, sizeof bytes);
 }
 
 void DbfFile::touchDate()
 {
     unsigned char bytes[3];
     putToday(bytes);
-    file_.writeAt(1, bytes, sizeof bytes);
+    file_.writeAt(kDbfUpdateDateAt, bytes, sizeof bytes);
 }
 
 void DbfFile::setStructuralIndexFlag(bool on)
 {
-    const unsigned char flags = on ? (flags_ | 0x01) : (flags_ & ~0x01);
+    const unsigned char flags = on ? (flags_ | kDbfStructuralIndexFlag) : (flags_ & ~kDbfStructuralIndexFlag);
     if (flags == flags_)
         return;
-    file_.writeAt(28, &flags, 1);
+    file_.writeAt(kDbfFlagsAt, &flags, 1);
     flags_ = flags;
 }
 
@@ -331,7 +335,7 @@ void DbfFile::replaceWith(const std::filesystem::path& newFile)
     std::error_code ec;
     std::filesystem::rename(newFile, path_, ec);
     if (ec)
-        throw TableError(TableError::Kind::Io, path_.string() + ": cannot replace: " + ec.message());
+        throw TableError(TableError::Kind::Io, path_.string() + ": cannot replace: " + ec.message(), path_);
     file_ = std::move(replacement);
 }
 
@@ -342,7 +346,7 @@ void DbfFile::create(const std::filesystem::path& path, const Structure& fields)
     {
         FileHandle file = FileHandle::create(temp);
         std::string bytes = header;
-        bytes.push_back(kEndOfFile);
+        bytes.push_back(kDbfEndOfFile);
         file.writeAt(0, bytes.data(), bytes.size());
     }
     if (hasMemo(fields))
@@ -351,7 +355,7 @@ void DbfFile::create(const std::filesystem::path& path, const Structure& fields)
     std::filesystem::rename(temp, path, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        throw TableError(TableError::Kind::Io, path.string() + ": cannot create the table");
+        throw TableError(TableError::Kind::Io, path.string() + ": cannot create the table", path);
     }
 }
 

@@ -4,6 +4,7 @@
 // area; this class only moves bytes and keeps the header as other engines
 // expect it (record count, last-update date, flags).
 #include "platform/table/cdx_file.h"
+#include "platform/table/dbf_layout.h"
 #include "platform/table/field_def.h"
 #include "platform/table/file_handle.h"
 #include "platform/table/fpt_file.h"
@@ -26,7 +27,7 @@ public:
     // Writes a new empty table (and its memo file when a field is M), replacing
     // any file of that name. Throws TableError(Usage) for an invalid structure.
     static void create(const std::filesystem::path& path, const Structure& fields);
-    // The memo file beside a table (same base name, extension in the table's case).
+    // The memo file beside a table (same base name, found in any spelling).
     static std::filesystem::path memoPath(const std::filesystem::path& tablePath);
     // Writes the gathered new records; errors are lost here, so the work area
     // writes them (with the header) before it lets the file go.
@@ -72,7 +73,7 @@ public:
     void writeHeader(std::uint32_t recordCount);
     // Only the last-update date (shared writers leave the count to appends).
     void touchDate();
-    bool hasStructuralIndexFlag() const { return flags_ & 0x01; }
+    bool hasStructuralIndexFlag() const { return flags_ & kDbfStructuralIndexFlag; }
     void setStructuralIndexFlag(bool on);
 
     // Replaces the file by another one written beside it (pack): the new file

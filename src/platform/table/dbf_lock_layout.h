@@ -8,6 +8,11 @@
 
 namespace vz::table {
 
+// The registers' code reservation: one byte below every range of both schemes
+// (records, file and append locks lie at 0x40000000 and above), so it never
+// meets a record lock another station keeps after an alter.
+inline constexpr LockRange kCodeReservationLock{0x3FFFFFFFull, 1};
+
 class DbfLockLayout {
 public:
     DbfLockLayout(bool withIndex, std::uint32_t headerLength, std::uint32_t recordLength)

@@ -1,73 +1,94 @@
 #include "platform/table/engine_paths.h"
 
-#include <cctype>
+#include "platform/table/ascii_case.h"
+
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vz::table {
 namespace {
 
-std::string withCase(std::string text, bool upper)
-{
-    for (char& c : text)
-        c = static_cast<char>(upper ? std::toupper(static_cast<unsigned char>(c))
-                                    : std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
+namespace fs = std::filesystem;
 
-bool isLower(const std::string& text)
+bool isLower(std::string_view text)
 {
     for (char c : text)
-        if (std::isalpha(static_cast<unsigned char>(c)))
-            return std::islower(static_cast<unsigned char>(c));
+        if (asciiUpper(c) != asciiLower(c))
+            return c == asciiLower(c);
     return false;
 }
 
-// Tries the name as given, then with the extension added, in the case of the
-// name, upper and lower case.
-std::filesystem::path resolve(const std::filesystem::path& path, const std::string& upperExt)
+bool isFile(const fs::path& path)
 {
     std::error_code ec;
-    if (path.has_extension() && std::filesystem::is_regular_file(path, ec))
+    return fs::is_regular_file(path, ec);
+}
+
+// The file of the folder whose name is `name` in another spelling; the first
+// in name order when several are (only a case-sensitive folder can hold them).
+std::optional<fs::path> findIgnoringCase(const fs::path& folder, std::string_view name)
+{
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    std::vector<std::string> matches;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (equalsIgnoringCase(entry, name) && isFile(it->path()))
+            matches.push_back(entry);
+    }
+    if (matches.empty())
+        return std::nullopt;
+    return folder / *std::min_element(matches.begin(), matches.end());
+}
+
+// The name with `preferred` tried first, then upper and lower case, then any
+// other spelling the folder holds; `preferred` itself when none exists.
+fs::path existingSpelling(const fs::path& preferred)
+{
+    const auto folder = preferred.parent_path();
+    const std::string name = preferred.filename().string();
+    for (const auto& candidate : {preferred, folder / upperAscii(name), folder / lowerAscii(name)})
+        if (isFile(candidate))
+            return candidate;
+    return findIgnoringCase(folder, name).value_or(preferred);
+}
+
+// The name as given when it exists; else with the extension (given or added)
+// in the case of the base name, in any spelling the folder holds.
+fs::path resolve(const fs::path& path, const std::string& upperExt)
+{
+    if (path.has_extension() && isFile(path))
         return path;
-    const auto folder = path.parent_path();
     const std::string base = path.has_extension() ? path.stem().string() : path.filename().string();
     const std::string ext = path.has_extension() ? path.extension().string() : upperExt;
-    const bool lower = isLower(base);
-    const std::filesystem::path candidates[] = {
-        folder / (base + withCase(ext, !lower)),
-        folder / (withCase(base, true) + withCase(ext, true)),
-        folder / (withCase(base, false) + withCase(ext, false)),
-    };
-    for (const auto& candidate : candidates)
-        if (std::filesystem::is_regular_file(candidate, ec))
-            return candidate;
-    return candidates[0];
+    return existingSpelling(path.parent_path() / (base + (isLower(base) ? lowerAscii(ext) : upperAscii(ext))));
 }
 
 } // namespace
 
-std::filesystem::path resolveTablePath(const std::filesystem::path& path)
+fs::path resolveTablePath(const fs::path& path)
 {
     return resolve(path, ".DBF");
 }
 
-std::filesystem::path resolveIndexPath(const std::filesystem::path& path)
+fs::path resolveIndexPath(const fs::path& path)
 {
     return resolve(path, ".CDX");
 }
 
-std::filesystem::path structuralIndexPath(const std::filesystem::path& tablePath)
+fs::path companionPath(const fs::path& tablePath, std::string_view upperExtension)
 {
-    auto base = tablePath;
-    base.replace_extension();
-    const std::string ext = tablePath.extension().string();
-    const bool lower = !ext.empty() && isLower(ext);
-    const auto own = base.string() + (lower ? ".cdx" : ".CDX");
-    const auto other = base.string() + (lower ? ".CDX" : ".cdx");
-    std::error_code ec;
-    if (!std::filesystem::exists(own, ec) && std::filesystem::exists(other, ec))
-        return other;
-    return own;
+    const bool lower = isLower(tablePath.extension().string());
+    auto own = tablePath;
+    own.replace_extension(lower ? lowerAscii(upperExtension) : std::string(upperExtension));
+    return existingSpelling(own);
+}
+
+fs::path structuralIndexPath(const fs::path& tablePath)
+{
+    return companionPath(tablePath, ".CDX");
 }
 
 } // namespace vz::table

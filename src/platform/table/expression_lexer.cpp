@@ -2,7 +2,6 @@
 
 #include "platform/table/expression.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -14,12 +13,6 @@ bool isNameStart(char c) { return isLetter(c) || c == '_'; }
 bool isNameChar(char c) { return isNameStart(c) || isDigit(c); }
 
 } // namespace
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
-}
 
 Token Lexer::next()
 {

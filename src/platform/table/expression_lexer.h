@@ -1,5 +1,7 @@
 #pragma once
 // The tokens of an expression text, read one at a time.
+#include "platform/table/ascii_case.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -20,10 +22,7 @@ struct Token {
     std::string_view text;    // as written; a string's contents without the quotes
 };
 
-// Letters compare and change case in ASCII only, whatever the process locale.
-inline char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 class Lexer {
 public:

@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void failIo(const std::string& name, const char* what)
 {
-    throw TableError(TableError::Kind::Io, name + ": " + what + ": " + std::strerror(errno));
+    throw TableError(TableError::Kind::Io, name + ": " + what + ": " + std::strerror(errno), name);
 }
 
 } // namespace
@@ -30,13 +30,13 @@ FileHandle FileHandle::open(const std::filesystem::path& path)
     }
     if (fd < 0) {
         if (errno == ENOENT)
-            throw TableError(TableError::Kind::NotFound, name + ": file not found");
+            throw TableError(TableError::Kind::NotFound, name + ": file not found", name);
         failIo(name, "cannot open");
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw TableError(TableError::Kind::Corrupt, name + ": not a regular file");
+        throw TableError(TableError::Kind::Corrupt, name + ": not a regular file", name);
     }
     return FileHandle(fd, writable, name);
 }
@@ -102,13 +102,13 @@ std::size_t FileHandle::readAt(std::uint64_t offset, void* data, std::size_t len
 void FileHandle::readExactly(std::uint64_t offset, void* data, std::size_t length) const
 {
     if (readAt(offset, data, length) != length)
-        throw TableError(TableError::Kind::Corrupt, name_ + ": the file is shorter than its contents say");
+        throw TableError(TableError::Kind::Corrupt, name_ + ": the file is shorter than its contents say", name_);
 }
 
 void FileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t length)
 {
     if (!writable_)
-        throw TableError(TableError::Kind::Usage, name_ + ": the file is read-only");
+        throw TableError(TableError::Kind::Usage, name_ + ": the file is read-only", name_);
     std::size_t done = 0;
     const auto* bytes = static_cast<const char*>(data);
     while (done < length) {

@@ -1,5 +1,6 @@
 #include "platform/table/fpt_file.h"
 
+#include "platform/table/byte_order.h"
 #include "platform/table/table_error.h"
 
 #include <array>
@@ -9,20 +10,6 @@ namespace {
 
 constexpr std::uint32_t kHeaderSize = 512;
 constexpr std::uint32_t kTextType = 1;
-
-std::uint32_t readBigEndian(const unsigned char* p, int bytes)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-void putBigEndian(unsigned char* p, std::uint32_t v, int bytes)
-{
-    for (int i = bytes - 1; i >= 0; --i, v >>= 8)
-        p[i] = static_cast<unsigned char>(v & 0xFF);
-}
 
 [[noreturn]] void corrupt(const std::string& what)
 {
@@ -47,8 +34,8 @@ FptFile FptFile::create(const std::filesystem::path& path, std::uint32_t blockSi
 {
     FileHandle file = FileHandle::create(path);
     std::array<unsigned char, kHeaderSize> header{};
-    putBigEndian(header.data(), (kHeaderSize + blockSize - 1) / blockSize, 4);
-    putBigEndian(header.data() + 6, blockSize, 2);
+    writeBigEndian(header.data(), (kHeaderSize + blockSize - 1) / blockSize, 4);
+    writeBigEndian(header.data() + 6, blockSize, 2);
     file.writeAt(0, header.data(), header.size());
     return FptFile(std::move(file), blockSize);
 }
@@ -88,14 +75,14 @@ std::uint32_t FptFile::write(std::string_view text)
     if (block + blocks > 0xFFFFFFFFull)
         throw TableError(TableError::Kind::Io, "memo file full");
     std::array<unsigned char, 8> head{};
-    putBigEndian(head.data(), kTextType, 4);
-    putBigEndian(head.data() + 4, static_cast<std::uint32_t>(text.size()), 4);
+    writeBigEndian(head.data(), kTextType, 4);
+    writeBigEndian(head.data() + 4, static_cast<std::uint32_t>(text.size()), 4);
     const std::uint64_t offset = block * blockSize_;
     std::string padded(blocks * blockSize_, '\0');
     std::copy(head.begin(), head.end(), padded.begin());
     std::copy(text.begin(), text.end(), padded.begin() + 8);
     file_.writeAt(offset, padded.data(), padded.size());
-    putBigEndian(nextField.data(), static_cast<std::uint32_t>(block + blocks), 4);
+    writeBigEndian(nextField.data(), static_cast<std::uint32_t>(block + blocks), 4);
     file_.writeAt(0, nextField.data(), nextField.size());
     return static_cast<std::uint32_t>(block);
 }

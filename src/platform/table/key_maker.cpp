@@ -1,5 +1,6 @@
 #include "platform/table/key_maker.h"
 
+#include "platform/table/ascii_case.h"
 #include "platform/table/cdx_keys.h"
 #include "platform/table/workarea_record.h"
 
@@ -16,7 +17,7 @@ std::string folded(std::string_view text)
     for (char c : text) {
         if (c == ' ' || c == '\t')
             continue;
-        out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        out.push_back(asciiLower(c));
     }
     return out;
 }

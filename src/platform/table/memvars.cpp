@@ -1,7 +1,7 @@
 #include "platform/table/memvars.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/table/ascii_case.h"
+
 #include <map>
 
 namespace vz::table::memvars {
@@ -21,9 +21,7 @@ std::uint64_t& changes()
 
 std::string key(std::string_view name)
 {
-    std::string k(name);
-    std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return std::toupper(c); });
-    return k;
+    return upperAscii(name);
 }
 
 } // namespace

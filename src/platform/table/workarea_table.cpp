@@ -1,11 +1,11 @@
 #include "platform/table/workarea_table.h"
 
+#include "platform/table/ascii_case.h"
 #include "platform/table/cdx_keys.h"
 #include "platform/table/dbf_field_codec.h"
 #include "platform/table/engine.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/lock.h"
-#include "platform/table/dbf_names.h"
 #include "platform/table/table_error.h"
 #include "platform/table/tag_keys.h"
 #include "platform/table/workarea_record.h"
@@ -487,7 +487,7 @@ void TableArea::ordSetFocus(int order)
 
 void TableArea::ordSetFocus(std::string_view tagName)
 {
-    const std::string wanted = upperName(tagName);
+    const std::string wanted = upperAscii(tagName);
     for (std::size_t i = 0; i < orders_.size(); ++i)
         if (orders_[i].info.name == wanted) {
             ordSetFocus(static_cast<int>(i + 1));
@@ -518,7 +518,7 @@ void TableArea::buildTags(const std::vector<std::pair<CdxFile*, TagInfo>>& tags)
 
 TagInfo TableArea::tagFormat(std::string_view tagName, std::string_view keyExpression) const
 {
-    const std::string name = upperName(tagName);
+    const std::string name = upperAscii(tagName);
     if (name.empty() || name.size() > 10)
         usage("tag name \"" + std::string(tagName) + "\" must have 1 to 10 characters");
     const Expression key = Expression::compile(keyExpression);

@@ -195,6 +195,13 @@ TEST(DbfFile, DamagedHeadersGiveCorrupt)
         bytes[at] = value;
         return bytes;
     };
+    // 7 fields: the end mark at 256 and a header of 258 bytes.
+    const auto headerLength = [&](int length, unsigned char version = 0x03) {
+        std::string bytes = damage(8, static_cast<char>(length & 0xFF));
+        bytes[9] = static_cast<char>(length >> 8);
+        bytes[0] = static_cast<char>(version);
+        return bytes;
+    };
     const std::string cases[] = {
         good.substr(0, 20),                 // shorter than the fixed header
         good.substr(0, 200),                // shorter than the header length says
@@ -204,6 +211,11 @@ TEST(DbfFile, DamagedHeadersGiveCorrupt)
         damage(32 + 11, 'Q'),               // unknown field type
         damage(32 + 16, '\x05'),            // a date of width 5
         damage(96 + 17, '\x13'),            // decimals as wide as the number
+        damage(0, '\0'),                    // version byte zeroed
+        damage(0, '\x04'),                  // a version this engine does not read
+        headerLength(259),                  // a byte past the end mark's pair
+        headerLength(258 + 32),             // room for a field the list lacks
+        headerLength(258, 0x30),            // a table that needs a back link lacks it
     };
     for (const auto& bytes : cases) {
         test::writeBytes(path, bytes);
@@ -212,6 +224,7 @@ TEST(DbfFile, DamagedHeadersGiveCorrupt)
             ADD_FAILURE() << "opened a damaged table of " << bytes.size() << " bytes";
         } catch (const TableError& e) {
             EXPECT_EQ(e.kind(), TableError::Kind::Corrupt) << e.what();
+            EXPECT_EQ(e.file(), path) << e.what();
         }
     }
     try {
@@ -219,6 +232,44 @@ TEST(DbfFile, DamagedHeadersGiveCorrupt)
         ADD_FAILURE();
     } catch (const TableError& e) {
         EXPECT_EQ(e.kind(), TableError::Kind::NotFound);
+    }
+}
+
+// The header forms other writers use: one or two bytes after the end mark, the
+// back link of the newer tables, the versions with and without memo.
+TEST(DbfFile, SoundHeadersOfOtherWritersOpen)
+{
+    TempFolder folder;
+    const auto path = folder.file("T.DBF");
+    DbfFile::create(path, {{"A", 'C', 4, 0}, {"N", 'N', 5, 1}});
+    {
+        auto dbf = DbfFile::open(path, OpenMode::Exclusive);
+        dbf->writeNewRecord(1, " AAAA 12.5");
+        dbf->writeNewRecord(2, "*BBBB  3.0");
+    }
+    const std::string good = test::fileBytes(path);
+    constexpr std::size_t kEndMark = 96; // 32 × (2 fields + 1)
+    struct Form {
+        unsigned char version;
+        std::size_t afterMark; // header bytes after the end mark
+    };
+    const Form forms[] = {{0x03, 1}, {0x03, 2}, {0x83, 2}, {0x8B, 1}, {0x30, 1 + 263}, {0x31, 2 + 263}};
+    for (const auto& form : forms) {
+        std::string bytes = good.substr(0, kEndMark + 1) + std::string(form.afterMark - 1, '\0')
+                            + good.substr(kEndMark + 2);
+        const auto length = kEndMark + form.afterMark;
+        bytes[0] = static_cast<char>(form.version);
+        bytes[8] = static_cast<char>(length & 0xFF);
+        bytes[9] = static_cast<char>(length >> 8);
+        test::writeBytes(path, bytes);
+        SCOPED_TRACE(testing::Message() << "version " << int(form.version) << ", header " << length);
+        auto dbf = DbfFile::open(path, OpenMode::Shared);
+        ASSERT_EQ(dbf->recordCount(), 2u);
+        std::string record;
+        dbf->readRecord(1, record);
+        EXPECT_EQ(record, " AAAA 12.5");
+        dbf->readRecord(2, record);
+        EXPECT_EQ(record, "*BBBB  3.0");
     }
 }
 

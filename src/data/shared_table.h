@@ -1,0 +1,18 @@
+#pragma once
+// Opening a table to work on it beside the other stations: shared, under its
+// alias, with its own index file.
+#include "data/table_paths.h"
+
+namespace vz::table {
+class WorkArea;
+}
+
+namespace vz::data {
+
+// Opens the table shared in the lowest free work area under its alias, with
+// its own index file in order 1. nullptr, with NETERR set, when another
+// process holds the table exclusively; throws table::TableError when the
+// index file is missing, so no work runs on a table without its orders.
+table::WorkArea* openSharedWithIndex(const TableDef& def, const Folders& folders);
+
+} // namespace vz::data
