@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the index tests: the fixture copied into a temporary
+// Shared parts of the index tests: the fixture copied into a temporary
 // folder, what the tests need of a DBF (deleted flags, field types), and a
 // full walk of a tag.
 #include "platform/table/cdx_file.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the table engine's tests: the header bytes other engines
+// Shared parts of the table engine's tests: the header bytes other engines
 // read, the cash-book structure, fixture copies and a child process that
 // holds a table while the test acts.
 #include "platform/table/field_def.h"
