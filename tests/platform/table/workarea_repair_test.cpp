@@ -175,6 +175,28 @@ TEST_F(IndexRepair, ARebuildStoppedMidwayIsItselfRebuiltByTheNextStation)
     EXPECT_TRUE(indexMatchesTable(table, cdx));
 }
 
+TEST(IndexRepairPeerFile, AFlaggedIndexWrittenByTheOtherEngineIsRebuiltWithItsTagsInPlace)
+{
+    vz::test::TempFolder folder;
+    copyCdxFixture(folder);
+    const fs::path table = folder.file("LIVCAIXA.DBF");
+    const fs::path cdx = folder.file("LIVCAIXA.CDX");
+    const std::string before = vz::test::fileBytes(cdx);
+    std::string flagged = before;
+    flagged.replace(kCdxWritingMarkAt, 4, kCdxWritingMark, 4);
+    vz::test::writeBytes(cdx, flagged);
+
+    use(table, {}, OpenMode::Shared)->goTop();
+    closeAll();
+    EXPECT_TRUE(indexMatchesTable(table, cdx));
+    // The directory and the tag headers stay where other processes know them.
+    const std::string after = vz::test::fileBytes(cdx);
+    EXPECT_EQ(after.compare(kCdxHeaderSize, kCdxPageSize, before, kCdxHeaderSize, kCdxPageSize), 0);
+    const auto tags = CdxFile::open(cdx, OpenMode::Shared)->tags();
+    ASSERT_EQ(tags.size(), 4u);
+    EXPECT_EQ(tags[1].keyExpression, "dtos(datamov)+tipomov");
+}
+
 TEST_F(IndexRepair, AnIndexLockNotGrantedLeavesBothFilesAsTheyWereAndTheChangePending)
 {
     WorkArea* a = use(table, {}, OpenMode::Shared);
