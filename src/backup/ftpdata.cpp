@@ -328,6 +328,9 @@ bool qFTPClient::Retr(const QString& remoteFile, const QString& localFile, gui::
             Abort();
     }
     endDataConnection();
+    // A part of the file must not pass for the whole of it.
+    if (!result)
+        retrFile_->remove();
     retrFile_.reset();
     return result;
 }

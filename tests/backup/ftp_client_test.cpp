@@ -115,14 +115,14 @@ TEST_F(FtpClientTest, FolderCommandsChangeTheServersFolders)
     EXPECT_FALSE(session.logHas("E:Unknown exception"));
 }
 
-TEST_F(FtpClientTest, MissingRemoteFileFailsAndLeavesAnEmptyLocalFile)
+TEST_F(FtpClientTest, MissingRemoteFileFailsAndLeavesNoLocalFile)
 {
     login();
     const QString target = localFile("alvo.bin");
     writeFile(target, "antigo");
     EXPECT_FALSE(ftp().Retr("nada.bin", target));
     EXPECT_TRUE(session.logHas("R:42:550"));
-    EXPECT_EQ(QFileInfo(target).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(target));
 
     EXPECT_FALSE(ftp().Dir("nada.bin"));
     EXPECT_TRUE(ftp().acDir.isEmpty());
@@ -360,8 +360,9 @@ TEST(FtpDataConnection, ServerClosingMidTransferFailsTheTransfer)
         const QString target = QString::fromStdString(local.file("copia.bin").string());
         EXPECT_FALSE(session.client->Retr("grande.bin", target, &meter));
         EXPECT_TRUE(session.client->lClosed);
-        EXPECT_LT(QFileInfo(target).size(), bytes.size());
         EXPECT_GT(session.client->nRetrBRead, 0);
+        EXPECT_LT(session.client->nRetrBRead, bytes.size());
+        EXPECT_FALSE(QFileInfo::exists(target)) << "no partial file is left";
     }
 }
 
