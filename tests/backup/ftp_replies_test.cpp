@@ -1,12 +1,18 @@
 // Reply handling against a scripted control connection: replies cut across
 // reads, multi-line replies, replies nobody waits for, silence and aborts.
 #include "backup/ftpclient.h"
+#include "backup/ftp_text.h"
+
+#include "support/temp_folder.h"
+
+#include <QFile>
 
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace vz::backup {
@@ -15,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Greets with `banner` (its second part 30 ms later) and answers each command
-// by its verb; a verb with no answer gets silence.
+// by its verb; a verb with neither an action nor an answer gets silence.
 class ScriptedServer {
 public:
     ScriptedServer(QByteArray bannerStart, QByteArray bannerRest, std::map<QByteArray, QByteArray> answers)
@@ -30,8 +36,10 @@ public:
                 while (socket->canReadLine()) {
                     const QByteArray line = socket->readLine().trimmed();
                     received.append(QString::fromUtf8(line));
-                    const auto answer = answers_.find(line.split(' ').first());
-                    if (answer != answers_.end())
+                    const QByteArray verb = line.split(' ').first();
+                    if (const auto action = actions.find(verb); action != actions.end())
+                        action->second(*socket, line);
+                    else if (const auto answer = answers_.find(verb); answer != answers_.end())
                         socket->write(answer->second);
                 }
             });
@@ -39,6 +47,8 @@ public:
     }
     quint16 port() const { return server_.serverPort(); }
     QStringList received;
+    // Commands answered by code instead of a fixed text.
+    std::map<QByteArray, std::function<void(QTcpSocket& control, const QByteArray& line)>> actions;
 
 private:
     QTcpServer server_;
@@ -111,6 +121,71 @@ TEST(FtpReplies, AbortCallbackEndsTheWaitAndSendsAbor)
     EXPECT_FALSE(session.client.Cd("pasta"));
     EXPECT_EQ(session.log.mid(session.log.size() - 2), (QStringList{"S:CWD pasta", "S:ABOR"}));
     EXPECT_TRUE(session.log.filter("E:Time-out").isEmpty());
+}
+
+const std::map<QByteArray, QByteArray> kLogin{{"USER", "331 senha\r\n"}, {"PASS", "230 entrou\r\n"},
+                                             {"TYPE", "200 binario\r\n"}};
+
+TEST(FtpReplies, RefusedDataPortsLeaveTheirMarkers)
+{
+    struct Case {
+        bool passive;
+        QByteArray verb;
+        QByteArray answer;
+        const char* marker;
+    };
+    const Case cases[] = {
+        {false, "PORT", "500 nao\r\n", "737 from Dir"},
+        {true, "PASV", "227 Entering Passive Mode\r\n", "751 from Dir"},
+        {true, "PASV", "227 Entering Passive Mode (127,0,0,1,0,0)\r\n", "751 from Dir"},
+    };
+    for (const Case& c : cases) {
+        std::map<QByteArray, QByteArray> answers = kLogin;
+        answers[c.verb] = c.answer;
+        ScriptedServer server("220 ", "pronto\r\n", answers);
+        Session session("127.0.0.1", server.port());
+        ASSERT_TRUE(session.client.Connect());
+        session.client.lPassive = c.passive;
+        EXPECT_FALSE(session.client.Dir()) << c.marker;
+        EXPECT_EQ(session.log.last(), c.marker);
+        EXPECT_FALSE(server.received.last().startsWith("LIST")) << c.marker;
+    }
+}
+
+// 150 and 226 in one read, the data connection closing after them: the
+// download waits for the last bytes.
+TEST(FtpReplies, DownloadEndsWhenBothTheReplyAndTheDataHaveArrived)
+{
+    ScriptedServer server("220 ", "pronto\r\n", kLogin);
+    QTcpSocket data;
+    const QByteArray bytes(50000, 'x');
+    server.actions["PORT"] = [&](QTcpSocket& control, const QByteArray& line) {
+        const QList<QByteArray> numbers = line.mid(5).split(',');
+        data.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(numbers[4].toInt() * 256 + numbers[5].toInt()));
+        data.waitForConnected(2000);
+        control.write("200 porta\r\n");
+    };
+    server.actions["RETR"] = [&](QTcpSocket& control, const QByteArray&) {
+        control.write("150 indo\r\n226 feito\r\n");
+        control.flush();
+        // The bytes follow the replies.
+        QTimer::singleShot(50, &data, [&] {
+            data.write(bytes);
+            data.disconnectFromHost();
+        });
+    };
+    test::TempFolder local;
+    const QString target = QString::fromStdString(local.file("copia.bin").string());
+    Session session("127.0.0.1", server.port());
+    ASSERT_TRUE(session.client.Connect());
+    ASSERT_TRUE(session.client.Retr("copia.bin", target)) << session.log.join(u'\n').toStdString();
+    EXPECT_EQ(session.client.nStatus, ST_RETRDONE);
+    EXPECT_EQ(session.client.nRetrBRead, bytes.size());
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == bytes);
+    EXPECT_TRUE(session.log.contains("R:42:150 indo"));
+    EXPECT_TRUE(session.log.contains("R:43:226 feito"));
 }
 
 } // namespace
