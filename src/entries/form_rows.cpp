@@ -38,6 +38,7 @@ void addCodeRow(registers::RegisterForm& form, const CodeRow& layout, const Regi
     auto* shown = new gui::TSay(&form.dialog(), layout.nameName, [&name] { return name; });
     shown->setFont(QFont(QStringLiteral("Arial")));
     registers::place(*shown, layout.row, layout.nameColumn, 130, kFieldHeight);
+    shown->setFitsText(true); // a long name widens the form rather than being cut
 
     const registers::LookupCaller caller{gui::bindVar(code), gui::bindVar(name), get, shown, {}};
     auto* magnifier = registers::magnifierButton(&form.dialog(), QStringLiteral("lupa ") + layout.codeName,

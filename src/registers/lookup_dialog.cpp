@@ -147,6 +147,9 @@ gui::TBtnBmp* magnifierButton(QWidget* parent, const QString& name, std::functio
     auto* button = new gui::TBtnBmp(parent, QString(), dataFolderFile(QStringLiteral("lupa2.bmp")), std::move(openList));
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
+    // Like a cancel button, it is pressed without the check of the field being
+    // typed: its list only fills a code field, which is checked when left.
+    button->setCancel(true);
     return button;
 }
 

@@ -15,11 +15,13 @@
 #include "shell/sessao.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include <map>
 #include <memory>
 
 namespace vz::entries::test {
@@ -27,6 +29,7 @@ namespace vz::entries::test {
 using vz::test::child;
 using vz::test::DialogDriver;
 using vz::test::press;
+using vz::test::pressByMnemonic;
 
 namespace {
 
@@ -42,6 +45,28 @@ void typeAndEnter(QWidget& dialog, const QString& field, const QString& text)
 }
 
 QString fieldShown(QWidget& dialog, const QString& field) { return child<QLineEdit>(dialog, field).text(); }
+
+const QString kIncludeTitle = QStringLiteral("Movimento do Livro Dudud - Incluir");
+
+// The keyboard: keys go to whatever has the focus.
+QWidget& focused() { return *QApplication::focusWidget(); }
+QString focusedName() { return QApplication::focusWidget() ? focused().objectName() : QString(); }
+
+// The screen runs "&1.Incluir" once, then "&9.Sair".
+void includeOnceFromTheScreen(DialogDriver& driver)
+{
+    driver.when(QStringLiteral("DLG_MOVICAIXA"), [](QWidget& screen) {
+        press(screen, QStringLiteral("10"));
+        press(screen, QStringLiteral("17"));
+    });
+}
+
+// Fills the include form's history code and amount, so only the field under test can refuse.
+void fillCodeAndAmount(QWidget& form)
+{
+    typeAndEnter(form, QStringLiteral("OCODIHIS"), QStringLiteral("5"));
+    typeAndEnter(form, QStringLiteral("OVALORMO"), QStringLiteral("12,34"));
+}
 
 gui::TXBrowse& browseOf(QWidget& screen) { return child<gui::TXBrowse>(screen, QStringLiteral("4001")); }
 
@@ -210,6 +235,149 @@ private slots:
         QCOMPARE(sounds_->tones(), (std::vector<os::sound::Tone>{{1000, 1}, {2000, 1}}));
     }
 
+    void altOFromAnEmptiedDateStoresNothingAndKeepsTheFocus()
+    {
+        bool focusKept = false;
+        DialogDriver driver;
+        includeOnceFromTheScreen(driver);
+        driver.when(kIncludeTitle, [&](QWidget& form) {
+            fillCodeAndAmount(form);
+            typeAndEnter(form, QStringLiteral("OCODICON"), QStringLiteral("1"));
+            auto& date = child<QLineEdit>(form, QStringLiteral("ODATAMOV"));
+            date.setFocus();
+            QTest::keyClick(&date, Qt::Key_End);
+            for (int i = 0; i < 10; ++i)
+                QTest::keyClick(&date, Qt::Key_Backspace);
+            pressByMnemonic(form, QStringLiteral("&Ok"), Qt::Key_O);
+            focusKept = date.hasFocus() && form.isVisible();
+            press(form, QStringLiteral("&Cancela"));
+        });
+        CONSUCAI1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QVERIFY(focusKept);
+        QCOMPARE(CompanyBook::recordCount(), 5u);
+    }
+
+    void altOAfterAnAccountCodeStoresTheCodeTheLookupGives_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inRegister");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("code in the register") << "7" << true << "007";
+        QTest::newRow("code missing, list left with Sair") << "9" << false << "001";
+    }
+
+    void altOAfterAnAccountCodeStoresTheCodeTheLookupGives()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, inRegister);
+        QFETCH(QString, stored);
+        registers::test::SharedRegisters::add(data::CONTAS(), {{"CODICON", "007"}, {"NOMECON", "BANCO"}});
+        DialogDriver driver;
+        includeOnceFromTheScreen(driver);
+        driver.when(kIncludeTitle, [&](QWidget& form) {
+            fillCodeAndAmount(form);
+            auto& account = child<QLineEdit>(form, QStringLiteral("OCODICON"));
+            account.setFocus();
+            QTest::keyClicks(&account, typed);
+            pressByMnemonic(form, QStringLiteral("&Ok"), Qt::Key_O);
+        });
+        if (!inRegister)
+            driver.when(QStringLiteral("Consulta de Contas"),
+                        [](QWidget& list) { press(list, QStringLiteral("&Sair")); });
+        driver.when(kIncludeTitle, [](QWidget& form) { press(form, QStringLiteral("&Cancela")); });
+        CONSUCAI1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        std::vector<gui::ShownBox> expected;
+        if (!inRegister)
+            expected.push_back({gui::BoxKind::Alert, QStringLiteral("Atenção, Código não localizado !!!"),
+                                QStringLiteral("Informação")});
+        QCOMPARE(boxes_->shown(), expected);
+        QCOMPARE(CompanyBook::recordCount(), 6u);
+        QCOMPARE(QString::fromStdString(CompanyBook::stored(6).codicon), stored);
+        QCOMPARE(CompanyBook::stored(6).cents, std::int64_t(1234));
+    }
+
+    void seriesTypedWithTheKeyboardAlone()
+    {
+        // What each pass types into the fields, in the order Enter visits them.
+        const QStringList order{"ODATAMOV", "OCODIHIS", "OHISTOR1", "OHISTOR2", "OTIPOMOV", "OVALORMO", "OCODICON",
+                                "&Ok"};
+        const std::vector<QStringList> passes{{"", "5", "venda", "", "", "10", "1", ""},
+                                              {"", "", "", "", "", "20", "", ""}};
+        std::vector<QStringList> visited;
+        DialogDriver driver;
+        driver.when(QStringLiteral("DLG_MOVICAIXA"), [](QWidget& screen) {
+            auto& incluir = child<QAbstractButton>(screen, QStringLiteral("10"));
+            incluir.setFocus();
+            QTest::keyClick(&incluir, Qt::Key_Return);
+            press(screen, QStringLiteral("17"));
+        });
+        for (const QStringList& typed : passes) {
+            driver.when(kIncludeTitle, [&visited, typed](QWidget&) {
+                QStringList names;
+                for (const QString& text : typed) {
+                    names << focusedName();
+                    QTest::keyClicks(&focused(), text);
+                    QTest::keyClick(&focused(), Qt::Key_Return);
+                }
+                visited.push_back(names);
+            });
+        }
+        driver.when(kIncludeTitle, [](QWidget&) { QTest::keyClick(&focused(), Qt::Key_Escape); });
+        CONSUCAI1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(visited, (std::vector<QStringList>{order, order}));
+        QCOMPARE(CompanyBook::recordCount(), 7u);
+        for (const auto& [recno, cents] : {std::pair{6u, 1000}, std::pair{7u, 2000}}) {
+            const Entry entry = CompanyBook::stored(recno);
+            QCOMPARE(entry.cents, std::int64_t(cents));
+            QCOMPARE(entry.date, std::string("20240301"));
+            QCOMPARE(entry.codihis, std::string("005"));
+            QCOMPARE(entry.codicon, std::string("001"));
+            QCOMPARE(entry.histor1, std::string("VENDA"));
+            QCOMPARE(entry.type, std::string("E"));
+        }
+    }
+
+    void filterShowsLongNamesWholeAndTodayByTheClock()
+    {
+        const QString longHistory = QStringLiteral("VENDAS DE MERCADORIAS A PRAZO");
+        const QString longAccount = QStringLiteral("BANCO DO COMERCIO E INDUSTRIA CONTA MOVI");
+        registers::test::SharedRegisters::add(data::HISTORIC(),
+                                              {{"CODIHIS", "006"}, {"NOMEHIS", longHistory}, {"TIPOMOV", "E"}});
+        registers::test::SharedRegisters::add(data::CONTAS(), {{"CODICON", "008"}, {"NOMECON", longAccount}});
+        QString firstDate;
+        std::map<QString, QString> names;
+        std::map<QString, bool> whole;
+        DialogDriver driver;
+        driver.when(QStringLiteral("DLG_MOVICAIXA"), [](QWidget& screen) {
+            // The day changes while the screen is open: the filter takes the new one.
+            os::clock::setFixed(QDateTime(QDate(2024, 3, 2), QTime(0, 5)));
+            press(screen, QStringLiteral("16"));
+            press(screen, QStringLiteral("17"));
+        });
+        driver.when(QStringLiteral("Selecionar Periodo dos Lançamentos"), [&](QWidget& form) {
+            firstDate = fieldShown(form, QStringLiteral("VDATAINI"));
+            typeAndEnter(form, QStringLiteral("OCODIHIS"), QStringLiteral("6"));
+            typeAndEnter(form, QStringLiteral("OCODICON"), QStringLiteral("8"));
+            for (const QString& name : {QStringLiteral("ONOMEHIS"), QStringLiteral("ONOMECON")}) {
+                auto& label = child<QLabel>(form, name);
+                names[name] = label.text();
+                whole[name] = label.width() >= label.sizeHint().width() &&
+                              label.geometry().right() < form.width();
+            }
+            press(form, QStringLiteral("&Cancela"));
+        });
+        CONSUCAI1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(firstDate, QStringLiteral("02/03/2024"));
+        QCOMPARE(names[QStringLiteral("ONOMEHIS")].trimmed(), longHistory);
+        QCOMPARE(names[QStringLiteral("ONOMECON")].trimmed(), longAccount);
+        QVERIFY(whole[QStringLiteral("ONOMEHIS")]);
+        QVERIFY(whole[QStringLiteral("ONOMECON")]);
+    }
+
     void viewThenDeleteTheEntryUnderTheCursor()
     {
         QStringList viewShown;
@@ -251,10 +419,7 @@ private slots:
         QVERIFY(other.granted());
         QString amountAgain;
         DialogDriver driver;
-        driver.when(QStringLiteral("DLG_MOVICAIXA"), [](QWidget& screen) {
-            press(screen, QStringLiteral("10"));
-            press(screen, QStringLiteral("17"));
-        });
+        includeOnceFromTheScreen(driver);
         driver.when(QStringLiteral("Movimento do Livro Dudud - Incluir"), [](QWidget& form) {
             typeAndEnter(form, QStringLiteral("OCODIHIS"), QStringLiteral("5"));
             typeAndEnter(form, QStringLiteral("OVALORMO"), QStringLiteral("7,5"));

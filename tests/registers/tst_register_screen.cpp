@@ -22,6 +22,7 @@
 #include "support/shared_registers.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@ using test::SharedRegisters;
 using vz::test::child;
 using vz::test::DialogDriver;
 using vz::test::press;
+using vz::test::pressByMnemonic;
 using vz::test::typeAndLeave;
 using vz::test::OtherStation;
 using test::kConfirm;
@@ -55,6 +57,19 @@ void choose(QWidget& dialog, const QString& box, int steps)
     for (int i = 0; i < steps; ++i)
         QTest::keyClick(&combo, Qt::Key_Down);
 }
+
+// The include forms pressed by Alt+O straight from their code field.
+struct IncludeForm {
+    const char* title;
+    const char* codeField;
+    void (*run)();
+    const RegisterDef& (*def)();
+};
+const IncludeForm kIncludeForms[] = {
+    {"Cadastro de Empresas - Incluir", "Número", CAIXAEMP1INC, test::companies},
+    {"Cadastro de Conta - Incluir", "Código", CONSUCON1INC, test::accounts},
+    {"Cadastro de Histórico - Incluir", "Código", CONSUHIS1INC, test::histories},
+};
 
 std::string stored(const RegisterDef& def, const char* code, const char* field)
 {
@@ -154,6 +169,61 @@ private slots:
         QVERIFY(sounds_->tones().empty());
         QCOMPARE(QString::fromStdString(stored(companyRegister(), "03", "RASOEMP")).trimmed(),
                  QStringLiteral("TERCEIRA"));
+    }
+
+    void altOFromTheCodeFieldRunsTheCodeRuleFirst_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("inUse");
+        QTest::newRow("company, new number") << 0 << "9" << "09" << false;
+        QTest::newRow("company, number in use") << 0 << "3" << "03" << true;
+        QTest::newRow("account, new code") << 1 << "12" << "012" << false;
+        QTest::newRow("account, code in use") << 1 << "1" << "001" << true;
+        QTest::newRow("history text, new code") << 2 << "12" << "012" << false;
+        QTest::newRow("history text, code in use") << 2 << "1" << "001" << true;
+    }
+
+    void altOFromTheCodeFieldRunsTheCodeRuleFirst()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, typed);
+        QFETCH(QString, code);
+        QFETCH(bool, inUse);
+        const IncludeForm& include = kIncludeForms[form];
+        const RegisterDef& def = include.def();
+        const std::uint32_t recordsBefore = SharedRegisters::open(def.table).lastRec();
+        const QString codeField = QString::fromUtf8(include.codeField);
+        const std::string nameBefore = stored(def, code.toLatin1().constData(), def.fields.nameField.c_str());
+        QString shown;
+        bool refusedInPlace = false;
+        DialogDriver driver;
+        driver.when(QString::fromUtf8(include.title), [&](QWidget& dialog) {
+            auto& field = child<QLineEdit>(dialog, codeField);
+            field.setFocus();
+            QTest::keyClicks(&field, typed);
+            pressByMnemonic(dialog, QStringLiteral("&Ok"), Qt::Key_O);
+            shown = field.text();
+            if (dialog.isVisible()) {
+                refusedInPlace = field.hasFocus();
+                press(dialog, QStringLiteral("&Cancela"));
+            }
+        });
+        include.run();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(shown, code); // filled with zeros, as leaving the field does
+        QCOMPARE(refusedInPlace, inUse);
+        std::vector<gui::ShownBox> expected;
+        if (inUse)
+            expected.push_back({gui::BoxKind::Alert, QStringLiteral("Atenção codigo já existe !!!"), kInformation});
+        QCOMPARE(boxes_->shown(), expected);
+        QCOMPARE(sounds_->tones(), inUse ? Tones() : kConfirm);
+        table::closeAll();
+        QCOMPARE(SharedRegisters::open(def.table).lastRec(), recordsBefore + (inUse ? 0 : 1));
+        QCOMPARE(QString::fromStdString(stored(def, code.toLatin1().constData(), def.fields.codeField.c_str())), code);
+        if (inUse)
+            QCOMPARE(stored(def, code.toLatin1().constData(), def.fields.nameField.c_str()), nameBefore);
     }
 
     void alterShowsAMaskedPlaceholderAndKeepsThePasswordWhenUntouched()

@@ -2,6 +2,7 @@
 // A dialog's controls found by object name and worked as the operator does,
 // for the Qt Tests that drive the program's own dialogs.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -21,6 +22,20 @@ T& child(QWidget& dialog, const QString& name)
 
 // Clicks the button of that object name (the buttons are named by caption).
 inline void press(QWidget& dialog, const QString& caption) { child<QAbstractButton>(dialog, caption).click(); }
+
+// Presses a button by its Alt+letter from the widget that has the focus, as
+// the keyboard does, and waits until the press is over (the kit shows the
+// button down for a moment first).
+inline void pressByMnemonic(QAbstractButton& button, Qt::Key letter)
+{
+    QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+    QVERIFY(button.isDown()); // the mnemonic reached the button
+    QTRY_VERIFY(!button.isDown());
+}
+inline void pressByMnemonic(QWidget& dialog, const QString& caption, Qt::Key letter)
+{
+    pressByMnemonic(child<QAbstractButton>(dialog, caption), letter);
+}
 
 // Types into a field and leaves it with `leaveKey`, which runs its validation.
 inline void typeAndLeave(QWidget& dialog, const QString& field, const QString& text,

@@ -15,6 +15,8 @@ namespace {
 constexpr int kBarTop = 0;
 constexpr int kBarMiddle = 1;
 constexpr int kBarBottom = 2;
+// Pixels between a cell's text and its column's dividers.
+constexpr int kCellMargin = 3;
 } // namespace
 
 TXBrowse::TXBrowse(QWidget* parent, const QString& name, std::string alias)
@@ -40,8 +42,20 @@ void TXBrowse::updateHorizontalRange()
 {
     int total = 0;
     for (const BrowseColumn& c : columns_)
-        total += c.width;
+        total += shownWidth(c);
     horizontalScrollBar()->setRange(0, std::max(0, total - viewport()->width()));
+}
+
+int TXBrowse::shownWidth(const BrowseColumn& column) const
+{
+    return std::max(column.width, fontMetrics().horizontalAdvance(column.header) + 2 * kCellMargin);
+}
+
+void TXBrowse::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updateHorizontalRange();
 }
 
 void TXBrowse::SetColor(Colour text, Colour back)
@@ -318,8 +332,9 @@ void TXBrowse::paintEvent(QPaintEvent*)
     int x = x0;
     for (const BrowseColumn& c : columns_) {
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(QRect(x + 3, 0, c.width - 6, header), Qt::AlignVCenter | c.alignment, c.header);
-        x += c.width;
+        p.drawText(QRect(x + kCellMargin, 0, shownWidth(c) - 2 * kCellMargin, header), Qt::AlignVCenter | c.alignment,
+                   c.header);
+        x += shownWidth(c);
     }
     for (int r = 0; r < rowCount(); ++r) {
         const int y = header + r * line;
@@ -331,9 +346,10 @@ void TXBrowse::paintEvent(QPaintEvent*)
         p.setPen(toQColor(fore));
         x = x0;
         for (std::size_t c = 0; c < columns_.size(); ++c) {
-            p.drawText(QRect(x + 3, y, columns_[c].width - 6, line), Qt::AlignVCenter | columns_[c].alignment,
-                       rows_[static_cast<std::size_t>(r)][c]);
-            x += columns_[c].width;
+            const int width = shownWidth(columns_[c]);
+            p.drawText(QRect(x + kCellMargin, y, width - 2 * kCellMargin, line),
+                       Qt::AlignVCenter | columns_[c].alignment, rows_[static_cast<std::size_t>(r)][c]);
+            x += width;
         }
         p.setPen(Qt::darkGray);
         p.drawLine(0, y + line - 1, std::min(x, all.width()), y + line - 1);
@@ -342,7 +358,7 @@ void TXBrowse::paintEvent(QPaintEvent*)
     p.setPen(Qt::darkGray);
     x = x0;
     for (const BrowseColumn& c : columns_) {
-        x += c.width;
+        x += shownWidth(c);
         p.drawLine(x - 1, 0, x - 1, all.height());
     }
     p.drawLine(0, header - 1, all.width(), header - 1);

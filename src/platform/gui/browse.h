@@ -53,6 +53,8 @@ public:
     int cursorRow() const { return cursor_; }
     QString cellText(int row, int column) const { return rows_.at(row).at(column); }
     std::uint32_t rowRecNo(int row) const { return recnos_.at(row); }
+    // A column's width on screen: never narrower than its header's text.
+    int columnWidth(int column) const { return shownWidth(columns_.at(static_cast<std::size_t>(column))); }
     int visibleRows() const;
 
 protected:
@@ -64,6 +66,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     table::WorkArea* area() const;
@@ -74,6 +77,7 @@ private:
     // The keys of the browse: moves, Enter; the rest goes to the dialog.
     void moveByKey(QKeyEvent* event);
     void updateHorizontalRange();
+    int shownWidth(const BrowseColumn& column) const;
     int rowHeight() const;
     int headerHeight() const;
     int rowAt(int y) const;

@@ -3,6 +3,7 @@
 #include "platform/gui/bitmap.h"
 #include "platform/gui/button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -38,6 +39,12 @@ void TBtnBmp::focusInEvent(QFocusEvent* event)
     QAbstractButton::focusInEvent(event);
 }
 
+void TBtnBmp::keyPressEvent(QKeyEvent* event)
+{
+    if (!pressOnEnter(*this, *event))
+        QAbstractButton::keyPressEvent(event);
+}
+
 void TBtnBmp::paintFrame(QPainter& painter)
 {
     painter.setPen(isDown() ? Qt::black : Qt::gray);
@@ -71,6 +78,9 @@ void TBtnBmp::paintEvent(QPaintEvent*)
         QStyleOptionFocusRect option;
         option.initFrom(this);
         option.rect = inner;
+        // Shown however the focus came (Enter in a field moves it on too), so
+        // the keyboard always shows which button Enter presses.
+        option.state |= QStyle::State_KeyboardFocusChange;
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
 }

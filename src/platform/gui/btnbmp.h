@@ -27,6 +27,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // The frame behind bitmap and caption; the ribbon button draws its own.
     virtual void paintFrame(QPainter& painter);
 

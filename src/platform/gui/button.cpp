@@ -2,12 +2,45 @@
 
 #include "platform/gui/held_failure.h"
 
+#include <QKeyEvent>
+
 namespace vz::gui {
+
+bool pressAccepted(QAbstractButton& button)
+{
+    // A mouse press moved the focus already, and the field refused it.
+    if (takeFocusRefused(&button))
+        return false;
+    if (const auto* self = dynamic_cast<const Control*>(&button); self && self->isCancel())
+        return true;
+    QWidget* focused = button.window()->focusWidget();
+    auto* field = dynamic_cast<Control*>(focused);
+    if (!field || focused == &button || !field->checksLeaving())
+        return true;
+    // An Alt+letter, a default button or a call leaves the focus where it was:
+    // move it to the button now, which runs the field's check on the way.
+    if (focused->hasFocus() && (button.focusPolicy() & Qt::TabFocus)) {
+        button.setFocus(Qt::ShortcutFocusReason);
+        return !takeFocusRefused(&button);
+    }
+    // The focus cannot move (a window not active, a button that takes no
+    // focus): the check runs where the field stands.
+    return field->checkLeaving();
+}
+
+bool pressOnEnter(QAbstractButton& button, const QKeyEvent& event)
+{
+    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
+        return false;
+    if (!event.isAutoRepeat() && button.isEnabled())
+        button.click();
+    return true;
+}
 
 void connectAction(QAbstractButton& button, const std::function<void()>& action)
 {
     QObject::connect(&button, &QAbstractButton::clicked, &button, [&button, &action] {
-        if (takeFocusRefused(&button))
+        if (!pressAccepted(button))
             return;
         if (action)
             guarded(action);
@@ -25,6 +58,12 @@ void TButton::focusInEvent(QFocusEvent* event)
 {
     takeFocusRefused(this);
     QPushButton::focusInEvent(event);
+}
+
+void TButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!pressOnEnter(*this, *event))
+        QPushButton::keyPressEvent(event);
 }
 
 } // namespace vz::gui

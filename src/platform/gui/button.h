@@ -1,11 +1,16 @@
 #pragma once
-// A push button (TButton) with its action. A default button answers Enter in
-// its dialog; a cancel button is pressed without the validation of the field
-// that had the focus.
+// A push button (TButton) with its action, and the press rule every button of
+// the program follows: a click, its Alt+letter, Enter or Space on it, or a
+// default button's Enter acts only once the field that has the focus has been
+// left for the button, exactly as a click or Tab leaves it, so the field's
+// check runs first and a refusal keeps the focus there. A cancel button is
+// pressed without that check.
 #include "platform/gui/control.h"
 
 #include <QPushButton>
 #include <functional>
+
+class QKeyEvent;
 
 namespace vz::gui {
 
@@ -18,13 +23,19 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::function<void()> action_;
 };
 
-// Connects a button's click to its action, unless the focus it asked for was
-// refused by the validation of the field being left.
+// Connects a button's click to its action, which runs when pressAccepted lets it.
 void connectAction(QAbstractButton& button, const std::function<void()>& action);
+
+// Whether a press of the button may act (see above).
+bool pressAccepted(QAbstractButton& button);
+
+// Enter on a focused button presses it, as Space does; true when the key was taken.
+bool pressOnEnter(QAbstractButton& button, const QKeyEvent& event);
 
 } // namespace vz::gui

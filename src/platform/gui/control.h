@@ -30,6 +30,11 @@ public:
     void setCancel(bool cancel) { cancel_ = cancel; }
     bool isCancel() const { return cancel_; }
 
+    // Whether leaving the control runs a check (a field's validation) that
+    // keeps the focus when it fails; checkLeaving runs it where it stands.
+    virtual bool checksLeaving() const { return false; }
+    virtual bool checkLeaving() { return true; }
+
 private:
     std::function<bool()> when_;
     bool cancel_ = false;

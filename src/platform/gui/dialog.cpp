@@ -22,6 +22,12 @@ QWidget* activeWindow()
     return nullptr;
 }
 
+void activateBelow(const QWidget& closed)
+{
+    if (QWidget* below = closed.parentWidget())
+        below->window()->activateWindow();
+}
+
 TDialog::TDialog(const QString& title, int width, int height, QWidget* parent, const QString& name)
     : QDialog(parent ? parent : activeWindow())
 {
@@ -52,9 +58,7 @@ bool TDialog::Activate(std::function<void()> onInit, std::function<bool()> valid
     }
     hide();
     const bool accepted = result() == QDialog::Accepted;
-    // Give the window below its activation back (some platforms leave none active).
-    if (QWidget* below = parentWidget())
-        below->window()->activateWindow();
+    activateBelow(*this);
     rethrowHeldFailure();
     return accepted;
 }

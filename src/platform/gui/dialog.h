@@ -29,4 +29,10 @@ private:
 // The window dialogs open over: the active window, else the first visible top-level one.
 QWidget* activeWindow();
 
+// Once a modal window (a dialog, a message box) has closed, gives the window
+// below it its activation back: some platforms leave none active, and a window
+// that is not active takes no focus moves, so a field whose check refused
+// while a box was shown could not take the focus back.
+void activateBelow(const QWidget& closed);
+
 } // namespace vz::gui

@@ -151,14 +151,21 @@ bool TGet::LostFocus(QWidget* newFocus)
         Assign();
         return true;
     }
-    const bool readable = Assign();
-    if (!readable || (valid_ && !guarded(false, valid_))) {
+    if (!checkLeaving()) {
         noteFocusRefused(newFocus);
         returningFocus = true;
         setFocus(Qt::OtherFocusReason);
         returningFocus = false;
         return false;
     }
+    return true;
+}
+
+bool TGet::checkLeaving()
+{
+    const bool readable = Assign();
+    if (!readable || (valid_ && !guarded(false, valid_)))
+        return false;
     Refresh();
     evalWhenAll(*window());
     return true;

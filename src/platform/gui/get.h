@@ -51,6 +51,12 @@ public:
     // newFocus: the widget that receives the focus (nullptr: none of this program).
     virtual bool LostFocus(QWidget* newFocus);
 
+    // The check of leaving the field: the buffer must read back as a value
+    // and the validation accept it; then the field and its window's enabling
+    // conditions are redrawn.
+    bool checksLeaving() const override { return true; }
+    bool checkLeaving() override;
+
     // Reloads the buffer from the variable.
     void Refresh() override;
     // Writes the buffer into the variable; false when it does not read back

@@ -23,6 +23,7 @@ void showNotice(BoxKind kind, QMessageBox::Icon icon, const QString& text, const
     QMessageBox box(icon, title, text, QMessageBox::Ok, activeWindow());
     box.setTextFormat(Qt::PlainText); // texts may carry table data: never read as markup
     box.exec();
+    activateBelow(box);
 }
 
 } // namespace
@@ -51,7 +52,9 @@ bool MSGYESNO(const QString& text, const QString& title)
                     activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    const bool yes = box.exec() == QMessageBox::Yes;
+    activateBelow(box);
+    return yes;
 }
 
 } // namespace vz::gui

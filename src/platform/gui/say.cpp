@@ -4,6 +4,11 @@
 
 namespace vz::gui {
 
+namespace {
+// Pixels kept free between a widened text and its window's edge.
+constexpr int kWindowMargin = 8;
+} // namespace
+
 TSay::TSay(QWidget* parent, const QString& name, const QString& text) : QLabel(text, parent)
 {
     setObjectName(name);
@@ -16,7 +21,30 @@ TSay::TSay(QWidget* parent, const QString& name, std::function<QString()> text)
     Refresh();
 }
 
-void TSay::SetText(const QString& text) { setText(text); }
+void TSay::SetText(const QString& text)
+{
+    setText(text);
+    fitText();
+}
+
+void TSay::setFitsText(bool on)
+{
+    fitsText_ = on;
+    fitText();
+}
+
+void TSay::fitText()
+{
+    if (!fitsText_)
+        return;
+    resize(std::max(width(), sizeHint().width()), height());
+    QWidget* shownIn = window();
+    if (shownIn == this)
+        return;
+    const int right = mapTo(shownIn, QPoint(width(), 0)).x() + kWindowMargin;
+    if (right > shownIn->width())
+        shownIn->resize(right, shownIn->height());
+}
 
 void TSay::SetColor(Colour text, Colour back)
 {
@@ -30,7 +58,7 @@ void TSay::SetColor(Colour text, Colour back)
 void TSay::Refresh()
 {
     if (text_)
-        setText(guarded(QString(), text_));
+        SetText(guarded(QString(), text_));
 }
 
 } // namespace vz::gui

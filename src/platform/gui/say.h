@@ -18,8 +18,14 @@ public:
     void SetColor(Colour text, Colour back);
     void Refresh() override;
 
+    // The text is never cut: the control widens to it, and its window with it.
+    void setFitsText(bool on);
+
 private:
+    void fitText();
+
     std::function<QString()> text_;
+    bool fitsText_ = false;
 };
 
 } // namespace vz::gui

@@ -89,6 +89,16 @@ private slots:
         QCOMPARE(browse_->cursorRow(), 0);
     }
 
+    void columnsAreNeverNarrowerThanTheirHeaders()
+    {
+        browse_->AddColumn("Descrição", 8, Qt::AlignLeft, [] { return field("NOMECON"); });
+        const QFontMetrics metrics(browse_->font());
+        QVERIFY(browse_->columnWidth(2) > metrics.horizontalAdvance(QString::fromUtf8("Descrição")));
+        QCOMPARE(browse_->columnWidth(1), 200); // a wide column keeps its width
+        browse_->setFont(QFont(browse_->font().family(), 40));
+        QVERIFY(browse_->columnWidth(0) > QFontMetrics(browse_->font()).horizontalAdvance("Codigo"));
+    }
+
     void keysMoveTheCurrentRecord()
     {
         const int n = browse_->visibleRows();
