@@ -20,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Greets with `banner` (its second part 30 ms later) and answers each command
+// Greets with the banner (its rest 30 ms later) and answers each command
 // by its verb; a verb with neither an action nor an answer gets silence.
 class ScriptedServer {
 public:
