@@ -24,7 +24,8 @@ std::chrono::milliseconds timeoutSetting()
     };
     int seconds = read(os::setting(os::Setting::FtpTimeout));
     if (seconds == 0)
-        seconds = read(QString::fromUtf8(os::allSettings()[static_cast<std::size_t>(os::Setting::FtpTimeout)].defaultShown));
+        seconds = read(QString::fromUtf8(
+            os::allSettings()[static_cast<std::size_t>(os::Setting::FtpTimeout)].defaultShown));
     return std::chrono::seconds(seconds);
 }
 
@@ -69,7 +70,10 @@ bool qFTPClient::Connect()
     lResolved = false;
     lClosed = false;
     lConnected = false;
-    if (refuseUnsafe(QStringLiteral("USER"), {cUser.trimmed()}) || refuseUnsafe(QStringLiteral("PASS"), {password_.trimmed()})) {
+    cBuffer.clear();
+    acReply.clear();
+    if (refuseUnsafe(QStringLiteral("USER"), {cUser.trimmed()})
+        || refuseUnsafe(QStringLiteral("PASS"), {password_.trimmed()})) {
         nStatus = ST_CONNECTERR;
         return false;
     }

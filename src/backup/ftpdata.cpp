@@ -101,7 +101,8 @@ void qFTPClient::acceptData(const DataHandlers& handlers)
         const bool fromServer = oSocket && incoming->peerAddress().isEqual(oSocket->peerAddress(),
                                                                            QHostAddress::ConvertV4MappedToIPv4);
         if (oTrnSocket || !fromServer) {
-            Dump(QStringLiteral("E:Data connection from ") + incoming->peerAddress().toString() + QStringLiteral(" refused"));
+            Dump(QStringLiteral("E:Data connection from ") + incoming->peerAddress().toString()
+                 + QStringLiteral(" refused"));
             incoming->abort();
             incoming->deleteLater();
             continue;
@@ -266,7 +267,10 @@ bool qFTPClient::sendFile(QFile& file)
         if (block.size() < kBlockSize || dataClosed_ || aborted())
             break;
         // Memory holds a few blocks at a time, however large the file.
-        if (!waitWhile([this] { return oTrnSocket && !dataClosed_ && oTrnSocket->bytesToWrite() > kBlocksQueued * kBlockSize; }))
+        const auto queueFull = [this] {
+            return oTrnSocket && !dataClosed_ && oTrnSocket->bytesToWrite() > kBlocksQueued * kBlockSize;
+        };
+        if (!waitWhile(queueFull))
             return false;
         if (!oTrnSocket || lClosed)
             return false;

@@ -80,9 +80,11 @@ qint64 FTPFSIZE(const FtpAccount& account, const QString& remoteFile)
                [&](qFTPClient& client) {
                    client.Dir(remoteFile);
                    if (client.acDir.size() > 1)
-                       gui::MSGSTOP(QStringLiteral("Não Encontrado Arquivos para o Upload..."), QStringLiteral("Atenção"));
+                       gui::MSGSTOP(QStringLiteral("Não Encontrado Arquivos para o Upload..."),
+                                    QStringLiteral("Atenção"));
                    else if (client.acDir.isEmpty())
-                       gui::MSGSTOP(QStringLiteral("Não Encontrado Arquivos para o Download..."), QStringLiteral("Atenção"));
+                       gui::MSGSTOP(QStringLiteral("Não Encontrado Arquivos para o Download..."),
+                                    QStringLiteral("Atenção"));
                    else
                        size = listingSize(client.acDir.first());
                });

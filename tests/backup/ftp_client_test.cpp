@@ -29,7 +29,10 @@ class FtpClientTest : public ::testing::Test {
 protected:
     qFTPClient& ftp() { return *session.client; }
     void login() { ASSERT_TRUE(ftp().Connect()) << joined(session.log).toStdString(); }
-    QString localFile(const QString& name) const { return QString::fromStdString(local.file(name.toStdString()).string()); }
+    QString localFile(const QString& name) const
+    {
+        return QString::fromStdString(local.file(name.toStdString()).string());
+    }
 
     FtpTestServer server;
     LoggedClient session{server.port()};

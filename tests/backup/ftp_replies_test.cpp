@@ -161,7 +161,8 @@ TEST(FtpReplies, DownloadEndsWhenBothTheReplyAndTheDataHaveArrived)
     const QByteArray bytes(50000, 'x');
     server.actions["PORT"] = [&](QTcpSocket& control, const QByteArray& line) {
         const QList<QByteArray> numbers = line.mid(5).split(',');
-        data.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(numbers[4].toInt() * 256 + numbers[5].toInt()));
+        const int port = numbers[4].toInt() * 256 + numbers[5].toInt();
+        data.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
         data.waitForConnected(2000);
         control.write("200 porta\r\n");
     };

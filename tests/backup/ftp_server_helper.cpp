@@ -17,7 +17,8 @@ FtpTestServer::FtpTestServer(const QStringList& options)
         throw std::runtime_error("the FTP server did not start");
     while (!process_.canReadLine()) {
         if (!process_.waitForReadyRead(10000))
-            throw std::runtime_error("the FTP server did not say its port: " + process_.readAllStandardError().toStdString());
+            throw std::runtime_error("the FTP server did not say its port: "
+                                     + process_.readAllStandardError().toStdString());
     }
     port_ = static_cast<quint16>(process_.readLine().trimmed().toUInt());
     if (port_ == 0)
