@@ -10,7 +10,7 @@ namespace {
 
 QString homeFolder() { return QDir::homePath(); }
 
-constexpr std::array<SettingInfo, 8> kSettings{{
+constexpr std::array<SettingInfo, 11> kSettings{{
     {Setting::Drive, "VAZEZAR_DRIVE", "the user's home folder",
      "root of the current drive: holds the data folder DUDUD and the marker files desenv.sys and ftp.sys",
      homeFolder},
@@ -28,6 +28,12 @@ constexpr std::array<SettingInfo, 8> kSettings{{
      "remote-support service whose installer link the old support menu opens (path /i)"},
     {Setting::SupportCode, "VAZEZAR_SUPPORT_CODE", "",
      "the maker's access code on the remote-support service (query key c of the link)"},
+    {Setting::FtpDefaultServer, "VAZEZAR_FTP_DEFAULT_SERVER", "192.168.0.1",
+     "FTP server (name or IPv4 address) of an FTP session made without a server of its own"},
+    {Setting::FtpAnonymousPassword, "VAZEZAR_FTP_ANONYMOUS_PASSWORD", "anonimo@vazezar.example",
+     "password (an e-mail address) of an FTP session made without a password of its own"},
+    {Setting::FtpTimeout, "VAZEZAR_FTP_TIMEOUT", "30",
+     "seconds an FTP wait (connection, reply, transfer) goes on without a byte from the server before it fails"},
 }};
 
 // Rows stand in the order of the enum, so a setting is its own index.

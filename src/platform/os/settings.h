@@ -16,6 +16,9 @@ enum class Setting {
     MsgBarText,        // main window's message bar: the maker's web address and company
     SupportSite,       // remote-support service: installer link of the old support menu
     SupportCode,       // the maker's access code on the remote-support service
+    FtpDefaultServer,  // FTP server of a client made without one
+    FtpAnonymousPassword, // password of a client made without one (an e-mail address)
+    FtpTimeout,        // seconds an FTP wait goes on without a byte from the server
 };
 
 struct SettingInfo {
