@@ -1,6 +1,9 @@
 #include "shell/features.h"
 
+#include "data/convcara.h"
+#include "data/geraper.h"
 #include "data/indexa.h"
+#include "data/restper.h"
 #include "entries/consucai.h"
 #include "platform/gui/msgbox.h"
 #include "registers/caixaemp1.h"
@@ -32,6 +35,9 @@ Registry builtRoutines()
     routines["CONSUCON1"] = ignoringText(registers::CONSUCON1);
     routines["CONSUHIS1"] = ignoringText(registers::CONSUHIS1);
     routines["CONSUCAI1"] = ignoringText(entries::CONSUCAI1);
+    routines["GERAPER1"] = ignoringText(data::GERAPER1);
+    routines["RESTPER1"] = ignoringText(data::RESTPER1);
+    routines["CONVCARA1"] = ignoringText([] { data::CONVCARA1(); });
     return routines;
 }
 

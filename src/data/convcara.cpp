@@ -1,0 +1,126 @@
+#include "data/convcara.h"
+
+#include "data/dialog_place.h"
+#include "data/period_tables.h"
+#include "data/session_folders.h"
+#include "data/shared_table.h"
+#include "data/table_defs.h"
+#include "platform/gui/button.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/group.h"
+#include "platform/gui/msgbox.h"
+#include "platform/gui/say.h"
+#include "platform/table/engine.h"
+#include "shell/funcoes.h"
+
+#include <QFont>
+
+#include <string>
+
+namespace vz::data {
+
+namespace {
+
+QFont boldArial()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    return font;
+}
+
+void convertField(table::WorkArea& area, std::string_view field)
+{
+    table::select(area.number());
+    area.ordSetFocus(1);
+    for (area.goTop(); !area.eof(); area.skip())
+        for (const auto& [from, to] : conversionPairs())
+            TROCA(field, from, to);
+}
+
+bool showDialog()
+{
+    gui::TDialog dialog(QStringLiteral("Conversos Caracteres"), 239, 119);
+    auto* frame = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
+    placeInUnits(*frame, 3, 2, 115 - 2, 35 - 3);
+    auto* say = new gui::TSay(&dialog, QStringLiteral("aviso"), QStringLiteral("Click Ok para Iniciar Conversão"));
+    say->setFont(boldArial());
+    placeInUnits(*say, 15, 10, 100, 10);
+    bool lsave = false;
+    auto* ok = new gui::TButton(&dialog, QStringLiteral(" &Ok "), [&] {
+        lsave = true;
+        dialog.End(true);
+    });
+    auto* leave = new gui::TButton(&dialog, QStringLiteral(" &Sair "), [&] { dialog.End(false); });
+    for (auto* button : {ok, leave})
+        button->setFont(boldArial());
+    placeInUnits(*ok, 40, 25, 30, 10);
+    placeInUnits(*leave, 40, 65, 30, 10);
+    dialog.Activate();
+    return lsave;
+}
+
+} // namespace
+
+const std::array<std::pair<char, char>, 43>& conversionPairs()
+{
+    static const std::array<std::pair<char, char>, 43> pairs{{
+        {'\xC7', 'A'}, {'\x8E', 'A'}, {'\xE5', 'O'}, {'\xB5', 'A'}, {'\x90', 'E'}, {'\xD6', 'I'}, {'\xE0', 'O'},
+        {'\xE9', 'U'}, {'\xB6', 'A'}, {'\xD2', 'E'}, {'\xD7', 'I'}, {'\xE2', 'O'}, {'\xEA', 'U'}, {'\xB7', 'A'},
+        {'\xD4', 'E'}, {'\xDE', 'I'}, {'\xE3', 'O'}, {'\xEB', 'U'}, {'\xA7', '.'}, {'\xA6', '.'}, {'\x80', 'C'},
+        {'\x84', 'a'}, {'\xC6', 'a'}, {'\xE4', 'o'}, {'\xA0', 'a'}, {'\x82', 'e'}, {'\xA1', 'i'}, {'\xA2', 'o'},
+        {'\xA3', 'u'}, {'\x83', 'a'}, {'\x88', 'e'}, {'\x8C', 'i'}, {'\x93', 'o'}, {'\x96', 'u'}, {'\x85', 'a'},
+        {'\x8A', 'e'}, {'\x8D', 'i'}, {'\x95', 'o'}, {'\x97', 'u'}, {'\x87', 'c'}, {'\xC3', 'A'}, {'\x81', 'u'},
+        {'\x9A', 'U'},
+    }};
+    return pairs;
+}
+
+void TROCA(std::string_view tcam, char tch1, char tch2)
+{
+    table::WorkArea* area = table::current();
+    for (int repetition = 0; repetition < 3; ++repetition) {
+        std::string value = area->get(tcam).bytes();
+        const std::size_t at = value.find(tch1);
+        if (at == std::string::npos)
+            continue;
+        value[at] = tch2;
+        if (!shell::TRAVAREG())
+            return;
+        for (char& c : value)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        area->put(tcam, table::Value(value));
+        area->commit();
+        area->unlock();
+    }
+}
+
+void convertCharacters()
+{
+    table::WorkArea& cai = *table::area("cai");
+    table::WorkArea& his = *table::area("his");
+    convertField(cai, "HISTOR1");
+    convertField(cai, "HISTOR2");
+    convertField(his, "NOMEHIS");
+}
+
+std::optional<bool> CONVCARA1()
+{
+    table::setExclusive(false);
+    const Folders folders = sessionFolders();
+    for (const TableDef* def : {&LIVCAIXA(), &HISTORIC()}) {
+        if (!openSharedWithIndex(*def, folders)) {
+            gui::MSGINFO(kInUseExclusive, kInformationTitle);
+            table::closeAll();
+            return std::nullopt;
+        }
+    }
+    if (!showDialog()) {
+        table::closeAll();
+        return std::nullopt;
+    }
+    convertCharacters();
+    return true;
+}
+
+} // namespace vz::data

@@ -1,0 +1,47 @@
+#include "data/period_balance.h"
+
+#include "data/period_moves.h"
+#include "data/period_tables.h"
+#include "platform/table/engine.h"
+#include "shell/funcoes.h"
+
+#include <algorithm>
+
+namespace vz::data {
+
+std::optional<std::uint32_t> settleCarriedBalance(table::WorkArea& cai, table::WorkArea& bkp, MoveJournal& journal,
+                                                  const FileIdentity& book)
+{
+    text::Decimal kept;
+    text::Date latest;
+    std::uint32_t left = 0;
+    for (bkp.goTop(); !bkp.eof(); bkp.skip()) {
+        ++left;
+        latest = std::max(latest, bkp.get("DATAMOV").date());
+        if (!isCarriedEntry(bkp))
+            kept += signedAmount(bkp);
+    }
+
+    table::select("cai");
+    text::Decimal standing; // carried-balance entries that stay (locked elsewhere)
+    for (cai.goTop(); !cai.eof(); cai.skip()) {
+        if (!isCarriedEntry(cai))
+            continue;
+        if (left == 0)
+            latest = std::max(latest, cai.get("DATAMOV").date());
+        if (shell::TRAVAREG()) {
+            cai.deleteRecord();
+            cai.commit();
+        } else {
+            standing += signedAmount(cai);
+        }
+    }
+    const text::Decimal missing = kept - standing;
+    const bool balanced = missing.isZero() || appendCarried(cai, journal, book, latest, missing);
+    cai.unlock();
+    if (!balanced)
+        return std::nullopt;
+    return left;
+}
+
+} // namespace vz::data

@@ -1,0 +1,65 @@
+#include "data/period_dialog.h"
+
+#include "data/dialog_place.h"
+#include "platform/gui/btnbmp.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/group.h"
+#include "platform/gui/say.h"
+#include "shell/corget.h"
+
+#include <QFont>
+
+namespace vz::data {
+
+namespace {
+
+shell::CorGet* addDateRow(gui::TDialog& dialog, const QString& label, const QString& name, int row,
+                          text::Date& date)
+{
+    auto* say = new gui::TSay(&dialog, label, label);
+    say->setFont(QFont(QStringLiteral("Times New Roman")));
+    placeInUnits(*say, row, 10, 40, 9);
+    auto* get = new shell::CorGet(&dialog, name, gui::bindGet(date));
+    get->setFont(QFont(QStringLiteral("Arial")));
+    get->setValid([&date] { return !date.isEmpty(); });
+    placeInUnits(*get, row, 55, 30, 9);
+    return get;
+}
+
+} // namespace
+
+bool askPeriod(PeriodDialog kind, text::Date& data1, text::Date& data2)
+{
+    const bool close = kind == PeriodDialog::Close;
+    gui::TDialog dialog(close ? QStringLiteral("Gera Backup do Período") : QStringLiteral("Restarurar Backup do Período"),
+                        close ? 249 : 339, 119);
+    auto* frame = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
+    const int frameRight = close ? 115 : 315;
+    placeInUnits(*frame, 3, 2, frameRight - 2, 35 - 3);
+    shell::CorGet* first = addDateRow(dialog, QStringLiteral("Período de"), QStringLiteral("DATA1"), 10, data1);
+    shell::CorGet* last = addDateRow(dialog, QStringLiteral("Até"), QStringLiteral("DATA2"), 20, data2);
+
+    bool saved = false;
+    auto* ok = new gui::TSButton(&dialog, QStringLiteral("&Ok"), QStringLiteral("ok.bmp"), [&] {
+        // A field never entered has not been checked yet.
+        for (shell::CorGet* field : {first, last}) {
+            if (!field->checkLeaving()) {
+                field->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        saved = true;
+        dialog.End(true);
+    });
+    auto* cancel = new gui::TSButton(&dialog, QStringLiteral("&Cancela"), QStringLiteral("cancela.bmp"), [&] {
+        saved = false;
+        dialog.End(false);
+    });
+    cancel->setCancel(true);
+    placeInUnits(*ok, 40, 40, 50, 17);
+    placeInUnits(*cancel, 40, 100, 50, 17);
+    dialog.Activate();
+    return saved;
+}
+
+} // namespace vz::data

@@ -1,0 +1,34 @@
+#pragma once
+// Moving one entry between the book (`cai`) and the backup (`bkp`) so that a
+// process stopped at any point leaves it in one of them or in both, never in
+// neither: the journal names the move, the copy is appended and committed,
+// and only then is the original deleted.
+#include "data/period_journal.h"
+#include "platform/table/workarea.h"
+#include "platform/text/date.h"
+#include "platform/text/decimal.h"
+
+namespace vz::data {
+
+// Both return false, with nothing deleted, when the append was refused (NETERR).
+// The current entry of the book, locked, into the backup.
+bool moveOutOfBook(table::WorkArea& cai, table::WorkArea& bkp, MoveJournal& journal, const FileIdentity& book);
+// The current record of the backup back into the book.
+bool moveBackToBook(table::WorkArea& bkp, table::WorkArea& cai, MoveJournal& journal, const FileIdentity& book);
+
+// Appends a carried-balance entry to the book (period_tables.h), the journal
+// naming the append first so that a record left blank by a stop is known.
+bool appendCarried(table::WorkArea& cai, MoveJournal& journal, const FileIdentity& book, const text::Date& date,
+                   const text::Decimal& balance);
+
+// Finishes the move a stopped run left. An entry found in both tables (the
+// copy committed, the original not yet deleted) loses its original, as the
+// stopped run meant; a copy cut short (its fields not all written) is
+// withdrawn and the original stays; a book record left blank by a stopped
+// append goes. False when it cannot be told: the book
+// has been packed or rebuilt since, or the book entry is locked by another
+// station; both copies then stay.
+bool settlePendingMove(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp,
+                       const FileIdentity& book);
+
+} // namespace vz::data

@@ -1,0 +1,49 @@
+#pragma once
+// What the period close and the period restore share: their tables (the
+// company's cash book as `cai`, the history texts as `his`, the backup table
+// as `bkp`), the carried-balance entry that stands in the book for the
+// entries kept in the backup, and the rebuild that ends both.
+#include "data/table_paths.h"
+#include "platform/table/workarea.h"
+#include "platform/text/date.h"
+#include "platform/text/decimal.h"
+
+#include <QString>
+
+#include <filesystem>
+
+namespace vz::data {
+
+inline const QString kInUseExclusive = QStringLiteral("Arquivo está em uso em modo exclusivo");
+inline const QString kInformationTitle = QStringLiteral("Informação");
+// The beginning of HISTOR2 by which a restore knows a carried-balance entry.
+inline constexpr std::string_view kCarriedMark = "APAGUE QUANDO RESTAURAR";
+
+// The company's backup table "bkpcaixa.dbf".
+std::filesystem::path bkpcaixaFile(const Folders& folders);
+
+// Opens `cai` and `his` shared with their indexes and the backup table `bkp`
+// without index, creating it as a copy of the book's structure when missing.
+// The backup is held exclusively: it is this feature's alone, and one close
+// or restore at a time keeps its record numbers and the move journal true.
+// A table in use elsewhere: kInUseExclusive, all tables closed, false.
+bool openPeriodTables(const Folders& folders);
+
+// The entry's amount with its sign: "E" adds, "S" takes away, other types count nothing.
+text::Decimal signedAmount(const table::WorkArea& area);
+bool isCarriedEntry(const table::WorkArea& area);
+// Copies the seven fields of the current record of `from` into the current (locked) record of `to`.
+void copyEntry(const table::WorkArea& from, table::WorkArea& to);
+bool sameEntry(const table::WorkArea& a, const table::WorkArea& b);
+
+// Appends the carried-balance entry holding `balance`, dated `date`, to `cai`
+// and commits it. False (NETERR) when the append was refused.
+bool appendCarriedEntry(table::WorkArea& cai, const text::Date& date, const text::Decimal& balance);
+
+// Closes all tables, then packs and reindexes the company's book under the
+// progress dialog. The exclusive-use test comes before the index file is
+// erased, so a book in use elsewhere keeps its index (the program ends with
+// the rebuild's message).
+void INDEXAR2();
+
+} // namespace vz::data

@@ -1,0 +1,215 @@
+// The period close and restore on real tables: what moves, the carried
+// balance, partial restores, entries locked by another station.
+#include "period_helper.h"
+
+#include "data/geraper.h"
+#include "data/period_tables.h"
+#include "data/restper.h"
+#include "platform/gui/boxscript.h"
+#include "platform/table/engine.h"
+#include "support/other_station.h"
+
+namespace vz::data::test {
+namespace {
+
+using vz::test::OtherStation;
+
+const std::vector<Row> kBook = {
+    entry("20240110", "E", "100.00", "E1"), entry("20240105", "S", "30.50", "S1"),
+    entry("20240120", "E", "7.25", "E2"),   entry("", "S", "1.00", "EMPTY"),
+    entry("20240301", "S", "500.00", "S2"),
+};
+
+class PeriodCloseTest : public PeriodTest {
+protected:
+    std::optional<text::Decimal> close(const std::string& until)
+    {
+        if (!openPeriodTables(folders))
+            return std::nullopt;
+        auto saldo = closePeriod(folders, *text::Date::fromDtos(until));
+        table::closeAll();
+        return saldo;
+    }
+    std::optional<std::uint32_t> restore(const std::string& until)
+    {
+        if (!openPeriodTables(folders))
+            return std::nullopt;
+        auto left = restorePeriod(folders, *text::Date::fromDtos(until));
+        table::closeAll();
+        return left;
+    }
+    gui::BoxScript boxes;
+};
+
+struct CloseCase {
+    const char* name;
+    std::string until;
+    std::vector<std::string> moved; // HISTOR1 of the entries moved, sorted
+    std::string type;               // of the carried-balance entry
+    std::string amount;
+    std::string message;
+};
+
+class CloseCases : public PeriodCloseTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseCases, MovesEntriesUpToTheDateAndCarriesTheirBalance)
+{
+    const CloseCase& c = GetParam();
+    makeBook(kBook);
+
+    const auto saldo = close(c.until);
+
+    ASSERT_TRUE(saldo);
+    EXPECT_EQ(namesOf(backup()), c.moved);
+    const std::vector<Row> carried = carriedOf(book());
+    ASSERT_EQ(carried.size(), 1u);
+    EXPECT_EQ(carried[0].at("DATAMOV"), c.until);
+    EXPECT_EQ(carried[0].at("TIPOMOV"), c.type);
+    EXPECT_EQ(carried[0].at("VALORMO"), c.amount);
+    EXPECT_EQ(carried[0].at("CODIHIS"), "001");
+    EXPECT_EQ(carried[0].at("HISTOR1"), "SALDO DO PERIODO ANTERIOR");
+    EXPECT_EQ(carried[0].at("CODICON"), "");
+    // The book's balance is that of all its entries before the close.
+    EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
+    EXPECT_EQ(closingMessage(*text::Date::fromDtos(c.until), *saldo).toStdString(), c.message);
+    EXPECT_FALSE(std::filesystem::exists(companyFolder() / "bkpcaixa.mov"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, CloseCases,
+    ::testing::Values(
+        CloseCase{"UpToTheLastEntry", "20241231", {"E1", "E2", "EMPTY", "S1", "S2"}, "S", "424.25",
+                  "Data Final:31/12/2024 Saldo Final:   -424,25"},
+        CloseCase{"PositiveBalance", "20240131", {"E1", "E2", "EMPTY", "S1"}, "E", "75.75",
+                  "Data Final:31/01/2024 Saldo Final:     75,75"},
+        CloseCase{"NothingUpToTheDateButTheEmptyDate", "20231231", {"EMPTY"}, "S", "1.00",
+                  "Data Final:31/12/2023 Saldo Final:     -1,00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PeriodCloseTest, EmptyPeriodStillCarriesAZeroExit)
+{
+    makeBook({entry("20240110", "E", "100.00", "E1")});
+    ASSERT_EQ(close("20231231"), text::Decimal());
+    const std::vector<Row> carried = carriedOf(book());
+    ASSERT_EQ(carried.size(), 1u);
+    EXPECT_EQ(carried[0].at("TIPOMOV"), "S");
+    EXPECT_EQ(carried[0].at("VALORMO"), "0.00");
+    EXPECT_TRUE(backup().empty());
+}
+
+TEST_F(PeriodCloseTest, BalanceBeyondThePictureShowsAsterisks)
+{
+    EXPECT_EQ(closingMessage(*text::Date::fromDtos("20240131"), text::Decimal(123456789, 2)),
+              QStringLiteral("Data Final:31/01/2024 Saldo Final:**********"));
+}
+
+TEST_F(PeriodCloseTest, TwoClosesThenAFullRestoreGiveTheBookBack)
+{
+    makeBook(kBook);
+    ASSERT_TRUE(close("20240110"));
+    ASSERT_TRUE(close("20240131"));
+    // The first carried-balance entry went into the backup; the second includes it.
+    EXPECT_EQ(carriedOf(backup()).size(), 1u);
+    ASSERT_EQ(carriedOf(book()).size(), 1u);
+    EXPECT_EQ(carriedOf(book())[0].at("VALORMO"), "75.75");
+
+    ASSERT_EQ(restore("20241231"), 0u);
+
+    EXPECT_EQ(namesOf(book()), namesOf(kBook));
+    EXPECT_TRUE(carriedOf(book()).empty());
+    EXPECT_TRUE(backup().empty());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(PeriodCloseTest, TypedComplementWithTheMarkGoesWithAFullRestore)
+{
+    Row typed = entry("20240301", "E", "9.00", "TYPED");
+    typed["HISTOR2"] = "APAGUE QUANDO RESTAURAR ESTE";
+    makeBook({entry("20240110", "E", "100.00", "E1"), typed});
+    ASSERT_TRUE(close("20240131"));
+    ASSERT_EQ(restore("20241231"), 0u);
+    EXPECT_EQ(namesOf(book()), std::vector<std::string>{"E1"});
+}
+
+TEST_F(PeriodCloseTest, PartialRestoreKeepsTheBalanceOfWhatStays)
+{
+    makeBook(kBook);
+    ASSERT_TRUE(close("20240110"));  // EMPTY, S1, E1
+    ASSERT_TRUE(close("20241231"));  // the carried entry, E2, S2
+    ASSERT_EQ(backup().size(), 6u);
+
+    // Stops at the first record after 10/01: the first close and its carried
+    // entry come back, E2 and S2 stay.
+    const auto left = restore("20240110");
+
+    ASSERT_EQ(left, 2u);
+    EXPECT_EQ(namesOf(book()), (std::vector<std::string>{"E1", "EMPTY", "S1"}));
+    EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
+    const std::vector<Row> carried = carriedOf(book());
+    ASSERT_EQ(carried.size(), 1u);
+    EXPECT_EQ(carried[0].at("DATAMOV"), "20240301");
+    EXPECT_EQ(carried[0].at("VALORMO"), "492.75");
+    EXPECT_EQ(entriesLeftMessage(2), QStringLiteral("Ficaram 2 lançamento(s) no backup do período; o saldo "
+                                                    "deles continua no livro."));
+
+    // The rest comes back later, and the book is whole again.
+    ASSERT_EQ(restore("20241231"), 0u);
+    EXPECT_EQ(namesOf(book()), namesOf(kBook));
+    EXPECT_TRUE(carriedOf(book()).empty());
+}
+
+TEST_F(PeriodCloseTest, RestoreOfAnEmptyBackupKeepsTheCarriedBalance)
+{
+    makeBook(kBook);
+    ASSERT_TRUE(close("20240131"));
+    std::filesystem::remove(backupFile()); // the backup lost: its balance must not go too
+    ASSERT_EQ(restore("20241231"), 0u);
+    EXPECT_EQ(carriedOf(book()).size(), 1u);
+    EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
+}
+
+TEST_F(PeriodCloseTest, EntriesLockedElsewhereStayOutOfTheClose)
+{
+    makeBook(kBook);
+    OtherStation station(bookFile(), table::OpenMode::Shared, OtherStation::recordLock(1)); // E1
+    ASSERT_TRUE(station.granted());
+
+    const auto saldo = close("20241231");
+
+    ASSERT_TRUE(saldo);
+    EXPECT_EQ(*saldo, balanceOf(kBook) - text::Decimal(10000, 2));
+    EXPECT_EQ(namesOf(backup()), (std::vector<std::string>{"E2", "EMPTY", "S1", "S2"}));
+    EXPECT_EQ(namesOf(book()), std::vector<std::string>{"E1"});
+    EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
+}
+
+TEST_F(PeriodCloseTest, CarriedEntryLockedElsewhereKeepsTheRestoredBookTrue)
+{
+    makeBook(kBook);
+    ASSERT_TRUE(close("20240131"));
+    const std::uint32_t carried = 6; // appended after the five entries
+    OtherStation station(bookFile(), table::OpenMode::Shared, OtherStation::recordLock(carried));
+    ASSERT_TRUE(station.granted());
+
+    ASSERT_EQ(restore("20241231"), 0u);
+
+    // The carried entry stays; one more stands against it so the book adds up.
+    EXPECT_EQ(namesOf(book()), namesOf(kBook));
+    EXPECT_EQ(carriedOf(book()).size(), 2u);
+    EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
+}
+
+TEST_F(PeriodCloseTest, BookHeldExclusivelyElsewhereChangesNothing)
+{
+    makeBook(kBook);
+    OtherStation station(bookFile(), table::OpenMode::Exclusive);
+    ASSERT_TRUE(station.granted());
+    EXPECT_FALSE(openPeriodTables(folders));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Arquivo está em uso em modo exclusivo"));
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Informação"));
+    EXPECT_EQ(table::current(), nullptr);
+}
+
+} // namespace
+} // namespace vz::data::test
