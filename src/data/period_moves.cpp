@@ -107,8 +107,11 @@ bool settlePendingMove(const PendingMove& move, table::WorkArea& cai, table::Wor
 {
     if (move.kind == PendingMove::Kind::None)
         return true;
+    // Record numbers of a book packed since mean other records. Only a move
+    // can have left an entry in both tables; a carried-balance append leaves
+    // at most a blank record.
     if (!(move.book == book))
-        return false;
+        return move.kind == PendingMove::Kind::Carried;
     const std::uint32_t caiAt = cai.recNo();
     const std::uint32_t bkpAt = bkp.recNo();
     bool settled = true;

@@ -25,9 +25,9 @@ bool appendCarried(table::WorkArea& cai, MoveJournal& journal, const FileIdentit
 // copy committed, the original not yet deleted) loses its original, as the
 // stopped run meant; a copy cut short (its fields not all written) is
 // withdrawn and the original stays; a book record left blank by a stopped
-// append goes. False when it cannot be told: the book
-// has been packed or rebuilt since, or the book entry is locked by another
-// station; both copies then stay.
+// append goes. False when it cannot be told: the book has been packed or
+// rebuilt since a move, or the book entry is locked by another station; both
+// copies then stay.
 bool settlePendingMove(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp,
                        const FileIdentity& book);
 

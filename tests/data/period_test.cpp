@@ -3,6 +3,8 @@
 #include "period_helper.h"
 
 #include "data/geraper.h"
+#include "data/period_journal.h"
+#include "data/period_run.h"
 #include "data/period_tables.h"
 #include "data/restper.h"
 #include "platform/gui/boxscript.h"
@@ -197,6 +199,24 @@ TEST_F(PeriodCloseTest, CarriedEntryLockedElsewhereKeepsTheRestoredBookTrue)
     EXPECT_EQ(namesOf(book()), namesOf(kBook));
     EXPECT_EQ(carriedOf(book()).size(), 2u);
     EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
+}
+
+TEST_F(PeriodCloseTest, MoveJournalFromBeforeAPackIsNotTrustedAndTheOperatorIsTold)
+{
+    makeBook(kBook);
+    ASSERT_TRUE(close("20240110"));
+    // A stopped move of record 1 into backup record 1, noted on a book file
+    // that has been replaced since: record 1 is another entry now.
+    MoveJournal(companyFolder() / "bkpcaixa.mov").record({PendingMove::Kind::Close, 1, 1, 0, {1, 1}});
+    const std::vector<Row> before = book();
+
+    ASSERT_TRUE(close("20231231"));
+
+    EXPECT_EQ(namesOf(book()), namesOf(before));
+    EXPECT_EQ(namesOf(backup()), (std::vector<std::string>{"E1", "EMPTY", "S1"}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, kMoveUnsettled);
+    EXPECT_FALSE(std::filesystem::exists(companyFolder() / "bkpcaixa.mov"));
 }
 
 TEST_F(PeriodCloseTest, BookHeldExclusivelyElsewhereChangesNothing)
