@@ -47,6 +47,17 @@ std::vector<std::pair<std::string, int>> stored(const fs::path& archive)
     return members;
 }
 
+// The general purpose flags of every local header: deflate at level 9 marks
+// itself "maximum compression" (bits 1-2 = 01).
+std::vector<int> compressionFlags(const fs::path& archive)
+{
+    const std::string bytes = readFile(archive);
+    std::vector<int> flags;
+    for (auto at = bytes.find("PK\x03\x04"); at != std::string::npos; at = bytes.find("PK\x03\x04", at + 4))
+        flags.push_back(static_cast<unsigned char>(bytes[at + 6]) & 0x06);
+    return flags;
+}
+
 using Heard = std::vector<std::pair<QString, int>>;
 
 FileProgress recorder(Heard& heard)
@@ -78,6 +89,7 @@ TEST_F(ArchiveFilesTest, StoresListedFilesDeflatedUnderSlashNamesAndSkipsMissing
               (std::vector<std::pair<std::string, int>>{{"SEMPRE06.DBF", ZIP_CM_DEFLATE},
                                                        {"EMP01/LIVCAIXA.DBF", ZIP_CM_DEFLATE}}));
     EXPECT_EQ(heard, (Heard{{"SEMPRE06.DBF", 1}, {"EMP01\\LIVCAIXA.DBF", 3}}));
+    EXPECT_EQ(compressionFlags(backups / "Dudud.zip"), (std::vector<int>{2, 2}));
     EXPECT_FALSE(fs::exists(backups / "Dudud"));
 }
 
