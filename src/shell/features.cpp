@@ -1,5 +1,7 @@
 #include "shell/features.h"
 
+#include "backup/copiares.h"
+#include "backup/copiaseg.h"
 #include "data/convcara.h"
 #include "data/geraper.h"
 #include "data/indexa.h"
@@ -38,6 +40,10 @@ Registry builtRoutines()
     routines["GERAPER1"] = ignoringText(data::GERAPER1);
     routines["RESTPER1"] = ignoringText(data::RESTPER1);
     routines["CONVCARA1"] = ignoringText([] { data::CONVCARA1(); });
+    routines["COPIASEG1"] = ignoringText([] { backup::COPIASEG1(); });
+    routines["COPIASEG2"] = ignoringText(backup::COPIASEG2);
+    routines["COPIARES1"] = ignoringText(backup::COPIARES1);
+    routines["COPIARES2"] = ignoringText(backup::COPIARES2);
     return routines;
 }
 
