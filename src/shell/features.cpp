@@ -6,6 +6,7 @@
 #include "registers/caixaemp1.h"
 #include "registers/consucon1.h"
 #include "registers/consuhis1.h"
+#include "shell/suporte.h"
 #include "shell/table_error_report.h"
 #include "shell/texts.h"
 
@@ -32,6 +33,8 @@ Registry builtRoutines()
     routines["CONSUCON1"] = ignoringText(registers::CONSUCON1);
     routines["CONSUHIS1"] = ignoringText(registers::CONSUHIS1);
     routines["CONSUCAI1"] = ignoringText(entries::CONSUCAI1);
+    routines["RUNEXPL"] = RUNEXPL;
+    routines["CHATMSN"] = ignoringText(CHATMSN);
     return routines;
 }
 
