@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace vz;
@@ -28,6 +29,8 @@ void keypad(QWidget* entry, Qt::Key key) { QTest::keyClick(entry, key, Qt::Keypa
 
 // What the test saw inside the dialog, checked once it has closed.
 struct Seen {
+    bool started = false;
+    bool returned = false;
     QString tape;
     QString entry;
     bool entryFocused = false;
@@ -40,6 +43,27 @@ bool entryFocusedSoon(QWidget& dlg)
 {
     QWidget* entry = entryOf(dlg);
     return QTest::qWaitFor([entry] { return QApplication::focusWidget() == entry; }, 2000);
+}
+
+using Steps = std::function<void(QWidget& dlg, gui::TGet* entry, Seen& seen)>;
+
+// Runs the calculator over `field`; once its entry has the focus, the steps
+// work the dialog, which they leave closed. Without that focus the dialog is
+// closed at once and nothing is seen.
+Seen runCalculator(gui::TGet* field, const Steps& steps)
+{
+    Seen seen;
+    test::DialogDriver driver;
+    driver.when("Calculadora", [&](QWidget& dlg) {
+        if (!entryFocusedSoon(dlg)) {
+            static_cast<QDialog&>(dlg).reject();
+            return;
+        }
+        seen.started = true;
+        steps(dlg, entryOf(dlg), seen);
+    });
+    seen.returned = shell::MSGCALC(field);
+    return seen;
 }
 
 } // namespace
@@ -67,12 +91,7 @@ private slots:
 
     void keyedSumPastedIntoTheCallingField()
     {
-        Seen seen;
-        test::DialogDriver driver;
-        driver.when("Calculadora", [&seen](QWidget& dlg) {
-            gui::TGet* entry = entryOf(dlg);
-            if (!entryFocusedSoon(dlg))
-                return;
+        const Seen seen = runCalculator(field_, [](QWidget& dlg, gui::TGet* entry, Seen& seen) {
             QTest::keyClicks(entry, "2");
             keypad(entry, Qt::Key_Plus);
             seen.entryFocused = entryFocusedSoon(dlg);
@@ -83,8 +102,7 @@ private slots:
             seen.tape = tapeOf(dlg);
             click(dlg, "Colar");
         });
-        QVERIFY(shell::MSGCALC(field_));
-        QCOMPARE(driver.pending(), 0u);
+        QVERIFY(seen.started && seen.returned);
         QVERIFY(seen.entryFocused);
         QCOMPARE(seen.tape, QStringLiteral("              2.00+\n              3.00*\n              4.00*\n"
                                            "------------------------------\n             20.00=\n"
@@ -96,16 +114,12 @@ private slots:
     // Buttons alone; every keypad operator; a division pasted rounded to the field.
     void buttonsAndKeypadOperators()
     {
-        Seen seen;
-        test::DialogDriver driver;
-        driver.when("Calculadora", [&seen](QWidget& dlg) {
-            gui::TGet* entry = entryOf(dlg);
+        const Seen seen = runCalculator(field_, [](QWidget& dlg, gui::TGet* entry, Seen& seen) {
             for (const char* b : {"1", "  0  ", "  0  ", " + ", "5", " % "})
                 click(dlg, b);
             seen.tape = tapeOf(dlg);
             click(dlg, "    =    ");
-            if (!entryFocusedSoon(dlg))
-                return;
+            seen.entryFocused = entryFocusedSoon(dlg);
             QTest::keyClicks(entry, "4");
             keypad(entry, Qt::Key_Minus);
             QTest::keyClicks(entry, "3");
@@ -114,7 +128,8 @@ private slots:
             click(dlg, "    =    ");
             click(dlg, "Colar");
         });
-        QVERIFY(shell::MSGCALC(field_));
+        QVERIFY(seen.started && seen.returned);
+        QVERIFY(seen.entryFocused);
         QCOMPARE(seen.tape, QStringLiteral("            100.00+\n              5.00%\n"
                                            "------------------------------\n              5.00=\n"
                                            "==============="));
@@ -125,12 +140,7 @@ private slots:
     // The entry takes digits and the point only; the point button adds no second one.
     void entryRefusesOtherKeys()
     {
-        Seen seen;
-        test::DialogDriver driver;
-        driver.when("Calculadora", [&seen](QWidget& dlg) {
-            gui::TGet* entry = entryOf(dlg);
-            if (!entryFocusedSoon(dlg))
-                return;
+        const Seen seen = runCalculator(field_, [](QWidget& dlg, gui::TGet* entry, Seen& seen) {
             QTest::keyClicks(entry, "1a+,-b2");
             click(dlg, ".");
             click(dlg, "5");
@@ -138,7 +148,7 @@ private slots:
             seen.entry = entry->text();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
-        QVERIFY(shell::MSGCALC(field_));
+        QVERIFY(seen.started && seen.returned);
         QCOMPARE(seen.entry, QStringLiteral("12.5").leftJustified(100));
         QCOMPARE(amount_, text::Decimal::fromCents(150)); // Escape pastes nothing
     }
@@ -146,23 +156,21 @@ private slots:
     // The tape passes the focus to the entry; "&C " starts over; "Saida" pastes nothing.
     void clearAndLeave()
     {
-        Seen seen;
-        test::DialogDriver driver;
-        driver.when("Calculadora", [&seen](QWidget& dlg) {
+        const Seen seen = runCalculator(field_, [](QWidget& dlg, gui::TGet* entry, Seen& seen) {
             auto* tape = dlg.findChild<QPlainTextEdit*>("tape");
             for (const char* b : {"7", " * ", "6", "    =    "})
                 click(dlg, b);
             tape->setFocus(Qt::MouseFocusReason);
             seen.entryFocused = entryFocusedSoon(dlg);
-            QTest::keyClicks(entryOf(dlg), "9");
+            QTest::keyClicks(entry, "9");
             test::pressByMnemonic(dlg, QStringLiteral("&C "), Qt::Key_C);
             seen.tape = tapeOf(dlg);
-            seen.entry = entryOf(dlg)->text();
+            seen.entry = entry->text();
             seen.entryFocused = seen.entryFocused && entryFocusedSoon(dlg);
             click(dlg, " + ");
             click(dlg, "Saida");
         });
-        QVERIFY(shell::MSGCALC(field_));
+        QVERIFY(seen.started && seen.returned);
         QVERIFY(seen.entryFocused);
         QCOMPARE(seen.tape, QString());
         QCOMPARE(seen.entry, QString(100, u' '));
