@@ -9,6 +9,7 @@
 #include "support/dialog_driver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -137,11 +138,14 @@ private slots:
         QCOMPARE(amount_, text::Decimal::fromCents(67));
     }
 
-    // The entry takes digits and the point only; the point button adds no second one.
+    // The entry takes digits and the point only, typed or pasted; the point
+    // button adds no second one.
     void entryRefusesOtherKeys()
     {
         const Seen seen = runCalculator(field_, [](QWidget& dlg, gui::TGet* entry, Seen& seen) {
             QTest::keyClicks(entry, "1a+,-b2");
+            QApplication::clipboard()->setText(QStringLiteral("x3,y"));
+            QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
             click(dlg, ".");
             click(dlg, "5");
             click(dlg, ".");
@@ -149,7 +153,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
         QVERIFY(seen.started && seen.returned);
-        QCOMPARE(seen.entry, QStringLiteral("12.5").leftJustified(100));
+        QCOMPARE(seen.entry, QStringLiteral("123.5").leftJustified(100));
         QCOMPARE(amount_, text::Decimal::fromCents(150)); // Escape pastes nothing
     }
 
