@@ -2,11 +2,13 @@
 
 #include "platform/os/clock.h"
 #include "support/process_state.h"
+#include "support/stations.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 namespace vz::shell {
 namespace {
@@ -55,6 +57,18 @@ TEST_F(ReportNamesTest, ATakenReportNameMovesToTheNextFreeLetters)
     std::string text;
     std::getline(kept, text);
     EXPECT_EQ(text, "another station's report");
+}
+
+TEST_F(ReportNamesTest, StationsStartingInTheSameSecondGetFilesOfTheirOwn)
+{
+    at(14, 37, 9);
+    const std::vector<std::string> names =
+        test::runStations(6, [](int) { return VVIDEO().toStdString(); });
+    const std::set<std::string> distinct(names.begin(), names.end());
+    EXPECT_EQ(distinct.size(), names.size());
+    EXPECT_TRUE(distinct.count("Relatorio Tela EDHAJ.txt"));
+    for (const std::string& name : names)
+        EXPECT_TRUE(exists(name)) << name;
 }
 
 TEST_F(ReportNamesTest, AFolderThatRefusesTheFileGivesTheClockNameUnreserved)
