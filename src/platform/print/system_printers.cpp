@@ -24,7 +24,8 @@ PrinterDevice deviceOf(const QPrinter& printer)
     return device;
 }
 
-// Points `printer` at `device`: its queue, or a PDF file.
+} // namespace
+
 void selectDevice(QPrinter& printer, const std::optional<PrinterDevice>& device)
 {
     if (device && !device->name.isEmpty()) {
@@ -35,8 +36,6 @@ void selectDevice(QPrinter& printer, const std::optional<PrinterDevice>& device)
     if (device)
         printer.setOutputFileName(device->outputFile);
 }
-
-} // namespace
 
 std::optional<PrinterDevice> systemDefaultPrinter()
 {

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QPrinter;
+
 namespace vz::print {
 
 std::optional<PrinterDevice> systemDefaultPrinter();
@@ -13,5 +15,8 @@ std::optional<PrinterDevice> systemDefaultPrinter();
 // Qt's print dialog, opened on `current` (on the PDF file when none); the
 // printer chosen, none when cancelled.
 std::optional<PrinterDevice> runSystemPrintDialog(const std::optional<PrinterDevice>& current);
+
+// Points `printer` at `device`: its queue, or a PDF file.
+void selectDevice(QPrinter& printer, const std::optional<PrinterDevice>& device);
 
 } // namespace vz::print
