@@ -1,5 +1,7 @@
 #include "shell/features.h"
 
+#include "backup/copiares.h"
+#include "backup/copiaseg.h"
 #include "data/indexa.h"
 #include "entries/consucai.h"
 #include "platform/gui/msgbox.h"
@@ -32,6 +34,10 @@ Registry builtRoutines()
     routines["CONSUCON1"] = ignoringText(registers::CONSUCON1);
     routines["CONSUHIS1"] = ignoringText(registers::CONSUHIS1);
     routines["CONSUCAI1"] = ignoringText(entries::CONSUCAI1);
+    routines["COPIASEG1"] = ignoringText([] { backup::COPIASEG1(); });
+    routines["COPIASEG2"] = ignoringText(backup::COPIASEG2);
+    routines["COPIARES1"] = ignoringText(backup::COPIARES1);
+    routines["COPIARES2"] = ignoringText(backup::COPIARES2);
     return routines;
 }
 

@@ -1,0 +1,28 @@
+#include "backup/comprime.h"
+
+#include "backup/meter_progress.h"
+#include "platform/gui/msgbox.h"
+#include "platform/os/paths.h"
+#include "platform/zip/archive_files.h"
+#include "shell/sessao.h"
+
+#include <filesystem>
+
+namespace vz::backup {
+
+bool COMPRIME(const QString& archivePath, const QStringList& files, bool showMessage)
+{
+    bool done = false;
+    runWithMeter(QStringLiteral("Espere Zipando Arquivos..."), files.size(), [&](const MeterStep& step) {
+        done = zip::addFiles(os::resolve(archivePath), files, std::filesystem::current_path(),
+                             [&](const QString& path, int position) { step(QStringLiteral("Zipando ") + path, position); });
+    });
+    if (!done)
+        gui::MSGSTOP(QStringLiteral("Não Pode Zipa o Arquivo"));
+    else if (showMessage)
+        gui::MSGINFO(QStringLiteral("Processo Concluido com êxito\r\nArquivo Guardado ") + archivePath,
+                     QStringLiteral("Quarmivente Informatica ") + shell::Sessao::TVER.get());
+    return done;
+}
+
+} // namespace vz::backup

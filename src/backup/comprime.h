@@ -1,0 +1,13 @@
+#pragma once
+// The archive work of the backups under their progress dialogs.
+#include <QString>
+#include <QStringList>
+
+namespace vz::backup {
+
+// Adds the files (paths relative to the working folder, each also its
+// member's name) to the archive (".zip" appended when it has no extension),
+// then tells the operator how it went; the success box only when showMessage.
+bool COMPRIME(const QString& archivePath, const QStringList& files, bool showMessage = true);
+
+} // namespace vz::backup

@@ -1,0 +1,33 @@
+#include "backup/table_holds.h"
+
+#include "platform/table/lock.h"
+#include "platform/table/table_error.h"
+
+#include <system_error>
+
+namespace vz::backup {
+
+bool TableHolds::take(const std::vector<std::filesystem::path>& tables)
+{
+    release();
+    for (const std::filesystem::path& path : tables) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error))
+            continue;
+        table::FileHandle file;
+        try {
+            file = table::FileHandle::open(path);
+        } catch (const table::TableError&) {
+            release();
+            return false;
+        }
+        if (!table::tryOpenLock(file.fd(), true)) {
+            release();
+            return false;
+        }
+        held_.push_back(std::move(file));
+    }
+    return true;
+}
+
+} // namespace vz::backup

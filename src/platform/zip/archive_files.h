@@ -1,0 +1,47 @@
+#pragma once
+// The ZIP archives of the backups over libzip: every member compressed with
+// deflate at level 9, no password. `progress` hears of each file or member,
+// with its 1-based position in the list, just before its bytes move.
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace vz::zip {
+
+using FileProgress = std::function<void(const QString& name, int position)>;
+
+// The archive's file name: ".zip" appended when the name has no extension.
+std::filesystem::path archiveFileName(const std::filesystem::path& archive);
+
+// Adds the listed files (paths relative to `folder`, "\" or "/" between
+// folders) to the archive, created when missing, under their stored names
+// (member_names.h). A file already stored under the same name, in either
+// spelling of separators, is replaced, so the archive holds the newest copy
+// of each. A listed file that does not exist or cannot be read is skipped,
+// and so is one whose path holds the archive's or is held in it. False when
+// the list is empty or the archive cannot be created, opened or written;
+// the archive as it was stays whole then.
+bool addFiles(const std::filesystem::path& archive, const QStringList& files,
+              const std::filesystem::path& folder, const FileProgress& progress);
+
+// The member names in archive order; std::nullopt when the archive cannot be read.
+std::optional<QStringList> memberNames(const std::filesystem::path& archive);
+
+// The members that extract() refuses: names that leave the folder, links, and
+// names whose way below `folder` passes through a link.
+QStringList refusedMembers(const std::filesystem::path& archive, const std::filesystem::path& folder);
+
+// Writes each named member below `folder`, creating the folders its name
+// holds. Of equal names the last stored is taken (the newest). Each member is
+// written beside its target and swapped in only when whole, so a member that
+// fails leaves the old file as it was; refused members are not written at
+// all. Extraction goes on after a failed member. True when every member was
+// written; false when the archive cannot be opened, the list is empty or a
+// member failed or was refused.
+bool extract(const std::filesystem::path& archive, const QStringList& names,
+             const std::filesystem::path& folder, const FileProgress& progress);
+
+} // namespace vz::zip

@@ -1,0 +1,26 @@
+#pragma once
+// An open libzip archive that is discarded, leaving the file as it was,
+// unless close() writes it.
+#include <zip.h>
+
+#include <filesystem>
+
+namespace vz::zip {
+
+class ZipHandle {
+public:
+    ZipHandle(const std::filesystem::path& archive, int flags);
+    ~ZipHandle();
+    ZipHandle(const ZipHandle&) = delete;
+    ZipHandle& operator=(const ZipHandle&) = delete;
+
+    explicit operator bool() const { return zip_ != nullptr; }
+    zip_t* get() const { return zip_; }
+    // Writes the changes (to a new file swapped in by libzip); false when that fails.
+    bool close();
+
+private:
+    zip_t* zip_ = nullptr;
+};
+
+} // namespace vz::zip

@@ -1,0 +1,247 @@
+#include "backup/copiares.h"
+#include "backup/copiaseg.h"
+#include "data/criadbf1.h"
+#include "data/indexa.h"
+#include "platform/gui/boxscript.h"
+#include "platform/table/engine.h"
+#include "platform/zip/archive_files.h"
+#include "support/other_station.h"
+#include "support/raw_archive.h"
+#include "support/shared_registers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace vz::backup {
+namespace {
+
+namespace fs = std::filesystem;
+using gui::BoxKind;
+using gui::ShownBox;
+using registers::test::SharedRegisters;
+
+const QString kWarning = QStringLiteral("Atenção \r\nVerifique se Existe Alguma Estação em Uso Com o Modulo Dudud \r\n, "
+                                        "Será Necessario Encerrar a Aplicação.\r\nEste Processo pode Demorar Alguns Minutos.");
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Bytes of every file below a folder, by path relative to it.
+std::map<std::string, std::string> contents(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
+    return files;
+}
+
+std::uint32_t visibleRecords(const fs::path& table)
+{
+    table::WorkArea* area = table::use(table, "COUNTING", table::OpenMode::Shared);
+    std::uint32_t count = 0;
+    for (area->goTop(); !area->eof(); area->skip())
+        ++count;
+    table::closeArea("COUNTING");
+    return count;
+}
+
+class CopiaTest : public ::testing::Test {
+protected:
+    SharedRegisters registers;
+    fs::path data = registers.dataFolder();
+    fs::path backups = registers.root() / "copias";
+    gui::BoxScript boxes;
+
+    void SetUp() override
+    {
+        fs::create_directories(backups);
+        SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "02"}, {"RASOEMP", "SEGUNDA"}});
+        SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "03"}, {"RASOEMP", "APAGADA"}}, true);
+        makeBook("EMP01", 3);
+        makeBook("EMP02", 1);
+        makeBook("EMP03", 1);
+        table::create(data / "EMP01" / "bkpcaixa.dbf", data::LIVCAIXA().fields);
+        boxes.clearShown();
+    }
+
+    static data::Folders company(const std::string& folder) { return {"DUDUD", folder}; }
+
+    // A company's cash book with `entries` entries and its index.
+    void makeBook(const std::string& folder, int entries)
+    {
+        fs::create_directories(data / folder);
+        const fs::path book = data::tableFile(data::LIVCAIXA(), company(folder), ".DBF");
+        table::create(book, data::LIVCAIXA().fields);
+        appendEntries(folder, entries);
+        registers::test::SilentProgress progress;
+        ASSERT_TRUE(data::REORGANIZ2(progress, company(folder)));
+        table::setExclusive(false);
+        table::closeAll();
+    }
+
+    static void appendEntries(const std::string& folder, int entries)
+    {
+        table::WorkArea* area = table::use(data::tableFile(data::LIVCAIXA(), company(folder), ".DBF"), "cai",
+                                           table::OpenMode::Shared);
+        for (int i = 0; i < entries; ++i) {
+            ASSERT_TRUE(area->append());
+            area->put("TIPOMOV", table::Value("E"));
+            area->put("HISTOR1", table::Value("LANCAMENTO " + std::to_string(i)));
+            area->commit();
+        }
+        table::closeAll();
+    }
+
+    fs::path book(const std::string& folder) const { return data::tableFile(data::LIVCAIXA(), company(folder), ".DBF"); }
+};
+
+TEST_F(CopiaTest, AllCompaniesStoresTheDataFolderThenEachLiveCompanyInRegisterOrder)
+{
+    ASSERT_TRUE(backupAllCompanies(QString::fromStdString(backups.string()) + "  ", SharedRegisters::folders()));
+
+    EXPECT_EQ(zip::memberNames(backups / "Dudud.zip"),
+              (QStringList{"CONTAS.DBF", "HISTORIC.DBF", "SEMPRE06.DBF", "EMP01/bkpcaixa.dbf", "EMP01/LIVCAIXA.DBF",
+                           "EMP02/LIVCAIXA.DBF"}));
+    const QString archive = QString::fromStdString(backups.string()) + "\\Dudud";
+    EXPECT_EQ(boxes.shown(),
+              (std::vector<ShownBox>{{BoxKind::Alert, kWarning, "Informação"},
+                                     {BoxKind::Meter, "", "Espere Zipando Arquivos..."},
+                                     {BoxKind::Info, "Processo Concluido com êxito\r\nArquivo Guardado " + archive,
+                                      "Quarmivente Informatica "}}));
+}
+
+TEST_F(CopiaTest, OneCompanyStoresItsFolderAndASecondBackupReplacesItsMembers)
+{
+    ASSERT_TRUE(backupCurrentCompany(QString::fromStdString(backups.string()), company("EMP01")));
+    appendEntries("EMP01", 2);
+    ASSERT_TRUE(backupCurrentCompany(QString::fromStdString(backups.string()), company("EMP01")));
+
+    EXPECT_EQ(zip::memberNames(backups / "EMP01.zip"), (QStringList{"EMP01/bkpcaixa.dbf", "EMP01/LIVCAIXA.DBF"}));
+    const fs::path restored = registers.root() / "conferir";
+    ASSERT_TRUE(zip::extract(backups / "EMP01.zip", {"EMP01/LIVCAIXA.DBF"}, restored, {}));
+    EXPECT_EQ(readFile(restored / "EMP01" / "LIVCAIXA.DBF"), readFile(book("EMP01")));
+}
+
+TEST_F(CopiaTest, AFolderWithoutTablesCannotBeStored)
+{
+    fs::create_directories(data / "EMP07");
+    EXPECT_FALSE(backupCurrentCompany(QString::fromStdString(backups.string()), company("EMP07")));
+    EXPECT_EQ(boxes.shown().back(), (ShownBox{BoxKind::Stop, "Não Pode Zipa o Arquivo", "Stop"}));
+    EXPECT_FALSE(fs::exists(backups / "EMP07.zip"));
+}
+
+TEST_F(CopiaTest, AllCompaniesRefusesWhileTheRegisterIsOpenElsewhere)
+{
+    test::OtherStation station(SharedRegisters::tablePath(data::SEMPRE06()), table::OpenMode::Shared);
+    ASSERT_TRUE(station.granted());
+
+    EXPECT_FALSE(backupAllCompanies(QString::fromStdString(backups.string()), SharedRegisters::folders()));
+
+    EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{{BoxKind::Alert, kWarning, "Informação"},
+                                                    {BoxKind::Stop, "Arquivo Não Disponível no Momento", "Tente Novamente"}}));
+    EXPECT_FALSE(fs::exists(backups / "Dudud.zip"));
+}
+
+TEST_F(CopiaTest, RestoreAllBringsTheTablesBackAndRebuildsTheirIndexes)
+{
+    ASSERT_TRUE(backupAllCompanies(QString::fromStdString(backups.string()), SharedRegisters::folders()));
+    SharedRegisters::add(data::CONTAS(), {{"CODICON", "002"}, {"NOMECON", "DEPOIS DA COPIA"}});
+    appendEntries("EMP01", 5);
+    appendEntries("EMP02", 5);
+    boxes.clearShown();
+
+    const QString archive = QString::fromStdString((backups / "Dudud.zip").string());
+    restoreAll(" " + archive + " ");
+
+    EXPECT_EQ(visibleRecords(SharedRegisters::tablePath(data::CONTAS())), 1u);
+    EXPECT_EQ(visibleRecords(book("EMP01")), 3u);
+    EXPECT_EQ(visibleRecords(book("EMP02")), 1u);
+    // Indexes built from the restored tables, not left naming the later records.
+    EXPECT_FALSE(data::sharedIndexNeedsRebuild(SharedRegisters::folders()));
+    EXPECT_FALSE(data::companyIndexNeedsRebuild(company("EMP01")));
+    EXPECT_FALSE(data::companyIndexNeedsRebuild(company("EMP02")));
+    EXPECT_EQ(boxes.shown(),
+              (std::vector<ShownBox>{{BoxKind::Alert, kWarning, "Informação"},
+                                     {BoxKind::Meter, "", "Espere a Descompactação dos Dados..."},
+                                     {BoxKind::Meter, "Preparando...", "Reorganizar Indices"},
+                                     {BoxKind::Info, "Restauração Completada Com Exito\r\n\r\n", "Quarmivente Informatica"},
+                                     {BoxKind::Info, "Processo Finalizado .", "Informação"},
+                                     {BoxKind::Info, "Restauração Realizada com sucesso de," + archive + ".", "Informação"}}));
+}
+
+TEST_F(CopiaTest, RestoreCurrentPutsTheCompanyBackWithoutFurtherMessages)
+{
+    ASSERT_TRUE(backupCurrentCompany(QString::fromStdString(backups.string()), company("EMP02")));
+    appendEntries("EMP02", 4);
+    const auto registersBefore = readFile(SharedRegisters::tablePath(data::SEMPRE06()));
+    boxes.clearShown();
+
+    restoreCurrent(QString::fromStdString((backups / "EMP02.zip").string()));
+
+    EXPECT_EQ(visibleRecords(book("EMP02")), 1u);
+    EXPECT_FALSE(data::companyIndexNeedsRebuild(company("EMP02")));
+    EXPECT_EQ(readFile(SharedRegisters::tablePath(data::SEMPRE06())), registersBefore);
+    EXPECT_EQ(boxes.shown().back(),
+              (ShownBox{BoxKind::Info, "Restauração Completada Com Exito\r\n\r\n", "Quarmivente Informatica"}));
+}
+
+TEST_F(CopiaTest, AMissingArchiveIsReportedByEachRestore)
+{
+    restoreAll("   ");
+    restoreCurrent("/nao/existe.zip");
+    EXPECT_EQ(boxes.shown(),
+              (std::vector<ShownBox>{{BoxKind::Info, "Não existe arquivo a ser restaurado em .", "Informação"},
+                                     {BoxKind::Info, "Não existe Arquivo a ser restaurado em /nao/existe.zip.",
+                                      "Informação"}}));
+}
+
+TEST_F(CopiaTest, AHostileArchiveWritesNothingOutsideTheDataFolder)
+{
+    const fs::path archive = backups / "hostil.zip";
+    test::writeRawArchive(archive, {{"..\\fora.dbf", "fora"},
+                                    {"EMP01/../../fora2.dbf", "fora"},
+                                    {(registers.root() / "absoluto.dbf").string(), "fora"},
+                                    {"EMP05\\bkpcaixa.dbf", "dentro"}});
+
+    restoreCurrent(QString::fromStdString(archive.string()));
+
+    EXPECT_FALSE(fs::exists(registers.root() / "fora.dbf"));
+    EXPECT_FALSE(fs::exists(registers.root() / "fora2.dbf"));
+    EXPECT_FALSE(fs::exists(registers.root() / "absoluto.dbf"));
+    EXPECT_EQ(readFile(data / "EMP05" / "bkpcaixa.dbf"), "dentro");
+    ASSERT_EQ(boxes.shown().size(), 3u);
+    EXPECT_EQ(boxes.shown()[0].kind, BoxKind::Stop);
+    EXPECT_TRUE(boxes.shown()[0].text.contains("..\\fora.dbf"));
+    EXPECT_TRUE(boxes.shown()[0].text.contains("EMP01/../../fora2.dbf"));
+    EXPECT_EQ(boxes.shown()[2], (ShownBox{BoxKind::Stop, "Não Foi Possivel Descompactar os Dados", "Stop"}));
+}
+
+TEST_F(CopiaTest, RestoreWritesNothingWhileATableIsOpenElsewhere)
+{
+    ASSERT_TRUE(backupAllCompanies(QString::fromStdString(backups.string()), SharedRegisters::folders()));
+    appendEntries("EMP02", 2);
+    const auto before = contents(data);
+    test::OtherStation station(book("EMP02"), table::OpenMode::Shared);
+    ASSERT_TRUE(station.granted());
+    boxes.clearShown();
+
+    restoreAll(QString::fromStdString((backups / "Dudud.zip").string()));
+
+    EXPECT_EQ(contents(data), before);
+    EXPECT_EQ(boxes.shown(),
+              (std::vector<ShownBox>{{BoxKind::Alert, kWarning, "Informação"},
+                                     {BoxKind::Stop, "Arquivo Não Disponível no Momento", "Tente Novamente"},
+                                     {BoxKind::Info, "Processo Finalizado .", "Informação"}}));
+}
+
+} // namespace
+} // namespace vz::backup
