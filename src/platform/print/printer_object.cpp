@@ -15,15 +15,15 @@ namespace {
 
 // The font on `device`: its height in points and, when given, its character
 // width stretched to `width` device pixels.
-QFont deviceFont(const PrinterFont& spec, QPaintDevice& device)
+QFont deviceFont(const PrinterFont& wanted, QPaintDevice& device)
 {
-    QFont font(spec.name);
-    font.setPointSizeF(spec.points);
+    QFont font(wanted.name);
+    font.setPointSizeF(wanted.points);
     font = QFont(font, &device);
-    if (spec.width > 0) {
+    if (wanted.width > 0) {
         const int natural = QFontMetrics(font, &device).horizontalAdvance(u'B');
         if (natural > 0)
-            font.setStretch(std::clamp(spec.width * 100 / natural, 1, 4000));
+            font.setStretch(std::clamp(wanted.width * 100 / natural, 1, 4000));
     }
     return font;
 }
