@@ -8,6 +8,7 @@
 #include "registers/caixaemp1.h"
 #include "registers/consucon1.h"
 #include "registers/consuhis1.h"
+#include "shell/suporte.h"
 #include "shell/table_error_report.h"
 #include "shell/texts.h"
 
@@ -38,6 +39,8 @@ Registry builtRoutines()
     routines["COPIASEG2"] = ignoringText(backup::COPIASEG2);
     routines["COPIARES1"] = ignoringText(backup::COPIARES1);
     routines["COPIARES2"] = ignoringText(backup::COPIARES2);
+    routines["RUNEXPL"] = RUNEXPL;
+    routines["CHATMSN"] = ignoringText(CHATMSN);
     return routines;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/gui/events.h"
 #include "platform/net/name_lookup.h"
+#include "platform/os/settings.h"
 #include "shell/web_server.h"
 
 #include <chrono>
@@ -21,6 +22,11 @@ bool ISCONNECTED(const QString& host)
     vz::gui::SYSWAIT(kPauseSeconds);
     vz::gui::SYSWAIT(kPauseSeconds);
     return found;
+}
+
+bool ISINTERNET()
+{
+    return vz::net::hostResolves(vz::os::setting(vz::os::Setting::PublicTestHost), kLookupTimeout);
 }
 
 } // namespace vz::shell

@@ -1,5 +1,6 @@
 #pragma once
-// The connection test of the opening dialog's web panel and the error upload.
+// The connection tests: of the opening dialog's web panel and the error
+// upload, and the plain "are we online" of the update check and the chat.
 #include <QString>
 
 namespace vz::shell {
@@ -9,5 +10,8 @@ namespace vz::shell {
 // not part of the name). Waits half a second before and after the look-up
 // and once more at the end, handling events all the while.
 bool ISCONNECTED(const QString& host = {});
+
+// True when the public test host (a setting) resolves, within five seconds.
+bool ISINTERNET();
 
 } // namespace vz::shell

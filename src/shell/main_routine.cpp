@@ -3,6 +3,7 @@
 #include "platform/gui/hotkey.h"
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
+#include "platform/os/process.h"
 #include "platform/os/settings.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
@@ -16,7 +17,6 @@
 #include "shell/update_check.h"
 
 #include <QLocale>
-#include <QProcess>
 
 #include <algorithm>
 #include <filesystem>
@@ -52,14 +52,7 @@ bool enterWorkingFolder()
     return false;
 }
 
-void startCalculator()
-{
-    QStringList command = QProcess::splitCommand(os::setting(os::Setting::CalculatorCommand));
-    if (command.isEmpty())
-        return;
-    const QString program = command.takeFirst();
-    QProcess::startDetached(program, command);
-}
+void startCalculator() { os::startProgram(os::setting(os::Setting::CalculatorCommand)); }
 
 void MAIN()
 {

@@ -3,22 +3,18 @@
 #include "platform/gui/events.h"
 #include "platform/gui/msgbox.h"
 #include "platform/net/browser.h"
-#include "platform/net/name_lookup.h"
 #include "platform/os/paths.h"
-#include "platform/os/settings.h"
+#include "shell/isconnected.h"
 #include "shell/sessao.h"
 #include "shell/texts.h"
 #include "shell/versaosite.h"
 #include "shell/web_server.h"
 
-#include <chrono>
 #include <filesystem>
 
 namespace vz::shell {
 
 namespace {
-constexpr std::chrono::seconds kInternetTestTimeout{5};
-
 bool markerFileExists(const char* windowsPath)
 {
     std::error_code error;
@@ -28,7 +24,7 @@ bool markerFileExists(const char* windowsPath)
 
 bool updateCheckAllowed()
 {
-    return vz::net::hostResolves(vz::os::setting(vz::os::Setting::PublicTestHost), kInternetTestTimeout)
+    return ISINTERNET()
         && !markerFileExists(R"(C:\desenv.sys)")
         && !markerFileExists(R"(C:\ftp.sys)");
 }

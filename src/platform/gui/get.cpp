@@ -98,6 +98,17 @@ void TGet::Refresh()
     setBuffer(buffer, hasFocus() ? cursorPosition() : 0);
 }
 
+void TGet::VarPut(const GetValue& value)
+{
+    if (!value_.set)
+        return;
+    const auto* number = std::get_if<text::Decimal>(&value);
+    if (number && kind_ == text::FieldKind::Number)
+        value_.set(number->rounded(decimals_ > 0 ? decimals_ : number->scale()));
+    else
+        value_.set(value);
+}
+
 bool TGet::Assign()
 {
     if (!value_.set)
@@ -201,7 +212,7 @@ int TGet::endOfText() const
 
 void TGet::type(QChar c)
 {
-    if (isReadOnly())
+    if (isReadOnly() || (change_ && !change_(c)))
         return;
     QString buffer = text();
     if (clearPending_) {
@@ -281,6 +292,8 @@ void TGet::alignIntegerPart()
 
 void TGet::keyPressEvent(QKeyEvent* event)
 {
+    if (keyDown_ && keyDown_(*event))
+        return;
     const int pos = cursorPosition();
     switch (event->key()) {
     case Qt::Key_Return:

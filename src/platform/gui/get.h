@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <variant>
 
+class QKeyEvent;
+
 namespace vz::gui {
 
 using GetValue = std::variant<QString, text::Decimal, text::Date>;
@@ -39,6 +41,10 @@ public:
          std::function<bool()> valid = {});
 
     void setValid(std::function<bool()> valid) { valid_ = std::move(valid); }
+    // The change check: a typed or pasted character it refuses is not typed.
+    void setChange(std::function<bool(QChar)> change) { change_ = std::move(change); }
+    // Sees every key pressed in the field first; true when it took the key.
+    void setKeyDown(std::function<bool(const QKeyEvent&)> keyDown) { keyDown_ = std::move(keyDown); }
     void setPassword(bool on) { setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); }
 
     // The field's text and background colours, and their change with a repaint.
@@ -59,6 +65,9 @@ public:
 
     // Reloads the buffer from the variable.
     void Refresh() override;
+    // Puts a value into the variable (a number rounded to the field's
+    // decimals); Refresh shows it.
+    void VarPut(const GetValue& value);
     // Writes the buffer into the variable; false when it does not read back
     // (an impossible date), and the variable keeps its value.
     bool Assign();
@@ -85,6 +94,8 @@ private:
     int decimals_ = 0;
     text::EditMask mask_;
     std::function<bool()> valid_;
+    std::function<bool(QChar)> change_;
+    std::function<bool(const QKeyEvent&)> keyDown_;
     Colour clrText_;
     Colour clrPane_;
     bool focused_ = false;     // between GotFocus and LostFocus
