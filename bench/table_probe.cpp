@@ -6,6 +6,9 @@
 //   append [S]           append a blank record (locked while held)
 //   try-rlock N, try-flock, try-append   the same, released at once
 //   exclusive [S]        open exclusively (released at once without S)
+//   walk TAG [N]         walk the table in the tag's order (the first N
+//                        records), printing how many (for counting system
+//                        calls a step)
 // Exit 0 when the lock or open was granted, 1 when refused, 2 on errors.
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
@@ -23,7 +26,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: table_probe TABLE.DBF info|rlock N [S]|flock [S]|append [S]|"
-                         "try-rlock N|try-flock|try-append|exclusive [S]\n");
+                         "try-rlock N|try-flock|try-append|exclusive [S]|walk TAG [N]\n");
     return 2;
 }
 
@@ -51,6 +54,16 @@ int info(WorkArea& area)
     return 0;
 }
 
+int walk(WorkArea& area, const char* tag, long most)
+{
+    area.ordSetFocus(tag);
+    long steps = 0;
+    for (area.goTop(); !area.eof() && steps < most; area.skip())
+        ++steps;
+    std::printf("walked: %ld\n", steps);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,6 +82,8 @@ int main(int argc, char** argv)
             return finish(false, 0);
         if (command == "info")
             return info(*area);
+        if (command == "walk" && argc > 3)
+            return walk(*area, argv[3], argc > 4 ? std::atol(argv[4]) : 0x7FFFFFFF);
         const bool hold = command.rfind("try-", 0) != 0;
         const std::string what = hold ? command : command.substr(4);
         if (what == "rlock") {

@@ -1,4 +1,6 @@
-// The program's entry: a Qt application around the shell's start-up.
+// The program's entry: a Qt application around the shell's start-up, with the
+// crash handler installed before it.
+#include "shell/crash_handler.h"
 #include "shell/main_routine.h"
 
 #include <QApplication>
@@ -6,6 +8,11 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    vz::shell::MAIN();
+    vz::shell::ERRORSYS();
+    try {
+        vz::shell::MAIN();
+    } catch (...) {
+        vz::shell::ERRORDIALOG(std::current_exception());
+    }
     return 0;
 }

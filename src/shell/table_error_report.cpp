@@ -1,5 +1,7 @@
 #include "shell/table_error_report.h"
 
+#include "shell/crash_handler.h"
+
 #include "data/table_defs.h"
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
@@ -95,6 +97,8 @@ bool runGuarded(const std::function<void()>& feature)
         reportTableError(error, AfterError::GoOn);
         closeTablesAfterError();
         return false;
+    } catch (...) {
+        ERRORDIALOG(std::current_exception());
     }
 }
 

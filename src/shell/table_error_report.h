@@ -1,7 +1,7 @@
 #pragma once
 // What the operator reads when a table or its index cannot be used, and the
-// guard that keeps such an error from ending the program without a word: the
-// feature that met it is left, its tables are closed, the main window stays.
+// guard that keeps such an error from ending the program: the feature that
+// met it is left, its tables are closed, the main window stays.
 #include "platform/table/table_error.h"
 
 #include <QString>
@@ -42,7 +42,8 @@ void closeTablesAfterError();
 
 // Runs a feature started from the main window. A table error it meets is
 // shown, the tables are closed (the main window has none open) and the call
-// returns as if the feature had ended; false then.
+// returns as if the feature had ended; false then. Any other failure ends in
+// the crash report (ERRORDIALOG).
 bool runGuarded(const std::function<void()>& feature);
 
 } // namespace vz::shell

@@ -3,13 +3,18 @@
 #include "shell/table_error_report.h"
 
 #include "platform/gui/boxscript.h"
+#include "shell/crash_dialog.h"
+#include "support/dialog_driver.h"
 #include "platform/table/engine.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <filesystem>
+#include <stdexcept>
 
 namespace vz::shell {
 namespace {
@@ -102,11 +107,24 @@ TEST_F(TableErrorReport, GuardShowsTheErrorAndClosesTheFeaturesTables)
     table::closeAll();
 }
 
-TEST_F(TableErrorReport, GuardLetsOtherErrorsThrough)
+// Any other failure is not the operator's to mend: it ends in the crash
+// report, whose dialog is left by "&Sair", and the program ends with code 1.
+TEST_F(TableErrorReport, GuardSendsOtherErrorsToTheCrashReport)
 {
-    EXPECT_THROW(runGuarded([] { throw std::logic_error("not a table error"); }), std::logic_error);
     EXPECT_TRUE(runGuarded([] {}));
     EXPECT_TRUE(boxes.shown().empty());
+
+    test::ScopedWorkingFolder inDrive(drive.path());
+    EXPECT_EXIT(
+        {
+            test::DialogDriver driver;
+            driver.when(kCrashDialogTitle, [](QWidget& dialog) {
+                dialog.findChild<QPushButton*>(QStringLiteral("&Sair"))->click();
+            });
+            runGuarded([] { throw std::logic_error("not a table error"); });
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(fs::exists(drive.path() / "Err_0001.Log"));
 }
 
 } // namespace

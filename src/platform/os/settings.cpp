@@ -10,7 +10,7 @@ namespace {
 
 QString homeFolder() { return QDir::homePath(); }
 
-constexpr std::array<SettingInfo, 11> kSettings{{
+constexpr std::array<SettingInfo, 13> kSettings{{
     {Setting::Drive, "VAZEZAR_DRIVE", "the user's home folder",
      "root of the current drive: holds the data folder DUDUD and the marker files desenv.sys and ftp.sys",
      homeFolder},
@@ -34,6 +34,10 @@ constexpr std::array<SettingInfo, 11> kSettings{{
      "password (an e-mail address) of an FTP session made without a password of its own"},
     {Setting::FtpTimeout, "VAZEZAR_FTP_TIMEOUT", "30",
      "seconds an FTP wait (connection, reply, transfer) goes on without a byte from the server before it fails"},
+    {Setting::SupportEmail, "VAZEZAR_SUPPORT_EMAIL", "suporte@vazezar.example",
+     "the maker's support e-mail address that the crash report dialog shows"},
+    {Setting::SupportPhone, "VAZEZAR_SUPPORT_PHONE", "(11) 5555-0100",
+     "the maker's support telephone number that the crash report dialog shows"},
 }};
 
 // Rows stand in the order of the enum, so a setting is its own index.

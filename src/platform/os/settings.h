@@ -19,6 +19,8 @@ enum class Setting {
     FtpDefaultServer,  // FTP server of a client made without one
     FtpAnonymousPassword, // password of a client made without one (an e-mail address)
     FtpTimeout,        // seconds an FTP wait goes on without a byte from the server
+    SupportEmail,      // the maker's support e-mail address, shown by the crash report
+    SupportPhone,      // the maker's support telephone number, shown by the crash report
 };
 
 struct SettingInfo {

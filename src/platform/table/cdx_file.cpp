@@ -9,6 +9,7 @@
 #include "platform/table/cdx_tree.h"
 #include "platform/table/file_handle.h"
 #include "platform/table/lock.h"
+#include "platform/table/parallel_jobs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -89,6 +90,12 @@ std::string freshFile(const std::vector<TagInfo>& tags)
     h.options = kCdxDirectoryOptions;
     return formatCdxHeader(h) + encodedPage(directory) + tagPart;
 }
+
+// A tag of a bulk build, its tree laid out but not yet in the file.
+struct PreparedTag {
+    TagInfo info;
+    CdxTreeLayout tree;
+};
 
 struct CdxTag {
     TagInfo info;
@@ -189,16 +196,26 @@ public:
             if (b.info.keyLength < 1 || b.info.keyLength > kCdxMaxKeyLength || b.keys.keyLength != b.info.keyLength
                 || b.keys.bytes.size() != b.keys.size() * static_cast<std::size_t>(b.info.keyLength))
                 throw TableError(TableError::Kind::Usage, "bad key length for tag " + b.info.name, path_);
-            sortKeys(b.keys);
         }
+        // Sorted and laid out one tag a thread, before the lock is taken; each
+        // tag's keys go as soon as its pages hold them.
+        std::vector<std::optional<CdxTreeLayout>> layouts(builds.size());
+        runInParallel(builds.size(), [&](std::size_t i) {
+            KeyBlock& keys = builds[i].keys;
+            sortKeys(keys);
+            layouts[i].emplace(keys.keyLength, keyFiller(builds[i].info.keyType), keys);
+            keys = KeyBlock{keys.keyLength, {}, {}};
+        });
+        std::vector<PreparedTag> prepared;
+        for (std::size_t i = 0; i < builds.size(); ++i)
+            prepared.push_back({std::move(builds[i].info), std::move(*layouts[i])});
         writing([&] {
             if (repairing_)
-                forgetTrees(builds);
-            else if (mode_ == OpenMode::Exclusive && replacesEveryTag(builds))
-                startAnew(builds);
-            listNewTags(builds);
-            for (const auto& b : builds)
-                writeTag(b);
+                forgetTrees(prepared);
+            else if (mode_ == OpenMode::Exclusive && replacesEveryTag(prepared))
+                startAnew(prepared);
+            listNewTags(prepared);
+            writeTrees(prepared);
             return 0;
         });
     }
@@ -240,6 +257,16 @@ public:
     std::optional<KeyEntry> seek(int tag, std::string_view key) override
     {
         return reading(tag, [&](CdxTree& t) { return t.seek(key); });
+    }
+
+    std::vector<KeyEntry> leafRest(int tag, const KeyEntry& at, int direction) override
+    {
+        std::vector<KeyEntry> rest;
+        reading(tag, [&](CdxTree& t) {
+            t.leafRest(at, direction, rest);
+            return std::optional<KeyEntry>();
+        });
+        return rest;
     }
 
     void beginRead() override
@@ -316,10 +343,10 @@ public:
     }
 
 private:
-    bool replacesEveryTag(const std::vector<TagBuild>& builds) const
+    bool replacesEveryTag(const std::vector<PreparedTag>& builds) const
     {
         return !tags_.empty() && std::all_of(tags_.begin(), tags_.end(), [&](const CdxTag& t) {
-            return std::any_of(builds.begin(), builds.end(), [&](const TagBuild& b) { return b.info.name == t.info.name; });
+            return std::any_of(builds.begin(), builds.end(), [&](const PreparedTag& b) { return b.info.name == t.info.name; });
         });
     }
 
@@ -327,15 +354,16 @@ private:
     // empty trees): the builds are put in the tags' order first. Until the
     // bracket ends the header carries the writing mark, so an interrupted
     // rebuild is reported, never taken for an index without tags.
-    void startAnew(std::vector<TagBuild>& builds)
+    void startAnew(std::vector<PreparedTag>& builds)
     {
         std::vector<std::string> order;
         for (const auto& t : tags_)
             order.push_back(t.info.name);
-        const auto rank = [&](const TagBuild& b) {
+        const auto rank = [&](const PreparedTag& b) {
             return std::find(order.begin(), order.end(), b.info.name) - order.begin();
         };
-        std::stable_sort(builds.begin(), builds.end(), [&](const TagBuild& a, const TagBuild& b) { return rank(a) < rank(b); });
+        std::stable_sort(builds.begin(), builds.end(),
+                         [&](const PreparedTag& a, const PreparedTag& b) { return rank(a) < rank(b); });
         std::vector<TagInfo> listed;
         for (const auto& b : builds) {
             listed.push_back(b.info);
@@ -360,7 +388,7 @@ private:
     // their pages are left unused. The directory and the tag headers stay
     // where they are (other processes know the headers by their place); the
     // new trees go at the end of the file.
-    void forgetTrees(const std::vector<TagBuild>& builds)
+    void forgetTrees(const std::vector<PreparedTag>& builds)
     {
         if (!replacesEveryTag(builds))
             throw TableError(TableError::Kind::Usage, "a rebuild of a half-written index must cover every tag", path_);
@@ -371,27 +399,45 @@ private:
     // New tags reach the file first, with empty trees: a build cut short
     // from here on leaves a flagged file that still names every tag it was
     // to hold, so that it can be rebuilt in place.
-    void listNewTags(const std::vector<TagBuild>& builds)
+    void listNewTags(const std::vector<PreparedTag>& builds)
     {
         bool added = false;
         for (const auto& b : builds) {
             if (findTag(b.info.name))
                 continue;
-            TagBuild empty{b.info, {}};
-            empty.keys.keyLength = b.info.keyLength;
-            writeTag(empty);
+            std::vector<PreparedTag> empty;
+            empty.push_back({b.info, CdxTreeLayout(b.info.keyLength, keyFiller(b.info.keyType),
+                                                   KeyBlock{b.info.keyLength, {}, {}})});
+            writeTrees(empty);
             added = true;
         }
         if (added)
             writePages();
     }
 
-    void writeTag(const TagBuild& b)
+    // Writes the laid-out trees at the end of the file, one after the other
+    // (their pages encoded in parallel), and makes each its tag's tree.
+    void writeTrees(std::vector<PreparedTag>& builds)
     {
-        const char filler = keyFiller(b.info.keyType);
-        const std::string& name = b.info.name;
-        keyTypes_[name] = b.info.keyType;
-        const std::uint32_t root = CdxTree::build(pager_, file_, b.info.keyLength, filler, b.keys);
+        std::vector<std::uint32_t> at;
+        for (const auto& b : builds)
+            at.push_back(pager_.allocateAtEnd(b.tree.pageCount()));
+        std::vector<std::string> pages(builds.size());
+        runInParallel(builds.size(), [&](std::size_t i) { pages[i] = builds[i].tree.place(at[i]); });
+        for (std::size_t i = 0; i < builds.size(); ++i) {
+            file_.writeAt(at[i], pages[i].data(), pages[i].size());
+            pages[i] = {};
+            attachTree(builds[i].info, builds[i].tree.root());
+        }
+    }
+
+    // Makes the tree at root the tag's, freeing a replaced tree's pages, or
+    // adds the tag.
+    void attachTree(const TagInfo& info, std::uint32_t root)
+    {
+        const char filler = keyFiller(info.keyType);
+        const std::string& name = info.name;
+        keyTypes_[name] = info.keyType;
         CdxTag* tag = nullptr;
         if (const auto existing = findTag(name)) {
             tag = &tags_[static_cast<std::size_t>(*existing)];
@@ -405,9 +451,9 @@ private:
             CdxTree(pager_, directory_).insert({directoryKey(name), added.header});
             tag = &added;
         }
-        tag->raw = tagHeader(b.info, root);
-        tag->info = b.info;
-        tag->tree = {root, b.info.keyLength, filler, true, kCdxNoPage};
+        tag->raw = tagHeader(info, root);
+        tag->info = info;
+        tag->tree = {root, info.keyLength, filler, true, kCdxNoPage};
     }
 
     CdxTag& tagAt(int tag)

@@ -113,6 +113,11 @@ public:
     // First entry whose key, compared over key.size() bytes, is >= key
     // (a shorter key is a prefix search); std::nullopt past the end.
     virtual std::optional<KeyEntry> seek(int tag, std::string_view key) = 0;
+    // The entries after `at` (direction 1) or before it (−1) in the leaf page
+    // that holds it, nearest first, as the last answer read that page: called
+    // inside the read bracket that answered `at`, so that a walk can go on
+    // through the page without the lock. Empty when the page is not at hand.
+    virtual std::vector<KeyEntry> leafRest(int tag, const KeyEntry& at, int direction) = 0;
 
     // Brackets for several operations that must see and leave one consistent
     // file (nesting allowed). Single operations bracket themselves. In shared

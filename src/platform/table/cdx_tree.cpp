@@ -187,6 +187,23 @@ std::optional<KeyEntry> CdxTree::seek(std::string_view prefix)
     return leaf ? firstFrom(leaf, prefixBound(*leaf, prefix)) : std::nullopt;
 }
 
+void CdxTree::leafRest(const KeyEntry& at, int direction, std::vector<KeyEntry>& out)
+{
+    const CdxNode* leaf = ref_.hintLeaf == kCdxNoPage ? nullptr : pager_.cached(ref_.hintLeaf);
+    if (!leaf || !leaf->leaf || leaf->keyLength != ref_.keyLength)
+        return;
+    const std::size_t pos = bound(*leaf, at, false);
+    if (pos >= leaf->count() || compareAt(*leaf, pos, at) != 0)
+        return;
+    if (direction > 0) {
+        for (std::size_t i = pos + 1; i < leaf->count(); ++i)
+            out.push_back(entryAt(*leaf, i));
+    } else {
+        for (std::size_t i = pos; i-- > 0;)
+            out.push_back(entryAt(*leaf, i));
+    }
+}
+
 void CdxTree::insert(const KeyEntry& entry)
 {
     std::vector<Step> path;
@@ -331,8 +348,7 @@ std::vector<std::uint32_t> CdxTree::pages()
     return found;
 }
 
-std::uint32_t CdxTree::build(CdxPager& pager, FileHandle& file, int keyLength, char filler,
-                             const KeyBlock& sorted)
+CdxTreeLayout::CdxTreeLayout(int keyLength, char filler, const KeyBlock& sorted)
 {
     // Leaves packed full, then each interior level over the one below.
     std::vector<CdxNode> level;
@@ -356,49 +372,53 @@ std::uint32_t CdxTree::build(CdxPager& pager, FileHandle& file, int keyLength, c
         }
         current->insert(current->count(), key, recno);
     }
-    std::vector<std::vector<CdxNode>> levels;
-    levels.push_back(std::move(level));
+    levels_.push_back(std::move(level));
     const std::size_t capacity = cdxInteriorCapacity(keyLength);
-    while (levels.back().size() > 1) {
+    while (levels_.back().size() > 1) {
         level.clear();
-        const auto& below = levels.back();
+        const auto& below = levels_.back();
         for (std::size_t i = 0; i < below.size(); ++i) {
             if (i % capacity == 0)
                 startNode(false);
             level.back().insert(level.back().count(), std::string(static_cast<std::size_t>(keyLength), filler), 0, 0);
         }
-        levels.push_back(std::move(level));
+        levels_.push_back(std::move(level));
     }
-    std::size_t total = 0;
-    for (const auto& l : levels)
-        total += l.size();
-    std::uint32_t offset = pager.allocateAtEnd(static_cast<std::uint32_t>(total));
-    for (auto& l : levels)
+    for (const auto& l : levels_)
+        pageCount_ += static_cast<std::uint32_t>(l.size());
+}
+
+std::string CdxTreeLayout::place(std::uint32_t firstOffset)
+{
+    std::uint32_t offset = firstOffset;
+    for (auto& l : levels_)
         for (std::size_t i = 0; i < l.size(); ++i, offset += kCdxPageSize)
             l[i].offset = offset;
-    for (std::size_t d = 0; d < levels.size(); ++d) {
-        auto& l = levels[d];
+    const std::size_t capacity = levels_.front().empty() ? 0 : cdxInteriorCapacity(levels_.front().front().keyLength);
+    for (std::size_t d = 0; d < levels_.size(); ++d) {
+        auto& l = levels_[d];
         for (std::size_t i = 0; i < l.size(); ++i) {
             l[i].left = i ? l[i - 1].offset : kCdxNoPage;
             l[i].right = i + 1 < l.size() ? l[i + 1].offset : kCdxNoPage;
             if (d == 0)
                 continue;
             for (std::size_t k = 0; k < l[i].count(); ++k) {
-                const CdxNode& child = levels[d - 1][i * capacity + k];
+                const CdxNode& child = levels_[d - 1][i * capacity + k];
                 l[i].setEntry(k, child.key(child.count() - 1), child.recnos[child.count() - 1]);
                 l[i].children[k] = child.offset;
             }
         }
     }
-    CdxNode& root = levels.back().front();
+    CdxNode& root = levels_.back().front();
     root.root = true;
-    std::string pages(total * kCdxPageSize, '\0');
+    root_ = root.offset;
+    std::string pages(std::size_t(pageCount_) * kCdxPageSize, '\0');
     std::size_t slot = 0;
-    for (const auto& l : levels)
+    for (const auto& l : levels_)
         for (const auto& n : l)
             encodeCdxPage(n, pages.data() + (slot++) * kCdxPageSize);
-    file.writeAt(levels.front().front().offset, pages.data(), pages.size());
-    return root.offset;
+    levels_.clear();
+    return pages;
 }
 
 } // namespace vz::table

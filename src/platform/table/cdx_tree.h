@@ -7,6 +7,7 @@
 #include "platform/table/cdx_pager.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,25 @@ struct CdxTreeRef {
     std::uint32_t hintLeaf = kCdxNoPage;
 };
 
+// A new tree of sorted entries, laid out in memory before it has a place in
+// the file, so that several can be laid out at once (one a thread) and then
+// placed one after the other.
+class CdxTreeLayout {
+public:
+    CdxTreeLayout(int keyLength, char filler, const KeyBlock& sorted);
+    std::uint32_t pageCount() const { return pageCount_; }
+    // The tree's pages, linked for a place starting at firstOffset, as one
+    // run of bytes; the layout is spent.
+    std::string place(std::uint32_t firstOffset);
+    // The root's offset, known once placed.
+    std::uint32_t root() const { return root_; }
+
+private:
+    std::vector<std::vector<CdxNode>> levels_; // leaves first
+    std::uint32_t pageCount_ = 0;
+    std::uint32_t root_ = 0;
+};
+
 class CdxTree {
 public:
     CdxTree(CdxPager& pager, CdxTreeRef& ref) : pager_(pager), ref_(ref) {}
@@ -30,13 +50,13 @@ public:
     std::optional<KeyEntry> next(const KeyEntry& from);
     std::optional<KeyEntry> prev(const KeyEntry& from);
     std::optional<KeyEntry> seek(std::string_view prefix);
+    // Appends to `out` the entries after `at` (direction 1) or before it (−1)
+    // in the leaf of the last answer, nearest first; nothing when that leaf
+    // is no longer cached or does not hold `at`.
+    void leafRest(const KeyEntry& at, int direction, std::vector<KeyEntry>& out);
     void insert(const KeyEntry& entry);
     bool remove(const KeyEntry& entry);
 
-    // Writes a new tree of the sorted entries at the end of the file and
-    // returns its root; the pages are written at once.
-    static std::uint32_t build(CdxPager& pager, FileHandle& file, int keyLength, char filler,
-                               const KeyBlock& sorted);
     // Every page of the tree (for releasing a replaced tree).
     std::vector<std::uint32_t> pages();
 

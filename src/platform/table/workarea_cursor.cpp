@@ -114,10 +114,54 @@ bool TableArea::scanIndex(std::optional<KeyEntry> entry, int direction)
                              order.file->path());
         if (landOn(entry->recno, 0)) {
             entry_ = entry;
+            keepRun(order, *entry, direction);
             return true;
         }
         entry = direction > 0 ? order.file->next(order.tag, *entry) : order.file->prev(order.tag, *entry);
     }
+    return false;
+}
+
+// Called under the index lock that answered `at`.
+void TableArea::keepRun(const Order& order, const KeyEntry& at, int direction)
+{
+    run_ = order.file->leafRest(order.tag, at, direction);
+    runAt_ = 0;
+    runLast_ = at;
+    runFile_ = order.file;
+    runTag_ = order.tag;
+    runDirection_ = direction;
+}
+
+// A step within the leaf read last, without the index lock: another
+// process's change shows at the next leaf or the next seek, except that a
+// record whose key no longer matches its entry (moved in the order since the
+// leaf was read) sends the walk back under the lock from the entry before it.
+// True on a visible record; false when the run is spent or cannot serve, the
+// walk then going on from the current entry under the lock.
+bool TableArea::stepInRun(const Order& order, int direction)
+{
+    if (runAt_ >= run_.size() || runFile_ != order.file || runTag_ != order.tag || runDirection_ != direction
+        || entry_ != runLast_) {
+        run_.clear();
+        return false;
+    }
+    while (runAt_ < run_.size()) {
+        const KeyEntry& entry = run_[runAt_];
+        if (entry.recno == 0 || !inFile(entry.recno))
+            break; // the lock's answer reports it
+        const bool visible = landOn(entry.recno, 0);
+        if (keyOf(order, record_) != entry.key) {
+            entry_ = runLast_;
+            break;
+        }
+        ++runAt_;
+        runLast_ = entry;
+        entry_ = entry;
+        if (visible)
+            return true;
+    }
+    run_.clear();
     return false;
 }
 
@@ -144,6 +188,8 @@ bool TableArea::stepForward()
     const Order* order = activeOrder();
     if (!order)
         return scanRecords(recno_ + 1, 1);
+    if (stepInRun(*order, 1))
+        return true;
     ReadBracket bracket(indexes_);
     return scanIndex(order->file->next(order->tag, currentEntry()), 1);
 }
@@ -153,6 +199,8 @@ bool TableArea::stepBackward()
     const Order* order = activeOrder();
     if (!order)
         return recno_ > 1 && scanRecords(recno_ - 1, -1);
+    if (stepInRun(*order, -1))
+        return true;
     ReadBracket bracket(indexes_);
     return scanIndex(order->file->prev(order->tag, currentEntry()), -1);
 }

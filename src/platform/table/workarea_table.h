@@ -106,6 +106,8 @@ private:
     bool toLast();
     bool stepForward();
     bool stepBackward();
+    void keepRun(const Order& order, const KeyEntry& at, int direction);
+    bool stepInRun(const Order& order, int direction);
     KeyEntry currentEntry();
     std::string keyOf(const Order& order, std::string_view record) const;
     std::string seekKey(const Value& value, const TagInfo& info) const;
@@ -153,6 +155,15 @@ private:
     bool bof_ = true;
     bool found_ = false;
     std::optional<KeyEntry> entry_; // the current record's entry in the active order
+
+    // The rest of the index leaf a walk is in, read under the lock that
+    // answered runLast_; the walk goes through it without the lock.
+    std::vector<KeyEntry> run_;
+    std::size_t runAt_ = 0;
+    KeyEntry runLast_; // the entry the walk passed last
+    const CdxFile* runFile_ = nullptr;
+    int runTag_ = 0;
+    int runDirection_ = 0;
 
     bool dirty_ = false;
     bool pendingAppend_ = false;        // exclusive append: neither the record nor its keys written yet

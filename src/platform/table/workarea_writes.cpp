@@ -81,6 +81,7 @@ std::vector<CdxFile*> TableArea::filesToWrite(const std::vector<bool>& changed) 
 void TableArea::changeKeys(const std::vector<bool>& changed, const std::vector<std::string>& oldKeys,
                            const std::vector<std::string>& newKeys, std::uint32_t recno)
 {
+    run_.clear(); // a walk goes on from the index as written
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         if (!changed[i])
             continue;

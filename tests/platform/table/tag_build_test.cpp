@@ -92,6 +92,68 @@ TEST(SortKeys, EqualsAPlainSortWithoutRepeats)
     }
 }
 
+// Tags built together are sorted and written one a thread: each must hold
+// the same keys in the same order as the tag built alone, in a sound file.
+TEST(ParallelTagBuild, EqualsTagsBuiltOneByOne)
+{
+    test::TempFolder folder;
+    struct Case {
+        const char* name;
+        int keyLength;
+        int distinct;
+    };
+    const Case cases[] = {{"FEW", 8, 40}, {"MANY", 9, 200000}, {"LONG", 24, 5000}, {"ONE", 3, 1}, {"WIDE", 12, 100000}};
+    std::mt19937 rng(17);
+    std::vector<TagBuild> builds;
+    std::vector<std::vector<KeyEntry>> expected;
+    for (const Case& c : cases) {
+        TagBuild& b = builds.emplace_back();
+        b.info = {c.name, "k", "", KeyType::Character, c.keyLength, false};
+        b.keys.keyLength = c.keyLength;
+        auto& want = expected.emplace_back();
+        for (std::uint32_t recno = 1; recno <= 40000; ++recno) {
+            std::string key(static_cast<std::size_t>(c.keyLength), ' ');
+            const auto value = std::uniform_int_distribution<int>(0, c.distinct - 1)(rng);
+            for (std::size_t i = 0; i < key.size(); ++i)
+                key[i] = static_cast<char>('0' + (value >> (2 * (i % 10))) % 64);
+            want.push_back({key, recno});
+        }
+        std::shuffle(want.begin(), want.end(), rng);
+        for (const auto& e : want) {
+            b.keys.bytes += e.key;
+            b.keys.recnos.push_back(e.recno);
+        }
+    }
+    const auto together = folder.file("TOGETHER.CDX");
+    const auto alone = folder.file("ALONE.CDX");
+    CdxFile::create(together, OpenMode::Exclusive)->buildTags(builds);
+    {
+        auto file = CdxFile::create(alone, OpenMode::Exclusive);
+        for (std::size_t t = 0; t < builds.size(); ++t)
+            file->buildTag(builds[t].info, expected[t]);
+    }
+    const auto walk = [](CdxFile& file, int tag) {
+        std::vector<KeyEntry> entries;
+        for (auto e = file.first(tag); e; e = file.next(tag, *e))
+            entries.push_back(*e);
+        return entries;
+    };
+    auto a = CdxFile::open(together, OpenMode::Exclusive);
+    auto b = CdxFile::open(alone, OpenMode::Exclusive);
+    for (std::size_t t = 0; t < builds.size(); ++t) {
+        const auto walked = walk(*a, static_cast<int>(t));
+        ASSERT_EQ(walked.size(), expected[t].size()) << cases[t].name;
+        EXPECT_EQ(walked, walk(*b, static_cast<int>(t))) << cases[t].name;
+        EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end(), [](const KeyEntry& x, const KeyEntry& y) {
+            return compareEntry(x.key, x.recno, y.key, y.recno) < 0;
+        })) << cases[t].name;
+    }
+    for (const std::filesystem::path& path : {together, alone}) {
+        const auto report = checkCdx(path);
+        EXPECT_TRUE(report.ok()) << report.problems.front();
+    }
+}
+
 class BulkTags : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,0 +1,18 @@
+#pragma once
+// The dialog that tells the operator the program met an error it cannot go
+// on from: the error line, the log written, the call stack and the support
+// contacts. Runs modally until "&Sair" or the close box.
+#include <QString>
+#include <QStringList>
+
+namespace vz::shell {
+
+inline const QString kCrashDialogTitle = QStringLiteral("Ocorreu um Erro no Aplicativo");
+// Shown in place of the log's name when every numbered name is taken.
+inline const QString kNoFreeCrashLog =
+    QStringLiteral("Nenhum arquivo livre: Err_0001.Log a Err_9999.Log já existem. Apague os antigos.");
+
+// `logName` empty: no log could be written.
+void showCrashDialog(const QString& errorLine, const QString& logName, const QStringList& stack);
+
+} // namespace vz::shell
