@@ -1,0 +1,60 @@
+#include "platform/print/system_printers.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace vz::print {
+namespace {
+
+// What `printer` is set to, with its resolution.
+PrinterDevice deviceOf(const QPrinter& printer)
+{
+    PrinterDevice device;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        device.outputFile = printer.outputFileName();
+        device.port = device.outputFile; // where the pages go
+    } else {
+        device.name = printer.printerName();
+        device.driver = QPrinterInfo::printerInfo(device.name).makeAndModel();
+        // Qt does not tell the device a queue writes to: the port stays empty.
+    }
+    device.resolution = printer.logicalDpiX();
+    return device;
+}
+
+} // namespace
+
+void selectDevice(QPrinter& printer, const std::optional<PrinterDevice>& device)
+{
+    if (device && !device->name.isEmpty()) {
+        printer.setPrinterName(device->name);
+        return;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    if (device)
+        printer.setOutputFileName(device->outputFile);
+}
+
+std::optional<PrinterDevice> systemDefaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return std::nullopt;
+    QPrinter printer(info, QPrinter::HighResolution);
+    return deviceOf(printer);
+}
+
+std::optional<PrinterDevice> runSystemPrintDialog(const std::optional<PrinterDevice>& current)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    selectDevice(printer, current);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("GETPRINTDC"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return deviceOf(printer);
+}
+
+} // namespace vz::print

@@ -1,0 +1,22 @@
+#pragma once
+// The system's printers through Qt: the default queue and Qt's print dialog.
+// The resolution of a printer is measured on a printer object made for it in
+// high resolution, as the device reports it, without starting a document.
+#include "platform/print/printer_device.h"
+
+#include <optional>
+
+class QPrinter;
+
+namespace vz::print {
+
+std::optional<PrinterDevice> systemDefaultPrinter();
+
+// Qt's print dialog, opened on `current` (on the PDF file when none); the
+// printer chosen, none when cancelled.
+std::optional<PrinterDevice> runSystemPrintDialog(const std::optional<PrinterDevice>& current);
+
+// Points `printer` at `device`: its queue, or a PDF file.
+void selectDevice(QPrinter& printer, const std::optional<PrinterDevice>& device);
+
+} // namespace vz::print

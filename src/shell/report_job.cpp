@@ -1,0 +1,84 @@
+#include "shell/report_job.h"
+
+#include "platform/gui/msgbox.h"
+#include "platform/os/paths.h"
+#include "platform/print/dosprn.h"
+#include "platform/print/printer_selection.h"
+#include "platform/text/picture.h"
+#include "shell/report_names.h"
+#include "shell/sessao.h"
+#include "shell/texts.h"
+
+namespace vz::shell {
+
+QString printPathFor(int horizontalResolution)
+{
+    return horizontalResolution < 300 ? QStringLiteral("M") : QStringLiteral("J");
+}
+
+int fontWidthFor(int r)
+{
+    // Each test that holds overrides the one before it.
+    int width = 18;
+    if (r >= 100 && r < 300)
+        width = 7;
+    if (r >= 300 && r < 600)
+        width = 18;
+    if (r >= 600 && r < 900)
+        width = 36;
+    if (r >= 900)
+        width = 48;
+    return width;
+}
+
+bool FUNCIMP()
+{
+    Sessao::TIPOREL.set(QStringLiteral("M"));
+    if (!print::GETPRINTDC())
+        return false;
+    Sessao::TIPOREL.set(printPathFor(print::horizontalResolution()));
+    return true;
+}
+
+bool RESOLUCAO_IMPRESSORA(int nLogPixelX)
+{
+    Sessao::NTAM.set(text::Decimal(fontWidthFor(nLogPixelX)));
+    return true;
+}
+
+bool CABE_MAT(print::TDosPrn& OPRN, int page)
+{
+    OPRN.Command(OPRN.cNormal);
+    OPRN.Say(1, 1, Sessao::VRASOEMP.get().left(70));
+    OPRN.Command(OPRN.cCompress);
+    OPRN.Say(2, 1, Sessao::TSIS.get());
+    static const text::Picture pageNumber(u"9999");
+    OPRN.Say(2, 105, QStringLiteral("Pagina:") + pageNumber.formatNumber(text::Decimal(page)));
+    OPRN.Say(3, 1, Sessao::CTITULO.get());
+    return true;
+}
+
+bool writeReportText(const std::function<void(print::TDosPrn&)>& pages)
+{
+    Sessao::CFILE.set(VVIDEO());
+    print::TDosPrn OPRN(Sessao::CFILE.get());
+    if (OPRN.hDC() < 0) {
+        gui::MSGSTOP(QStringLiteral("Impressora não está pronta !!!"));
+        return false;
+    }
+    OPRN.StartPage();
+    pages(OPRN);
+    OPRN.Command(OPRN.cNormal);
+    OPRN.EndPage();
+    OPRN.End();
+    return true;
+}
+
+void TXTPREVIEW(const QString& file, const QString& /*title*/)
+{
+    gui::MSGINFO(kRoutineNotAvailable, kInformation);
+    std::error_code error;
+    std::filesystem::remove(os::resolve(file), error);
+}
+
+} // namespace vz::shell

@@ -1,0 +1,43 @@
+#pragma once
+// The routines every printed report shares: the choice of printer and print
+// path, the text path's page header and the run of a text-path report.
+#include <QString>
+
+#include <functional>
+
+namespace vz::print {
+class TDosPrn;
+}
+
+namespace vz::shell {
+
+// TIPOREL of a printer resolution: "M" (text path) below 300 dots per inch,
+// "J" (object path) from 300.
+QString printPathFor(int horizontalResolution);
+// NTAM of a printer resolution: 18 below 100, 7 to 299, 18 to 599, 36 to 899, 48 from 900.
+int fontWidthFor(int horizontalResolution);
+
+// The print dialog on the current printer, then TIPOREL from the chosen
+// printer's resolution. False (TIPOREL "M") when the dialog is cancelled.
+bool FUNCIMP();
+
+// NTAM from the horizontal resolution of the report's printer object.
+bool RESOLUCAO_IMPRESSORA(int nLogPixelX);
+
+// The header rows 1 to 3 of a text-path page on `OPRN`: the company name in
+// normal pitch on row 1, then condensed: the system title and "Pagina:" with
+// the page number in four positions on row 2, the report title on row 3.
+bool CABE_MAT(print::TDosPrn& OPRN, int page);
+
+// A text-path report's file: CFILE from VVIDEO, the raw text printer on it,
+// `pages` writing every page (the first from StartPage on), then normal pitch,
+// the last page end and the close. False, with "Impressora não está pronta !!!",
+// when the file cannot be created (nothing is written then).
+bool writeReportText(const std::function<void(print::TDosPrn&)>& pages);
+
+// The text preview of the report text file `file`, titled `title`, which
+// erases the file when it closes. Not available in this version: it says so
+// and erases the file.
+void TXTPREVIEW(const QString& file, const QString& title);
+
+} // namespace vz::shell

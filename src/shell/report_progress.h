@@ -1,0 +1,17 @@
+#pragma once
+// The box a report shows while it produces its pages (GERAPREV): it opens,
+// not modal, with the hourglass pointer and stays until the report ends it.
+class QDialog;
+
+namespace vz::shell {
+
+// Opens the box "Gerando Previsão..." and returns once it is painted.
+void GERAPREV();
+
+// The open box (ODLGPREV); null when none is open.
+QDialog* ODLGPREV();
+
+// Ends the box and gives the mouse pointer back.
+void endProgressBox();
+
+} // namespace vz::shell
