@@ -5,6 +5,7 @@
 #include "platform/table/workarea.h"
 #include "platform/text/codepage.h"
 #include "registers/caixaemp.h"
+#include "registers/list_reports.h"
 #include "registers/register_form.h"
 #include "registers/register_records.h"
 #include "registers/register_screen.h"
@@ -207,6 +208,7 @@ void CAIXAEMP1()
                                .alter = CAIXAEMP1ALT,
                                .remove = CAIXAEMP1EXC,
                                .view = CAIXAEMP1VIS,
+                               .report = CAIXAEMP1REL,
                            });
 }
 

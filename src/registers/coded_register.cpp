@@ -139,6 +139,7 @@ void screenCoded(const CodedRegister& reg)
                                    .alter = [&reg] { alterCoded(reg); },
                                    .remove = [&reg] { deleteCoded(reg); },
                                    .view = [&reg] { viewCoded(reg); },
+                                   .report = reg.report,
                                });
 }
 

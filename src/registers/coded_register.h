@@ -17,6 +17,7 @@ struct CodedRegister {
     QString alterTitle;   // "Cadastro de contas - Alterar"
     QString viewTitle;    // "Cadastro de contas - Visualizar"
     bool withType = false; // history texts: TIPOMOV, "E" or "S"
+    void (*report)() = nullptr; // the screen's list report
 };
 
 // The type box's entries (TTIPOMOV); the stored type is the first letter.

@@ -1,6 +1,7 @@
 #include "registers/consucon1.h"
 
 #include "registers/consucon.h"
+#include "registers/list_reports.h"
 #include "shell/texts.h"
 
 namespace vz::registers {
@@ -18,6 +19,7 @@ const CodedRegister& accountRegister()
             .alterTitle = QStringLiteral("Cadastro de contas - Alterar"),
             .viewTitle = QStringLiteral("Cadastro de contas - Visualizar"),
             .withType = false,
+            .report = CONSUCON1REL,
         };
     }();
     return reg;

@@ -1,6 +1,7 @@
 #include "registers/consuhis1.h"
 
 #include "registers/consuhis.h"
+#include "registers/list_reports.h"
 #include "shell/texts.h"
 
 namespace vz::registers {
@@ -18,6 +19,7 @@ const CodedRegister& historyRegister()
             .alterTitle = QStringLiteral("Cadastro de Historico - Alterar"),
             .viewTitle = QStringLiteral("Cadastro de Historico - Visualizar"),
             .withType = true,
+            .report = CONSUHIS1REL,
         };
     }();
     return reg;

@@ -35,11 +35,6 @@ struct ScreenButton {
 
 } // namespace
 
-void reportNotAvailable()
-{
-    gui::MSGINFO(shell::kReportNotAvailable, kInformation);
-}
-
 bool onRecord(const RegisterDef& def) { return !selectRegister(def.fields).eof(); }
 
 void runRegisterScreen(const RegisterDef& def, const ScreenSpec& screen)
@@ -74,7 +69,7 @@ void runRegisterScreen(const RegisterDef& def, const ScreenSpec& screen)
          screen.view},
         {QStringLiteral("&Pesquisar"), QStringLiteral("Pesquisa Registro"), QStringLiteral("pesquisa.bmp"),
          [&def, &order, &screen] { searchRegister(def, order, screen.searchStart); }},
-        {screen.reportCaption, screen.reportToolTip, QStringLiteral("imprimir.bmp"), reportNotAvailable},
+        {screen.reportCaption, screen.reportToolTip, QStringLiteral("imprimir.bmp"), screen.report},
     };
     int row = kButtonTop;
     for (const ScreenButton& button : buttons) {

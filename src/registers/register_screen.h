@@ -35,10 +35,8 @@ struct ScreenSpec {
     std::function<void()> alter;
     std::function<void()> remove;
     std::function<void()> view;
+    std::function<void()> report; // the register's list
 };
-
-// What a list report button says while the reports are not built.
-void reportNotAvailable();
 
 // True when the register's browse stands on a record: alter, view and delete
 // have nothing to act on at the end of an empty or filtered register.

@@ -6,6 +6,7 @@
 #include "platform/print/printer_selection.h"
 #include "platform/text/picture.h"
 #include "shell/report_names.h"
+#include "shell/report_progress.h"
 #include "shell/sessao.h"
 #include "shell/texts.h"
 
@@ -58,17 +59,19 @@ bool CABE_MAT(print::TDosPrn& OPRN, int page)
     return true;
 }
 
-bool writeReportText(const std::function<void(print::TDosPrn&)>& pages)
+bool writeReportText(const std::function<void(print::TDosPrn&)>& pages, ReportEnd end)
 {
     Sessao::CFILE.set(VVIDEO());
     print::TDosPrn OPRN(Sessao::CFILE.get());
     if (OPRN.hDC() < 0) {
+        endProgressBox();
         gui::MSGSTOP(QStringLiteral("Impressora não está pronta !!!"));
         return false;
     }
     OPRN.StartPage();
     pages(OPRN);
-    OPRN.Command(OPRN.cNormal);
+    if (end == ReportEnd::NormalPitch)
+        OPRN.Command(OPRN.cNormal);
     OPRN.EndPage();
     OPRN.End();
     return true;

@@ -29,11 +29,15 @@ bool RESOLUCAO_IMPRESSORA(int nLogPixelX);
 // the page number in four positions on row 2, the report title on row 3.
 bool CABE_MAT(print::TDosPrn& OPRN, int page);
 
+// How a text-path report ends its last page: the book reports go back to
+// normal pitch first, the register lists end it as their last row left it.
+enum class ReportEnd { NormalPitch, AsWritten };
+
 // A text-path report's file: CFILE from VVIDEO, the raw text printer on it,
-// `pages` writing every page (the first from StartPage on), then normal pitch,
-// the last page end and the close. False, with "Impressora não está pronta !!!",
-// when the file cannot be created (nothing is written then).
-bool writeReportText(const std::function<void(print::TDosPrn&)>& pages);
+// `pages` writing every page (the first from StartPage on), then the last page
+// end and the close. False when the file cannot be created (nothing is written
+// then): the progress box is closed, then "Impressora não está pronta !!!".
+bool writeReportText(const std::function<void(print::TDosPrn&)>& pages, ReportEnd end = ReportEnd::NormalPitch);
 
 // The text preview of the report text file `file`, titled `title`, which
 // erases the file when it closes. Not available in this version: it says so

@@ -7,6 +7,7 @@
 
 #include "data/company_password.h"
 #include "platform/gui/boxscript.h"
+#include "platform/print/print_script.h"
 #include "platform/gui/browse.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
@@ -385,6 +386,9 @@ private slots:
         QStringList orders;
         QString order;
         int rows = 0;
+        // The report button runs the company list, here up to its print dialog.
+        print::PrintScript printers(std::nullopt);
+        printers.cancel();
         DialogDriver driver;
         driver.when(QStringLiteral("Dudud de Empresas"), [&](QWidget& dialog) {
             for (const char* caption : {"&Incluir", "&Alterar", "&Excluir", "&Visualizar", "&Pesquisar", "Relá&torios",
@@ -408,9 +412,8 @@ private slots:
         QCOMPARE(orders, (QStringList{QString::fromUtf8("Nº Empresa"), "Nome"}));
         QCOMPARE(order, QString::fromUtf8("Nº Empresa"));
         QCOMPARE(rows, 3);
-        const std::vector<gui::ShownBox> expected{
-            {gui::BoxKind::Info, QString::fromUtf8("Relatório ainda não disponível nesta versão."), kInformation}};
-        QCOMPARE(boxes_->shown(), expected);
+        QCOMPARE(printers.shown().size(), std::size_t(1));
+        QVERIFY(boxes_->shown().empty());
         QVERIFY(table::area("emp") == nullptr);
     }
 

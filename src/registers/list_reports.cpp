@@ -1,0 +1,120 @@
+#include "registers/list_reports.h"
+
+#include "platform/gui/msgbox.h"
+#include "platform/os/clock.h"
+#include "platform/print/dosprn.h"
+#include "platform/print/printer_object.h"
+#include "platform/table/engine.h"
+#include "platform/table/workarea.h"
+#include "registers/caixaemp1.h"
+#include "registers/consucon1.h"
+#include "registers/consuhis1.h"
+#include "registers/list_pages.h"
+#include "registers/lookup.h"
+#include "shell/report_job.h"
+#include "shell/report_progress.h"
+#include "shell/sessao.h"
+#include "shell/texts.h"
+
+namespace vz::registers {
+
+using shell::Sessao;
+
+namespace {
+
+struct ListSpec {
+    const RegisterDef& def;
+    QString title;
+    QString question; // the order question; none for the company list
+    bool withType = false;
+
+    CodedList fields() const { return {def.fields.codeField, def.fields.nameField, withType}; }
+    table::WorkArea& area() const { return selectRegister(def.fields); }
+};
+
+ListSpec specOf(RegisterList list)
+{
+    switch (list) {
+    case RegisterList::Companies:
+        return {companyRegister(), QStringLiteral("Cadastro de Empresas"), {}};
+    case RegisterList::Accounts:
+        return {accountRegister().def, QStringLiteral("Contas"),
+                QStringLiteral("Deseja Imprimir em ordem alfabetica?")};
+    case RegisterList::Histories:
+        break;
+    }
+    return {historyRegister().def, QStringLiteral("Histórico Padrão"),
+            QStringLiteral("Deseja Imprimir em ordem alfabetica"), true};
+}
+
+CompanyListHeader companyHeader() { return {Sessao::SRASOEMP.get(), os::clock::today()}; }
+
+// The object path: the pages in the kit's print preview, which stays open
+// without the list waiting for it.
+void drawList(RegisterList list, const ListSpec& spec)
+{
+    print::TPrinter prn(Sessao::CTITULO.get());
+    Sessao::NTAM.set(text::Decimal(18));
+    shell::RESOLUCAO_IMPRESSORA(prn.nLogPixelX());
+    if (!prn.hasDevice()) {
+        shell::endProgressBox();
+        gui::MSGSTOP(QStringLiteral("Impressora não está pronta !!!"));
+        return;
+    }
+    const int ntam = static_cast<int>(Sessao::NTAM.integer());
+    table::WorkArea& area = spec.area();
+    if (list == RegisterList::Companies)
+        drawCompanyList(prn, ntam, area, companyHeader());
+    else
+        drawCodedList(prn, ntam, area, spec.fields(), Sessao::VRASOEMP.get(), os::clock::today());
+    prn.PRINTEND();
+    spec.area().goTop();
+}
+
+void printList(RegisterList list)
+{
+    const ListSpec spec = specOf(list);
+    if (!spec.question.isEmpty()) {
+        table::WorkArea& area = spec.area();
+        area.ordSetFocus(gui::MSGYESNO(spec.question, shell::kQuestion) ? 2 : 1);
+        area.goTop();
+    }
+    if (!shell::FUNCIMP()) {
+        spec.area();
+        return;
+    }
+    Sessao::CTITULO.set(spec.title);
+    shell::GERAPREV();
+    if (Sessao::TIPOREL.get() == QLatin1String("M")) {
+        if (writeListText(list)) {
+            spec.area().goTop();
+            shell::TXTPREVIEW(Sessao::CFILE.get(), Sessao::CTITULO.get());
+        }
+    } else {
+        drawList(list, spec);
+    }
+    shell::endProgressBox();
+}
+
+} // namespace
+
+bool writeListText(RegisterList list)
+{
+    const ListSpec spec = specOf(list);
+    Sessao::CTITULO.set(spec.title);
+    table::WorkArea& area = spec.area();
+    return shell::writeReportText(
+        [&](print::TDosPrn& prn) {
+            if (list == RegisterList::Companies)
+                writeCompanyList(prn, area, companyHeader());
+            else
+                writeCodedList(prn, area, spec.fields());
+        },
+        shell::ReportEnd::AsWritten);
+}
+
+void CAIXAEMP1REL() { printList(RegisterList::Companies); }
+void CONSUCON1REL() { printList(RegisterList::Accounts); }
+void CONSUHIS1REL() { printList(RegisterList::Histories); }
+
+} // namespace vz::registers
