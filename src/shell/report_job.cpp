@@ -60,12 +60,18 @@ bool CABE_MAT(print::TDosPrn& OPRN, int page)
 
 bool writeReportText(const std::function<void(print::TDosPrn&)>& pages)
 {
+    if (writeReportFile(pages))
+        return true;
+    gui::MSGSTOP(kPrinterNotReady);
+    return false;
+}
+
+bool writeReportFile(const std::function<void(print::TDosPrn&)>& pages)
+{
     Sessao::CFILE.set(VVIDEO());
     print::TDosPrn OPRN(Sessao::CFILE.get());
-    if (OPRN.hDC() < 0) {
-        gui::MSGSTOP(QStringLiteral("Impressora não está pronta !!!"));
+    if (OPRN.hDC() < 0)
         return false;
-    }
     OPRN.StartPage();
     pages(OPRN);
     OPRN.Command(OPRN.cNormal);

@@ -34,6 +34,8 @@ bool CABE_MAT(print::TDosPrn& OPRN, int page);
 // the last page end and the close. False, with "Impressora não está pronta !!!",
 // when the file cannot be created (nothing is written then).
 bool writeReportText(const std::function<void(print::TDosPrn&)>& pages);
+// The same without the message, for the reports' work apart from their screens.
+bool writeReportFile(const std::function<void(print::TDosPrn&)>& pages);
 
 // The text preview of the report text file `file`, titled `title`, which
 // erases the file when it closes. Not available in this version: it says so
