@@ -3,7 +3,7 @@
 #include "data/session_folders.h"
 #include "data/shared_table.h"
 #include "data/table_defs.h"
-#include "platform/os/clock.h"
+#include "reports/book_frame.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
 #include "registers/lookup.h"
@@ -35,11 +35,7 @@ table::WorkArea& selectBook()
     return *cai;
 }
 
-text::Date today()
-{
-    const QDate date = os::clock::today();
-    return text::Date::fromYmd(date.year(), date.month(), date.day()).value_or(text::Date());
-}
+text::Date today() { return reports::today(); }
 
 QString registerName(const registers::LookupDef& def, const QString& code)
 {

@@ -7,6 +7,7 @@
 #include "entries/form_rows.h"
 #include "entries/history_text.h"
 #include "entries/totals.h"
+#include "reports/book_reports.h"
 #include "platform/gui/browse.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/get.h"
@@ -76,10 +77,13 @@ void showTotals(const Totals& totals)
     form.runExit(52, 40);
 }
 
-// The check copy (1) and the official book (2) are not part of this version yet.
-void runReport(int)
+// The check copy (1) or the official book (2).
+void runReport(int choice)
 {
-    gui::MSGINFO(shell::kReportNotAvailable, kInformation);
+    if (choice == 1)
+        reports::CAIXARCO1();
+    else if (choice == 2)
+        reports::CAIXAROF1();
 }
 
 // The dialog DLG_MOVICAIXA.

@@ -9,6 +9,7 @@
 #include "entries/consucai.h"
 #include "platform/gui/msgbox.h"
 #include "registers/caixaemp1.h"
+#include "reports/book_reports.h"
 #include "registers/consucon1.h"
 #include "registers/consuhis1.h"
 #include "shell/suporte.h"
@@ -38,6 +39,8 @@ Registry builtRoutines()
     routines["CONSUCON1"] = ignoringText(registers::CONSUCON1);
     routines["CONSUHIS1"] = ignoringText(registers::CONSUHIS1);
     routines["CONSUCAI1"] = ignoringText(entries::CONSUCAI1);
+    routines["CAIXAROF1"] = ignoringText(reports::CAIXAROF1);
+    routines["CAIXARCO1"] = ignoringText(reports::CAIXARCO1);
     routines["GERAPER1"] = ignoringText(data::GERAPER1);
     routines["RESTPER1"] = ignoringText(data::RESTPER1);
     routines["CONVCARA1"] = ignoringText([] { data::CONVCARA1(); });

@@ -61,13 +61,19 @@ bool CABE_MAT(print::TDosPrn& OPRN, int page)
 
 bool writeReportText(const std::function<void(print::TDosPrn&)>& pages, ReportEnd end)
 {
+    if (writeReportFile(pages, end))
+        return true;
+    endProgressBox();
+    gui::MSGSTOP(kPrinterNotReady);
+    return false;
+}
+
+bool writeReportFile(const std::function<void(print::TDosPrn&)>& pages, ReportEnd end)
+{
     Sessao::CFILE.set(VVIDEO());
     print::TDosPrn OPRN(Sessao::CFILE.get());
-    if (OPRN.hDC() < 0) {
-        endProgressBox();
-        gui::MSGSTOP(QStringLiteral("Impressora não está pronta !!!"));
+    if (OPRN.hDC() < 0)
         return false;
-    }
     OPRN.StartPage();
     pages(OPRN);
     if (end == ReportEnd::NormalPitch)

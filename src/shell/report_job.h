@@ -38,6 +38,8 @@ enum class ReportEnd { NormalPitch, AsWritten };
 // end and the close. False when the file cannot be created (nothing is written
 // then): the progress box is closed, then "Impressora não está pronta !!!".
 bool writeReportText(const std::function<void(print::TDosPrn&)>& pages, ReportEnd end = ReportEnd::NormalPitch);
+// The same without the box and the message, for the reports' work apart from their screens.
+bool writeReportFile(const std::function<void(print::TDosPrn&)>& pages, ReportEnd end = ReportEnd::NormalPitch);
 
 // The text preview of the report text file `file`, titled `title`, which
 // erases the file when it closes. Not available in this version: it says so

@@ -18,6 +18,8 @@ inline const QString kExclusiveInUse = QStringLiteral("Arquivo está em uso em m
 // What a routine or a report not built yet says, in a box titled kInformation.
 inline const QString kRoutineNotAvailable = QStringLiteral("Rotina ainda não disponível nesta versão.");
 inline const QString kReportNotAvailable = QStringLiteral("Relatório ainda não disponível nesta versão.");
+// A report whose printer (or report text file) cannot be used.
+inline const QString kPrinterNotReady = QStringLiteral("Impressora não está pronta !!!");
 inline const QString kCodeNotFound = QStringLiteral("Codigo não Localizado !!!");
 // Followed by the operator's name and a blank.
 inline const QString kDeleteQuestion = QStringLiteral("Deseja excluir este registro ? ");

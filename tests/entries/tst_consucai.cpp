@@ -1,7 +1,8 @@
 // The movement screen and its forms driven on the offscreen platform: the
 // browse's columns, an include series, the filter, totals, search by date and
-// the report choice from the screen's buttons, and the tables closed at the end.
+// the report choice (the check copy's dialog) from the screen's buttons, and the tables closed at the end.
 #include "book_helper.h"
+#include "platform/print/print_script.h"
 #include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/other_station.h"
@@ -204,8 +205,11 @@ private slots:
             QCOMPARE(cai.recNo(), 4u); // the entry before the exit of the day
 
             press(screen, QStringLiteral("15"));
-            QCOMPARE(cai.ordNumber(), 3);
-            QCOMPARE(cai.filterText().empty(), false);
+            // The report opened the book anew in its area: order 3 from the screen, no filter.
+            table::WorkArea& reopened = *table::select("cai");
+            QCOMPARE(reopened.number(), 1);
+            QCOMPARE(reopened.ordNumber(), 3);
+            QVERIFY(reopened.filterText().empty());
             press(screen, QStringLiteral("17"));
         });
         driver.when(QStringLiteral("Selecionar Periodo dos Lançamentos"), [](QWidget& form) {
@@ -220,7 +224,13 @@ private slots:
             press(box, QStringLiteral("&Sair"));
         });
         driver.when(QStringLiteral("Relatorios"), [](QWidget& choice) { press(choice, QStringLiteral("&Ok")); });
+        // The first choice is the check copy: its period (today) holds entries, and
+        // the print dialog is cancelled, which ends the report without a message.
+        driver.when(QStringLiteral("Livro Dudud Conferência - Relatório"),
+                    [](QWidget& dialog) { press(dialog, QStringLiteral("&Ok")); });
+        print::PrintScript printers(std::nullopt);
         CONSUCAI1();
+        QCOMPARE(printers.shown().size(), std::size_t(1));
         QCOMPARE(driver.pending(), std::size_t(0));
         QVERIFY(totalsShown.contains(QStringLiteral("Entradas")));
         QVERIFY(totalsShown.contains(QStringLiteral("112,00")));
@@ -228,9 +238,7 @@ private slots:
         QVERIFY(totalsShown.contains(QStringLiteral("Saldo em 20/01/2024")));
         QVERIFY(totalsShown.contains(QStringLiteral("66,00")));
         const std::vector<gui::ShownBox> expected{
-            {gui::BoxKind::Get, QStringLiteral("Digite a Data"), QStringLiteral("Procura")},
-            {gui::BoxKind::Info, QStringLiteral("Relatório ainda não disponível nesta versão."),
-             QStringLiteral("Informação")}};
+            {gui::BoxKind::Get, QStringLiteral("Digite a Data"), QStringLiteral("Procura")}};
         QCOMPARE(boxes_->shown(), expected);
         QCOMPARE(sounds_->tones(), (std::vector<os::sound::Tone>{{1000, 1}, {2000, 1}}));
     }

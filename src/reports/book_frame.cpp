@@ -1,0 +1,334 @@
+#include "reports/book_frame.h"
+
+#include "data/session_folders.h"
+#include "data/table_defs.h"
+#include "platform/os/clock.h"
+#include "platform/print/dosprn.h"
+#include "platform/table/engine.h"
+#include "platform/table/engine_paths.h"
+#include "platform/table/table_error.h"
+#include "platform/text/codepage.h"
+#include "platform/text/date_text.h"
+#include "platform/text/picture.h"
+#include "shell/report_job.h"
+#include "shell/sessao.h"
+
+#include <map>
+#include <unordered_map>
+
+namespace vz::reports {
+namespace {
+
+using table::Value;
+using table::WorkArea;
+
+constexpr int kOrderDate = 1;     // livcai1 "datamov"
+constexpr int kOrderDateType = 2; // livcai2 "dtos(datamov)+tipomov"
+
+WorkArea& areaOf(const std::string& alias)
+{
+    WorkArea* area = table::area(alias);
+    if (!area)
+        throw table::TableError(table::TableError::Kind::Usage, "the report's table " + alias + " is not open");
+    return *area;
+}
+
+// Opens the table shared in work area `number` (closing what it held) under
+// its alias, with its own index file in order 1.
+bool openShared(int number, const std::filesystem::path& folder, const data::TableDef& def)
+{
+    const std::filesystem::path path = table::resolveTablePath(folder / def.name);
+    table::closeArea(def.alias);
+    table::select(number);
+    WorkArea* area = table::use(path, def.alias, table::OpenMode::Shared, false);
+    if (!area)
+        return false;
+    // The open attaches the index file when it is there; adding it again insists on it.
+    area->ordListClear();
+    area->ordListAdd(table::structuralIndexPath(path));
+    area->ordSetFocus(1);
+    return true;
+}
+
+bool blank(const QString& text)
+{
+    for (QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
+
+// The names of the history codes met in one run, sought once each.
+class HistoryNames {
+public:
+    HistoryNames() : his_(areaOf(data::HISTORIC().alias)) {}
+
+    const QString& operator()(const std::string& code)
+    {
+        auto found = names_.find(code);
+        if (found != names_.end())
+            return found->second;
+        his_.ordSetFocus(1);
+        QString name;
+        if (his_.seek(Value(code)) && !his_.eof())
+            name = text::fromWindows1252(his_.get("NOMEHIS").bytes());
+        else
+            name = QString(his_.structure().at(*his_.fieldPos("NOMEHIS") - 1).length, u' ');
+        return names_.emplace(code, name).first->second;
+    }
+
+private:
+    WorkArea& his_;
+    std::unordered_map<std::string, QString> names_;
+};
+
+// Field positions of cai, looked up once per scan.
+struct BookFields {
+    explicit BookFields(const WorkArea& cai)
+        : datamov(*cai.fieldPos("DATAMOV")), tipomov(*cai.fieldPos("TIPOMOV")), valormo(*cai.fieldPos("VALORMO")),
+          codihis(*cai.fieldPos("CODIHIS")), histor1(*cai.fieldPos("HISTOR1")), histor2(*cai.fieldPos("HISTOR2"))
+    {
+    }
+    int datamov, tipomov, valormo, codihis, histor1, histor2;
+};
+
+} // namespace
+
+ReportFolders sessionReportFolders()
+{
+    const data::Folders folders = data::sessionFolders();
+    return {data::tableFolder(data::SEMPRE06(), folders), data::tableFolder(data::LIVCAIXA(), folders)};
+}
+
+text::Date today()
+{
+    const QDate date = os::clock::today();
+    return text::Date::fromYmd(date.year(), date.month(), date.day()).value_or(text::Date());
+}
+
+bool openReportTables(const ReportFolders& folders, SecondTable second)
+{
+    table::setExclusive(false);
+    const data::TableDef& secondDef = second == SecondTable::History ? data::HISTORIC() : data::CONTAS();
+    const bool opened = openShared(1, folders.company, data::LIVCAIXA()) && openShared(2, folders.data, secondDef) &&
+                        openShared(3, folders.data, data::SEMPRE06());
+    if (!opened) {
+        table::closeAll();
+        return false;
+    }
+    table::select(data::LIVCAIXA().alias);
+    return true;
+}
+
+bool periodHasEntries(const text::Date& DATA1, const text::Date& DATA2)
+{
+    bool found = false;
+    WorkArea& cai = areaOf(data::LIVCAIXA().alias);
+    cai.ordSetFocus(kOrderDateType);
+    // Order 2 runs by date: the first entry from DATA1 on tells.
+    cai.seek(Value(DATA1.dtos()), true);
+    if (!cai.eof()) {
+        const text::Date date = cai.get("DATAMOV").date();
+        found = DATA1 <= date && date <= DATA2;
+    }
+    return found;
+}
+
+text::Decimal openingBalance(const text::Date& DATA1)
+{
+    WorkArea& cai = areaOf(data::LIVCAIXA().alias);
+    table::select(data::LIVCAIXA().alias);
+    cai.ordSetFocus(kOrderDate);
+    text::Decimal entra;
+    text::Decimal saida;
+    for (cai.goTop(); !cai.eof(); cai.skip()) {
+        if (cai.get("DATAMOV").date() >= DATA1)
+            break;
+        const std::string& type = cai.get("TIPOMOV").bytes();
+        if (type == "S")
+            saida += cai.get("VALORMO").decimal().rounded(2);
+        else if (type == "E")
+            entra += cai.get("VALORMO").decimal().rounded(2);
+    }
+    return entra.rounded(2) - saida.rounded(2);
+}
+
+bool BookEntry::hasHistor1() const { return !blank(HISTOR1); }
+bool BookEntry::hasHistor2() const { return !blank(HISTOR2); }
+
+void applySigns(BookState& state, const BookEntry& entry)
+{
+    if (entry.TIPOMOV == "E") {
+        state.ENTRA += entry.VALORMO;
+        state.SALDO += entry.VALORMO;
+    } else if (entry.TIPOMOV == "S") {
+        state.SAIDA += entry.VALORMO;
+        state.SALDO -= entry.VALORMO;
+    }
+}
+
+QString sequenceNumber(int TLANC)
+{
+    if (TLANC > 999999 || TLANC < 0)
+        return QStringLiteral("******");
+    return QStringLiteral("%1").arg(TLANC, 6, 10, QLatin1Char('0'));
+}
+
+QString amount(const QString& picture, const text::Decimal& value)
+{
+    // The reports use a handful of pictures: each is parsed once.
+    static std::map<QString, text::Picture> pictures;
+    auto found = pictures.find(picture);
+    if (found == pictures.end())
+        found = pictures.emplace(picture, text::Picture(picture)).first;
+    return found->second.formatNumber(value);
+}
+
+BookFonts bookFonts(int NTAM)
+{
+    return {{QStringLiteral("Britannic Bold"), 12, NTAM + 3},
+            {QStringLiteral("Times New Roman"), 12, NTAM + 1},
+            {QStringLiteral("Arial"), 12, NTAM},
+            {QStringLiteral("Courier New"), 12, NTAM}};
+}
+
+void drawRule(print::TPrinter& prn, int row, int column)
+{
+    prn.CharSay(row, column, QString(std::max(prn.nHorzRes(), 1), u'_'));
+}
+
+int BookLayout::objectFontWidth(int nLogPixelX) const
+{
+    shell::RESOLUCAO_IMPRESSORA(nLogPixelX);
+    return static_cast<int>(shell::Sessao::NTAM.integer());
+}
+
+void forEachEntryOfPeriod(int order, const text::Date& DATA1, const text::Date& DATA2,
+                          const std::function<void(const BookEntry&)>& each)
+{
+    WorkArea& cai = areaOf(data::LIVCAIXA().alias);
+    table::select(data::LIVCAIXA().alias);
+    cai.ordSetFocus(order);
+    const bool byDate = order == kOrderDateType;
+    if (byDate)
+        cai.seek(Value(DATA1.dtos()), true); // nothing before it is of the period
+    else
+        cai.goTop();
+    const BookFields fields(cai);
+    HistoryNames names;
+    BookEntry entry;
+    for (; !cai.eof(); cai.skip()) {
+        entry.DATAMOV = cai.get(fields.datamov).date();
+        if (entry.DATAMOV < DATA1)
+            continue;
+        if (entry.DATAMOV > DATA2) {
+            if (byDate)
+                break;
+            continue;
+        }
+        entry.TIPOMOV = cai.get(fields.tipomov).bytes();
+        entry.VALORMO = cai.get(fields.valormo).decimal();
+        entry.HISTOR1 = text::fromWindows1252(cai.get(fields.histor1).bytes());
+        entry.HISTOR2 = text::fromWindows1252(cai.get(fields.histor2).bytes());
+        entry.VNOMEHIS = names(cai.get(fields.codihis).bytes());
+        each(entry);
+    }
+}
+
+void textPageBegin(print::TDosPrn& prn, const BookLayout& layout, BookState& state)
+{
+    ++state.TPAG;
+    prn.Command(prn.cNormal);
+    shell::CABE_MAT(prn, state.TPAG);
+    prn.Command(prn.cCompress);
+    layout.textRow4(prn, state);
+    prn.Say(4, 40, QStringLiteral("Periodo de:"));
+    prn.Say(4, 51, text::formatDate(state.DATA1));
+    prn.Say(4, 62, QStringLiteral("Ate"));
+    prn.Say(4, 66, text::formatDate(state.DATA2));
+    layout.textColumnBox(prn);
+    state.TLIN = 8;
+    if (layout.textCarriedIn(prn, state))
+        state.TLIN = 10;
+}
+
+std::optional<QString> writeBookText(const BookLayout& layout, BookState& state, int order)
+{
+    state.TLIN = 66;
+    const bool written = shell::writeReportFile([&](print::TDosPrn& prn) {
+        forEachEntryOfPeriod(order, state.DATA1, state.DATA2, [&](const BookEntry& entry) {
+            if (state.TLIN > 60)
+                textPageBegin(prn, layout, state);
+            layout.textEntry(prn, state, entry);
+            ++state.TLANC;
+            ++state.TLIN;
+            if (state.TLIN >= 58) {
+                layout.textCarriedForward(prn, state);
+                state.TLIN += 2 + 3;
+            }
+        });
+        // On the same page, also right after a final carried-forward block.
+        layout.textEndBlock(prn, state);
+    });
+    if (!written)
+        return std::nullopt;
+    return shell::Sessao::CFILE.get();
+}
+
+bool drawBookPages(print::TPrinter& prn, const BookLayout& layout, BookState& state, int order)
+{
+    const int NTAM = layout.objectFontWidth(prn.nLogPixelX());
+    shell::Sessao::NTAM.set(text::Decimal(NTAM));
+    state.TLIN = 62;
+    const BookFonts fonts = bookFonts(NTAM);
+    if (!prn.hasDevice())
+        return false;
+    state.INICIO = 0;
+    const int left = layout.objectLeftColumn();
+    const auto pageBegin = [&] {
+        ++state.TPAG;
+        if (state.INICIO > 0)
+            prn.PAGEEND();
+        prn.PAGEBEGIN();
+        prn.SetFont(fonts.title);
+        prn.CharSay(1, left, shell::Sessao::VRASOEMP.get());
+        prn.SetFont(fonts.heading);
+        prn.CharSay(1, 55, QStringLiteral("Página:") + amount(QStringLiteral("9999"), text::Decimal(state.TPAG)));
+        layout.objectHeader(prn, state);
+        prn.CharSay(3, left, shell::Sessao::TSIS.get());
+        prn.CharSay(4, left, shell::Sessao::CTITULO.get());
+        prn.SetFont(fonts.period);
+        prn.CharSay(4, 60, QStringLiteral("Periodo de:") + text::formatDate(state.DATA1) + QStringLiteral(" Até ") +
+                               text::formatDate(state.DATA2));
+        prn.SetFont(fonts.body);
+        drawRule(prn, 4, left);
+        prn.CharSay(5, left, layout.objectHeads());
+        drawRule(prn, 5, left);
+        state.TLIN = 6;
+        if (layout.objectCarriedIn(prn, state))
+            ++state.TLIN;
+    };
+    forEachEntryOfPeriod(order, state.DATA1, state.DATA2, [&](const BookEntry& entry) {
+        if (state.TLIN > 60)
+            pageBegin();
+        prn.SetFont(fonts.body);
+        layout.objectEntry(prn, state, entry);
+        ++state.TLANC;
+        ++state.TLIN;
+        ++state.INICIO;
+        if (state.TLIN >= 59) {
+            layout.objectCarriedForward(prn, state);
+            state.TLIN += 2;
+        }
+    });
+    while (state.TLIN < 59)
+        ++state.TLIN;
+    --state.TLIN;
+    prn.SetFont(fonts.body);
+    layout.objectEndBlock(prn, state);
+    prn.PAGEEND();
+    return true;
+}
+
+} // namespace vz::reports

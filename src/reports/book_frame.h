@@ -1,0 +1,188 @@
+#pragma once
+// The frame every book report runs on: its three tables, the period check,
+// the entries of a period, the page loops of both print paths and the sign
+// rules. A report plugs in by deriving from BookLayout and giving what is its
+// own (column box, carried-in and carried-forward lines, entry rows, end
+// block, and the object path's heads and columns); the frame places the page
+// header, counts the rows and breaks the pages.
+//
+// A report's work, apart from its dialog (the entry function shows the
+// dialog, the messages and the previews):
+//
+//   openReportTables(folders)                  cai, his (or con), emp, shared
+//   periodHasEntries(DATA1, DATA2)             false: kNoEntriesInPeriod
+//   FUNCIMP(), the report's own preparation (TSANT...), GERAPREV()
+//   text path:   writeBookText(layout, state, order)   -> the report text file
+//   object path: drawBookPages(printer, layout, state, order), then PRINTEND
+//
+// Text path page (rows of the report text file): CABE_MAT on rows 1 to 3, the
+// period on row 4, the layout's column box on rows 5 to 7, its carried-in
+// line when it writes one, then the entries from the row it leaves; once an
+// entry leaves the next row at 58 or more, the carried-forward block stands
+// on that row and the next entry begins a page. The end block
+// follows the last entry on the same page, also after a final carried-forward
+// block (rows 63 on).
+//
+// Object path page (grid of the printer object, four fonts 12 points high):
+// the company name, "Página:", TSIS, CTITULO and the period on rows 1 to 4,
+// a rule on row 4, the heads and a rule on row 5, the body from row 6; the
+// carried-forward lines once the next row is 59 or more; the end block moved
+// to the foot of the last page (normally from row 58), after a final
+// carried-forward line directly below it.
+#include "platform/print/printer_object.h"
+#include "platform/text/date.h"
+#include "platform/text/decimal.h"
+
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vz::print {
+class TDosPrn;
+}
+
+namespace vz::reports {
+
+// Where a report's tables lie: SEMPRE06 and HISTORIC (or CONTAS) in the data
+// folder, LIVCAIXA in the company folder (they may be the same folder).
+struct ReportFolders {
+    std::filesystem::path data;
+    std::filesystem::path company;
+};
+// The folders of the session's company (TMAE, TEMP).
+ReportFolders sessionReportFolders();
+
+// The table of work area 2: the history texts (his), or the accounts (con)
+// for the summary by account.
+enum class SecondTable { History, Accounts };
+
+// Opens LIVCAIXA as cai, HISTORIC as his (or CONTAS as con) and SEMPRE06 as
+// emp, shared, in work areas 1 to 3 (replacing what they held; other areas
+// stay open), each with its own index file, and selects cai. False, with every table closed, when another process holds
+// one of them exclusively (kExclusiveInUse, titled kInformation).
+bool openReportTables(const ReportFolders& folders, SecondTable second = SecondTable::History);
+
+// Today by the program's clock (the dialogs' default dates).
+text::Date today();
+
+// Whether cai holds an entry dated DATA1 to DATA2 (read in order 2).
+bool periodHasEntries(const text::Date& DATA1, const text::Date& DATA2);
+
+// The opening balance of the official book and the check copy: every entry
+// dated before DATA1 (order 1), "E" amounts less "S" amounts, each amount and
+// both sums rounded to two decimals.
+text::Decimal openingBalance(const text::Date& DATA1);
+
+// The messages of the book reports.
+inline const QString kNoEntriesInPeriod = QStringLiteral("Neste Periodo não existem Lançamentos a serem impressos");
+
+// The variables of a report run.
+struct BookState {
+    text::Date DATA1;
+    text::Date DATA2;
+    int TPAG = 0;  // page being written; the first page is TPAG + 1
+    int TLIN = 0;  // row of the next line
+    int TLANC = 1; // sequence number of the next entry
+    text::Decimal ENTRA; // carried sums of the entries and exits printed
+    text::Decimal SAIDA;
+    text::Decimal SALDO; // opening balance + entries - exits printed
+    text::Decimal TSANT; // opening balance
+    int INICIO = 0;      // entries drawn on the object path
+};
+
+// One entry of the cash book as the reports print it. Texts keep their
+// stored width (trailing blanks included).
+struct BookEntry {
+    text::Date DATAMOV;
+    std::string TIPOMOV;
+    text::Decimal VALORMO;
+    QString HISTOR1;
+    QString HISTOR2;
+    QString VNOMEHIS; // NOMEHIS of its CODIHIS; blanks when the code is missing
+
+    bool hasHistor1() const;
+    bool hasHistor2() const; // a second row
+};
+
+// The sign rules: "E" adds VALORMO to ENTRA and SALDO, "S" adds it to SAIDA
+// and takes it from SALDO, any other type changes nothing.
+void applySigns(BookState& state, const BookEntry& entry);
+// TLANC as six digits with leading zeros ("******" past 999999).
+QString sequenceNumber(int TLANC);
+// A value in an "@E" picture ("@E 999,999,999.99"): asterisks when it does not fit.
+QString amount(const QString& picture, const text::Decimal& value);
+
+// The four fonts of the object path, from NTAM.
+struct BookFonts {
+    print::PrinterFont title;   // "Britannic Bold", NTAM + 3
+    print::PrinterFont heading; // "Times New Roman", NTAM + 1
+    print::PrinterFont period;  // "Arial", NTAM
+    print::PrinterFont body;    // "Courier New", NTAM
+};
+BookFonts bookFonts(int NTAM);
+// A rule: "_" as many as the page is wide in printer pixels, from the column on.
+void drawRule(print::TPrinter& prn, int row, int column);
+
+// What a book report gives the frame. Every hook writes at state.TLIN.
+class BookLayout {
+public:
+    virtual ~BookLayout() = default;
+
+    // --- text path (columns of the report text file) ---
+    // Items of row 4 before the frame's period (none by default).
+    virtual void textRow4(print::TDosPrn&, const BookState&) const {}
+    // Rows 5 to 7.
+    virtual void textColumnBox(print::TDosPrn& prn) const = 0;
+    // The carried-in line on rows 8 and 9 when its condition holds; true when written.
+    virtual bool textCarriedIn(print::TDosPrn& prn, const BookState& state) const = 0;
+    // The entry from row TLIN: leaves TLIN on its last row and applies the sign
+    // rules where the report's order asks (applySigns).
+    virtual void textEntry(print::TDosPrn& prn, BookState& state, const BookEntry& entry) const = 0;
+    // The three rows of the carried-forward block from row TLIN.
+    virtual void textCarriedForward(print::TDosPrn& prn, const BookState& state) const = 0;
+    // The end block from row TLIN.
+    virtual void textEndBlock(print::TDosPrn& prn, const BookState& state) const = 0;
+
+    // --- object path (grid of the printer object) ---
+    // NTAM for the printer's resolution (RESOLUCAO_IMPRESSORA by default).
+    virtual int objectFontWidth(int nLogPixelX) const;
+    // The header's left column and the column heads of row 5.
+    virtual int objectLeftColumn() const = 0;
+    virtual QString objectHeads() const = 0;
+    // Header items of the report's own (in the heading font).
+    virtual void objectHeader(print::TPrinter&, const BookState&) const {}
+    // The carried-in line on row TLIN when its condition holds; true when drawn.
+    virtual bool objectCarriedIn(print::TPrinter& prn, const BookState& state) const = 0;
+    // As textEntry, in the body font.
+    virtual void objectEntry(print::TPrinter& prn, BookState& state, const BookEntry& entry) const = 0;
+    // The rule on row TLIN and "A TRANSPORTAR" on the next row.
+    virtual void objectCarriedForward(print::TPrinter& prn, const BookState& state) const = 0;
+    // The end block from row TLIN (a rule, then the total lines).
+    virtual void objectEndBlock(print::TPrinter& prn, const BookState& state) const = 0;
+};
+
+// Calls `each` for every entry of cai dated DATA1 to DATA2, in the order given
+// (order 2 starts at DATA1 and stops after DATA2). The entry's history name is
+// read from his, order 1.
+void forEachEntryOfPeriod(int order, const text::Date& DATA1, const text::Date& DATA2,
+                          const std::function<void(const BookEntry&)>& each);
+
+// The text path's page header: normal pitch, CABE_MAT with TPAG (raised by 1),
+// condensed pitch, row 4 with the period, the column box, TLIN 8 and the
+// carried-in line (TLIN 10 after it).
+void textPageBegin(print::TDosPrn& prn, const BookLayout& layout, BookState& state);
+
+// The text path of a report (frame step 6): CFILE from VVIDEO, the pages of
+// every entry of the period in `order`, the end block. The file's name, or
+// std::nullopt when it cannot be created (kPrinterNotReady).
+std::optional<QString> writeBookText(const BookLayout& layout, BookState& state, int order);
+
+// The object path's pages on `prn` (frame step 7) up to the last PAGEEND;
+// NTAM is set from the printer. False when the printer cannot be used
+// (kPrinterNotReady); the caller then closes the box, else calls PRINTEND.
+bool drawBookPages(print::TPrinter& prn, const BookLayout& layout, BookState& state, int order);
+
+} // namespace vz::reports

@@ -1,0 +1,117 @@
+#include "reports/book_reports.h"
+
+#include "platform/gui/msgbox.h"
+#include "platform/os/clock.h"
+#include "platform/table/engine.h"
+#include "reports/check_copy.h"
+#include "reports/official_book.h"
+#include "reports/page_counter.h"
+#include "reports/report_dialog.h"
+#include "shell/report_job.h"
+#include "shell/report_progress.h"
+#include "shell/sessao.h"
+#include "shell/texts.h"
+
+#include <functional>
+
+namespace vz::reports {
+namespace {
+
+using shell::Sessao;
+
+void selectBookTop()
+{
+    if (table::WorkArea* cai = table::select("cai"))
+        cai->goTop();
+}
+
+// The dialog's dates start at today.
+struct Period {
+    text::Date DATA1 = today();
+    text::Date DATA2 = today();
+};
+
+// Frame steps 3 to 9 once the dialog has closed with Ok.
+void printBook(const Period& period, const std::function<BookState()>& start,
+               const std::function<std::optional<QString>(BookState&)>& writeText,
+               const std::function<bool(print::TPrinter&, BookState&)>& draw,
+               const std::function<void(const BookState&)>& afterPreview)
+{
+    if (!periodHasEntries(period.DATA1, period.DATA2)) {
+        gui::MSGINFO(kNoEntriesInPeriod);
+        return;
+    }
+    if (!shell::FUNCIMP()) {
+        table::select("cai");
+        return;
+    }
+    BookState state = start();
+    shell::GERAPREV();
+    if (Sessao::TIPOREL.get() == QStringLiteral("M")) {
+        const std::optional<QString> file = writeText(state);
+        if (!file) {
+            shell::endProgressBox();
+            gui::MSGSTOP(shell::kPrinterNotReady);
+            return;
+        }
+        selectBookTop();
+        shell::TXTPREVIEW(*file, Sessao::CTITULO.get());
+    } else {
+        print::TPrinter prn(Sessao::CTITULO.get());
+        if (!draw(prn, state)) {
+            shell::endProgressBox();
+            gui::MSGSTOP(shell::kPrinterNotReady);
+            return;
+        }
+        prn.PRINTEND();
+        afterPreview(state);
+        selectBookTop();
+    }
+    shell::endProgressBox();
+}
+
+} // namespace
+
+void CAIXAROF1()
+{
+    if (!openReportTables(sessionReportFolders())) {
+        gui::MSGINFO(shell::kExclusiveInUse, shell::kInformation);
+        return;
+    }
+    text::Decimal lastPage(seekPageCounter(Sessao::VNUMREMP.get()));
+    table::select("cai");
+    Period period;
+    if (!askReport({QStringLiteral("Livro Dudud Oficial - Relatório"),
+                    140,
+                    40,
+                    75,
+                    {{QStringLiteral("Periodo Inicial"), &period.DATA1},
+                     {QStringLiteral("Periodo Final"), &period.DATA2},
+                     {QStringLiteral("Ultima Folha Emitida"), &lastPage}}}))
+        return;
+    printBook(
+        period,
+        [&] { return startOfficialBook(period.DATA1, period.DATA2, static_cast<int>(lastPage.cents() / 100)); },
+        writeOfficialBook, drawOfficialBook, [](const BookState& state) { storePageCounter(state.TPAG); });
+}
+
+void CAIXARCO1()
+{
+    if (!openReportTables(sessionReportFolders())) {
+        gui::MSGINFO(shell::kExclusiveInUse, shell::kInformation);
+        return;
+    }
+    Period period;
+    if (!askReport({QStringLiteral("Livro Dudud Conferência - Relatório"),
+                    130,
+                    30,
+                    60,
+                    {{QStringLiteral("Periodo Inicial"), &period.DATA1},
+                     {QStringLiteral("Periodo Final"), &period.DATA2}}}))
+        return;
+    printBook(
+        period, [&] { return startCheckCopy(period.DATA1, period.DATA2); }, writeCheckCopy, drawCheckCopy,
+        [](const BookState&) {});
+}
+
+} // namespace vz::reports
