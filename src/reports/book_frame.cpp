@@ -236,17 +236,23 @@ void forEachEntryOfPeriod(int order, const text::Date& DATA1, const text::Date& 
     }
 }
 
-void textPageBegin(print::TDosPrn& prn, const BookLayout& layout, BookState& state)
+void textPageTop(print::TDosPrn& prn, BookState& state, const std::function<void()>& row4)
 {
     ++state.TPAG;
     prn.Command(prn.cNormal);
     shell::CABE_MAT(prn, state.TPAG);
     prn.Command(prn.cCompress);
-    layout.textRow4(prn, state);
+    if (row4)
+        row4();
     prn.Say(4, 40, QStringLiteral("Periodo de:"));
     prn.Say(4, 51, text::formatDate(state.DATA1));
     prn.Say(4, 62, QStringLiteral("Ate"));
     prn.Say(4, 66, text::formatDate(state.DATA2));
+}
+
+void textPageBegin(print::TDosPrn& prn, const BookLayout& layout, BookState& state)
+{
+    textPageTop(prn, state, [&] { layout.textRow4(prn, state); });
     layout.textColumnBox(prn);
     state.TLIN = 8;
     if (layout.textCarriedIn(prn, state))
@@ -299,13 +305,14 @@ bool drawBookPages(print::TPrinter& prn, const BookLayout& layout, BookState& st
         prn.CharSay(3, left, shell::Sessao::TSIS.get());
         prn.CharSay(4, left, shell::Sessao::CTITULO.get());
         prn.SetFont(fonts.period);
-        prn.CharSay(4, 60, QStringLiteral("Periodo de:") + text::formatDate(state.DATA1) + QStringLiteral(" Até ") +
+        prn.CharSay(layout.objectPeriodRow(), 60, QStringLiteral("Periodo de:") + text::formatDate(state.DATA1) + QStringLiteral(" Até ") +
                                text::formatDate(state.DATA2));
         prn.SetFont(fonts.body);
-        drawRule(prn, 4, left);
-        prn.CharSay(5, left, layout.objectHeads());
-        drawRule(prn, 5, left);
-        state.TLIN = 6;
+        const int heads = layout.objectHeadsRow();
+        drawRule(prn, heads - 1, left);
+        prn.CharSay(heads, left, layout.objectHeads());
+        drawRule(prn, heads, left);
+        state.TLIN = heads + 1;
         if (layout.objectCarriedIn(prn, state))
             ++state.TLIN;
     };
@@ -317,14 +324,12 @@ bool drawBookPages(print::TPrinter& prn, const BookLayout& layout, BookState& st
         ++state.TLANC;
         ++state.TLIN;
         ++state.INICIO;
-        if (state.TLIN >= 59) {
+        if (state.TLIN >= layout.objectCarryRow()) {
             layout.objectCarriedForward(prn, state);
-            state.TLIN += 2;
+            state.TLIN += layout.objectCarryAdvance();
         }
     });
-    while (state.TLIN < 59)
-        ++state.TLIN;
-    --state.TLIN;
+    state.TLIN = layout.objectEndRow(state.TLIN);
     prn.SetFont(fonts.body);
     layout.objectEndBlock(prn, state);
     prn.PAGEEND();

@@ -35,6 +35,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -154,6 +156,17 @@ public:
     virtual QString objectHeads() const = 0;
     // Header items of the report's own (in the heading font).
     virtual void objectHeader(print::TPrinter&, const BookState&) const {}
+    // The rows of the period (period font) and of the column heads (a rule
+    // on the row above them and on theirs; the body begins on the next row).
+    virtual int objectPeriodRow() const { return 4; }
+    virtual int objectHeadsRow() const { return 5; }
+    // The row from which an entry leaving the next row there is followed by
+    // the carried-forward lines, and the rows the next row moves on after them.
+    virtual int objectCarryRow() const { return 59; }
+    virtual int objectCarryAdvance() const { return 2; }
+    // The row of the end block, given the next row after the last entry:
+    // the foot of the page (row 58) at the least.
+    virtual int objectEndRow(int TLIN) const { return std::max(TLIN, 59) - 1; }
     // The carried-in line on row TLIN when its condition holds; true when drawn.
     virtual bool objectCarriedIn(print::TPrinter& prn, const BookState& state) const = 0;
     // As textEntry, in the body font.
@@ -170,8 +183,11 @@ public:
 void forEachEntryOfPeriod(int order, const text::Date& DATA1, const text::Date& DATA2,
                           const std::function<void(const BookEntry&)>& each);
 
-// The text path's page header: normal pitch, CABE_MAT with TPAG (raised by 1),
-// condensed pitch, row 4 with the period, the column box, TLIN 8 and the
+// The first rows of a text-path page: normal pitch, CABE_MAT with TPAG (raised
+// by 1), condensed pitch, `row4` (the report's own items of row 4, before the
+// period), the period on row 4.
+void textPageTop(print::TDosPrn& prn, BookState& state, const std::function<void()>& row4 = {});
+// The text path's page header: textPageTop, the column box, TLIN 8 and the
 // carried-in line (TLIN 10 after it).
 void textPageBegin(print::TDosPrn& prn, const BookLayout& layout, BookState& state);
 

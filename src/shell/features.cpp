@@ -9,6 +9,7 @@
 #include "entries/consucai.h"
 #include "platform/gui/msgbox.h"
 #include "registers/caixaemp1.h"
+#include "reports/book_extras.h"
 #include "reports/book_reports.h"
 #include "registers/consucon1.h"
 #include "registers/consuhis1.h"
@@ -41,6 +42,9 @@ Registry builtRoutines()
     routines["CONSUCAI1"] = ignoringText(entries::CONSUCAI1);
     routines["CAIXAROF1"] = ignoringText(reports::CAIXAROF1);
     routines["CAIXARCO1"] = ignoringText(reports::CAIXARCO1);
+    routines["CAIXARTE1"] = ignoringText(reports::CAIXARTE1);
+    routines["CAIXARES1"] = ignoringText(reports::CAIXARES1);
+    routines["RESUCON1"] = ignoringText(reports::RESUCON1);
     routines["GERAPER1"] = ignoringText(data::GERAPER1);
     routines["RESTPER1"] = ignoringText(data::RESTPER1);
     routines["CONVCARA1"] = ignoringText([] { data::CONVCARA1(); });
