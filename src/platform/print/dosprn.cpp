@@ -79,6 +79,16 @@ void TDosPrn::Say(int row, int column, const QString& text)
         buffer_.append(static_cast<std::size_t>(column - column_), ' ');
         column_ = column;
     }
+    // Plain ASCII is the same byte in every code page: most report texts.
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        for (QChar c : text)
+            buffer_.push_back(static_cast<char>(c.unicode()));
+        column_ += static_cast<int>(text.size());
+        return;
+    }
     const std::string bytes = text::windows1252ToCp850(text::toWindows1252(text));
     buffer_ += bytes;
     column_ += static_cast<int>(bytes.size());
