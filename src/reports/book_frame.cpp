@@ -33,23 +33,6 @@ WorkArea& areaOf(const std::string& alias)
     return *area;
 }
 
-// Opens the table shared in work area `number` (closing what it held) under
-// its alias, with its own index file in order 1.
-bool openShared(int number, const std::filesystem::path& folder, const data::TableDef& def)
-{
-    const std::filesystem::path path = table::resolveTablePath(folder / def.name);
-    table::closeArea(def.alias);
-    table::select(number);
-    WorkArea* area = table::use(path, def.alias, table::OpenMode::Shared, false);
-    if (!area)
-        return false;
-    // The open attaches the index file when it is there; adding it again insists on it.
-    area->ordListClear();
-    area->ordListAdd(table::structuralIndexPath(path));
-    area->ordSetFocus(1);
-    return true;
-}
-
 bool blank(const QString& text)
 {
     for (QChar c : text) {
@@ -101,6 +84,21 @@ ReportFolders sessionReportFolders()
     return {data::tableFolder(data::SEMPRE06(), folders), data::tableFolder(data::LIVCAIXA(), folders)};
 }
 
+bool openReportTable(int number, const std::filesystem::path& folder, const data::TableDef& def)
+{
+    const std::filesystem::path path = table::resolveTablePath(folder / def.name);
+    table::closeArea(def.alias);
+    table::select(number);
+    WorkArea* area = table::use(path, def.alias, table::OpenMode::Shared, false);
+    if (!area)
+        return false;
+    // The open attaches the index file when it is there; adding it again insists on it.
+    area->ordListClear();
+    area->ordListAdd(table::structuralIndexPath(path));
+    area->ordSetFocus(1);
+    return true;
+}
+
 text::Date today()
 {
     const QDate date = os::clock::today();
@@ -111,8 +109,9 @@ bool openReportTables(const ReportFolders& folders, SecondTable second)
 {
     table::setExclusive(false);
     const data::TableDef& secondDef = second == SecondTable::History ? data::HISTORIC() : data::CONTAS();
-    const bool opened = openShared(1, folders.company, data::LIVCAIXA()) && openShared(2, folders.data, secondDef) &&
-                        openShared(3, folders.data, data::SEMPRE06());
+    const bool opened = openReportTable(1, folders.company, data::LIVCAIXA()) &&
+                        openReportTable(2, folders.data, secondDef) &&
+                        openReportTable(3, folders.data, data::SEMPRE06());
     if (!opened) {
         table::closeAll();
         return false;

@@ -43,6 +43,9 @@
 namespace vz::print {
 class TDosPrn;
 }
+namespace vz::data {
+struct TableDef;
+}
 
 namespace vz::reports {
 
@@ -64,6 +67,11 @@ enum class SecondTable { History, Accounts };
 // stay open), each with its own index file, and selects cai. False, with every table closed, when another process holds
 // one of them exclusively (kExclusiveInUse, titled kInformation).
 bool openReportTables(const ReportFolders& folders, SecondTable second = SecondTable::History);
+
+// Opens one table of `folder` shared in work area `number` (closing what the
+// area held) under its alias, with its own index file in order 1. False when
+// another process holds it exclusively.
+bool openReportTable(int number, const std::filesystem::path& folder, const data::TableDef& def);
 
 // Today by the program's clock (the dialogs' default dates).
 text::Date today();

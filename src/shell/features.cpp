@@ -10,6 +10,7 @@
 #include "platform/gui/msgbox.h"
 #include "registers/caixaemp1.h"
 #include "reports/book_reports.h"
+#include "reports/page_counter.h"
 #include "registers/consucon1.h"
 #include "registers/consuhis1.h"
 #include "shell/suporte.h"
@@ -41,6 +42,7 @@ Registry builtRoutines()
     routines["CONSUCAI1"] = ignoringText(entries::CONSUCAI1);
     routines["CAIXAROF1"] = ignoringText(reports::CAIXAROF1);
     routines["CAIXARCO1"] = ignoringText(reports::CAIXARCO1);
+    routines["CAIXAPAG1"] = ignoringText(reports::CAIXAPAG1);
     routines["GERAPER1"] = ignoringText(data::GERAPER1);
     routines["RESTPER1"] = ignoringText(data::RESTPER1);
     routines["CONVCARA1"] = ignoringText([] { data::CONVCARA1(); });
