@@ -66,6 +66,18 @@ private:
     std::unordered_map<std::string, QString> names_;
 };
 
+// A text field as stored; a blank one (most second rows) is shared, not decoded.
+QString storedText(const std::string& bytes)
+{
+    if (bytes.find_first_not_of(' ') != std::string::npos)
+        return text::fromWindows1252(bytes);
+    static std::map<std::size_t, QString> blanks;
+    auto found = blanks.find(bytes.size());
+    if (found == blanks.end())
+        found = blanks.emplace(bytes.size(), QString(static_cast<qsizetype>(bytes.size()), u' ')).first;
+    return found->second;
+}
+
 // Field positions of cai, looked up once per scan.
 struct BookFields {
     explicit BookFields(const WorkArea& cai)
@@ -228,8 +240,8 @@ void forEachEntryOfPeriod(int order, const text::Date& DATA1, const text::Date& 
         }
         entry.TIPOMOV = cai.get(fields.tipomov).bytes();
         entry.VALORMO = cai.get(fields.valormo).decimal();
-        entry.HISTOR1 = text::fromWindows1252(cai.get(fields.histor1).bytes());
-        entry.HISTOR2 = text::fromWindows1252(cai.get(fields.histor2).bytes());
+        entry.HISTOR1 = storedText(cai.get(fields.histor1).bytes());
+        entry.HISTOR2 = storedText(cai.get(fields.histor2).bytes());
         entry.VNOMEHIS = names(cai.get(fields.codihis).bytes());
         each(entry);
     }
