@@ -150,12 +150,14 @@ void BM_EntriesOfPeriod(benchmark::State& state)
 }
 BENCHMARK(BM_EntriesOfPeriod)->Unit(benchmark::kMillisecond);
 
-void BM_OfficialBookText(benchmark::State& state)
+// Times a report's text path over the whole period; the file goes after each run.
+template <class Start, class Write>
+void timeReport(benchmark::State& state, Start start, Write write)
 {
     vz::reports::openReportTables(books().folders());
     for (auto _ : state) {
-        vz::reports::BookState book = vz::reports::startOfficialBook(kFrom, kTo, 12);
-        const std::optional<QString> file = vz::reports::writeOfficialBook(book);
+        vz::reports::BookState book = start();
+        const std::optional<QString> file = write(book);
         if (!file)
             state.SkipWithError("the report text file could not be written");
         state.PauseTiming();
@@ -164,21 +166,16 @@ void BM_OfficialBookText(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
+
+void BM_OfficialBookText(benchmark::State& state)
+{
+    timeReport(state, [] { return vz::reports::startOfficialBook(kFrom, kTo, 12); }, vz::reports::writeOfficialBook);
+}
 BENCHMARK(BM_OfficialBookText)->Unit(benchmark::kMillisecond);
 
 void BM_CheckCopyText(benchmark::State& state)
 {
-    vz::reports::openReportTables(books().folders());
-    for (auto _ : state) {
-        vz::reports::BookState book = vz::reports::startCheckCopy(kFrom, kTo);
-        const std::optional<QString> file = vz::reports::writeCheckCopy(book);
-        if (!file)
-            state.SkipWithError("the report text file could not be written");
-        state.PauseTiming();
-        fs::remove(file->toStdString());
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kEntries);
+    timeReport(state, [] { return vz::reports::startCheckCopy(kFrom, kTo); }, vz::reports::writeCheckCopy);
 }
 BENCHMARK(BM_CheckCopyText)->Unit(benchmark::kMillisecond);
 

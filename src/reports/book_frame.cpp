@@ -1,6 +1,7 @@
 #include "reports/book_frame.h"
 
 #include "data/session_folders.h"
+#include "data/shared_table.h"
 #include "data/table_defs.h"
 #include "platform/os/clock.h"
 #include "platform/print/dosprn.h"
@@ -98,17 +99,8 @@ ReportFolders sessionReportFolders()
 
 bool openReportTable(int number, const std::filesystem::path& folder, const data::TableDef& def)
 {
-    const std::filesystem::path path = table::resolveTablePath(folder / def.name);
     table::closeArea(def.alias);
-    table::select(number);
-    WorkArea* area = table::use(path, def.alias, table::OpenMode::Shared, false);
-    if (!area)
-        return false;
-    // The open attaches the index file when it is there; adding it again insists on it.
-    area->ordListClear();
-    area->ordListAdd(table::structuralIndexPath(path));
-    area->ordSetFocus(1);
-    return true;
+    return data::openSharedWithIndex(table::resolveTablePath(folder / def.name), def.alias, number) != nullptr;
 }
 
 text::Date today()
@@ -207,6 +199,29 @@ BookFonts bookFonts(int NTAM)
 void drawRule(print::TPrinter& prn, int row, int column)
 {
     prn.CharSay(row, column, QString(std::max(prn.nHorzRes(), 1), u'_'));
+}
+
+void drawEntryRows(print::TPrinter& prn, BookState& state, const BookEntry& entry, const ObjectEntryColumns& at)
+{
+    static const QString picture = QStringLiteral("@E 999,999,999.99");
+    const auto place = [&](int column, const QString& text) {
+        if (column > 0)
+            prn.CharSay(state.TLIN, column, text);
+    };
+    place(at.date, text::formatDate(entry.DATAMOV));
+    place(at.sequence, sequenceNumber(state.TLANC));
+    place(at.name, entry.VNOMEHIS);
+    if (entry.hasHistor1())
+        place(at.histor1, entry.HISTOR1);
+    if (entry.hasHistor2()) {
+        ++state.TLIN;
+        place(at.histor2, entry.HISTOR2);
+    }
+    if (entry.TIPOMOV == "E")
+        place(at.entries, amount(picture, entry.VALORMO));
+    else if (entry.TIPOMOV == "S")
+        place(at.exits, amount(picture, entry.VALORMO));
+    applySigns(state, entry);
 }
 
 int BookLayout::objectFontWidth(int nLogPixelX) const

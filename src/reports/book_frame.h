@@ -134,6 +134,22 @@ BookFonts bookFonts(int NTAM);
 // A rule: "_" as many as the page is wide in printer pixels, from the column on.
 void drawRule(print::TPrinter& prn, int row, int column);
 
+// Columns of an entry on the object path's grid; 0 leaves a text out.
+struct ObjectEntryColumns {
+    int date;
+    int sequence;
+    int name;    // the history name
+    int histor1; // when not empty
+    int histor2; // on the second row
+    int entries; // the amount of an "E"
+    int exits;   // the amount of an "S"
+};
+// The entry's rows on the object path (official book, check copy, ledger):
+// the date, sequence number, history name and HISTOR1 on row TLIN, HISTOR2 on
+// the next row when not empty, the amount in "@E 999,999,999.99" on the last
+// row (TLIN left there), then the sign rules.
+void drawEntryRows(print::TPrinter& prn, BookState& state, const BookEntry& entry, const ObjectEntryColumns& at);
+
 // What a book report gives the frame. Every hook writes at state.TLIN.
 class BookLayout {
 public:
