@@ -43,6 +43,8 @@ struct SequenceCase {
     std::vector<int> pages;
 };
 
+void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.name; }
+
 PrintRequest listOf(const char* list, int copies = 1)
 {
     return {static_cast<int>(PageChoice::List), 1, 1, QString::fromLatin1(list).leftJustified(30), copies};

@@ -96,6 +96,14 @@ QString PrivateCups::start()
     if (!dir_.isValid())
         return QStringLiteral("no temporary folder for the scheduler");
     // The scheduler's filters run as another user, who must reach the folder.
+    if (::geteuid() == 0) {
+        for (QDir up(dir_.path()); !up.isRoot(); up.cdUp()) {
+            QFileInfo parent(up.absolutePath());
+            parent.setCaching(false);
+            if (up.absolutePath() != dir_.path() && !(parent.permissions() & QFileDevice::ExeOther))
+                return QStringLiteral("the scheduler's filters (another user) cannot reach %1").arg(up.absolutePath());
+        }
+    }
     QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                            | QFileDevice::ReadGroup | QFileDevice::ExeGroup
                                            | QFileDevice::ReadOther | QFileDevice::ExeOther);
