@@ -7,16 +7,22 @@ namespace vz::data {
 
 table::WorkArea* openSharedWithIndex(const TableDef& def, const Folders& folders)
 {
-    const std::filesystem::path path = tableFile(def, folders, ".DBF");
-    table::WorkArea* area = table::use(path, def.alias, table::OpenMode::Shared);
-    if (!area)
+    return openSharedWithIndex(tableFile(def, folders, ".DBF"), def.alias);
+}
+
+table::WorkArea* openSharedWithIndex(const std::filesystem::path& dbf, const std::string& alias, int area)
+{
+    if (area > 0)
+        table::select(area);
+    table::WorkArea* opened = table::use(dbf, alias, table::OpenMode::Shared, area == 0);
+    if (!opened)
         return nullptr;
     // The open attaches the index file when it is there; adding it again
     // insists on it.
-    area->ordListClear();
-    area->ordListAdd(table::structuralIndexPath(path));
-    area->ordSetFocus(1);
-    return area;
+    opened->ordListClear();
+    opened->ordListAdd(table::structuralIndexPath(dbf));
+    opened->ordSetFocus(1);
+    return opened;
 }
 
 } // namespace vz::data

@@ -3,6 +3,9 @@
 // alias, with its own index file.
 #include "data/table_paths.h"
 
+#include <filesystem>
+#include <string>
+
 namespace vz::table {
 class WorkArea;
 }
@@ -14,5 +17,9 @@ namespace vz::data {
 // process holds the table exclusively; throws table::TableError when the
 // index file is missing, so no work runs on a table without its orders.
 table::WorkArea* openSharedWithIndex(const TableDef& def, const Folders& folders);
+
+// The same for a table file under an alias, in work area `area` (closing what
+// it held), or in the lowest free one when `area` is 0.
+table::WorkArea* openSharedWithIndex(const std::filesystem::path& dbf, const std::string& alias, int area = 0);
 
 } // namespace vz::data

@@ -1,6 +1,7 @@
 #include "reports/book_frame.h"
 
 #include "data/session_folders.h"
+#include "data/shared_table.h"
 #include "data/table_defs.h"
 #include "platform/os/clock.h"
 #include "platform/print/dosprn.h"
@@ -31,23 +32,6 @@ WorkArea& areaOf(const std::string& alias)
     if (!area)
         throw table::TableError(table::TableError::Kind::Usage, "the report's table " + alias + " is not open");
     return *area;
-}
-
-// Opens the table shared in work area `number` (closing what it held) under
-// its alias, with its own index file in order 1.
-bool openShared(int number, const std::filesystem::path& folder, const data::TableDef& def)
-{
-    const std::filesystem::path path = table::resolveTablePath(folder / def.name);
-    table::closeArea(def.alias);
-    table::select(number);
-    WorkArea* area = table::use(path, def.alias, table::OpenMode::Shared, false);
-    if (!area)
-        return false;
-    // The open attaches the index file when it is there; adding it again insists on it.
-    area->ordListClear();
-    area->ordListAdd(table::structuralIndexPath(path));
-    area->ordSetFocus(1);
-    return true;
 }
 
 bool blank(const QString& text)
@@ -83,6 +67,18 @@ private:
     std::unordered_map<std::string, QString> names_;
 };
 
+// A text field as stored; a blank one (most second rows) is shared, not decoded.
+QString storedText(const std::string& bytes)
+{
+    if (bytes.find_first_not_of(' ') != std::string::npos)
+        return text::fromWindows1252(bytes);
+    static std::map<std::size_t, QString> blanks;
+    auto found = blanks.find(bytes.size());
+    if (found == blanks.end())
+        found = blanks.emplace(bytes.size(), QString(static_cast<qsizetype>(bytes.size()), u' ')).first;
+    return found->second;
+}
+
 // Field positions of cai, looked up once per scan.
 struct BookFields {
     explicit BookFields(const WorkArea& cai)
@@ -101,6 +97,12 @@ ReportFolders sessionReportFolders()
     return {data::tableFolder(data::SEMPRE06(), folders), data::tableFolder(data::LIVCAIXA(), folders)};
 }
 
+bool openReportTable(int number, const std::filesystem::path& folder, const data::TableDef& def)
+{
+    table::closeArea(def.alias);
+    return data::openSharedWithIndex(table::resolveTablePath(folder / def.name), def.alias, number) != nullptr;
+}
+
 text::Date today()
 {
     const QDate date = os::clock::today();
@@ -111,8 +113,9 @@ bool openReportTables(const ReportFolders& folders, SecondTable second)
 {
     table::setExclusive(false);
     const data::TableDef& secondDef = second == SecondTable::History ? data::HISTORIC() : data::CONTAS();
-    const bool opened = openShared(1, folders.company, data::LIVCAIXA()) && openShared(2, folders.data, secondDef) &&
-                        openShared(3, folders.data, data::SEMPRE06());
+    const bool opened = openReportTable(1, folders.company, data::LIVCAIXA()) &&
+                        openReportTable(2, folders.data, secondDef) &&
+                        openReportTable(3, folders.data, data::SEMPRE06());
     if (!opened) {
         table::closeAll();
         return false;
@@ -198,6 +201,29 @@ void drawRule(print::TPrinter& prn, int row, int column)
     prn.CharSay(row, column, QString(std::max(prn.nHorzRes(), 1), u'_'));
 }
 
+void drawEntryRows(print::TPrinter& prn, BookState& state, const BookEntry& entry, const ObjectEntryColumns& at)
+{
+    static const QString picture = QStringLiteral("@E 999,999,999.99");
+    const auto place = [&](int column, const QString& text) {
+        if (column > 0)
+            prn.CharSay(state.TLIN, column, text);
+    };
+    place(at.date, text::formatDate(entry.DATAMOV));
+    place(at.sequence, sequenceNumber(state.TLANC));
+    place(at.name, entry.VNOMEHIS);
+    if (entry.hasHistor1())
+        place(at.histor1, entry.HISTOR1);
+    if (entry.hasHistor2()) {
+        ++state.TLIN;
+        place(at.histor2, entry.HISTOR2);
+    }
+    if (entry.TIPOMOV == "E")
+        place(at.entries, amount(picture, entry.VALORMO));
+    else if (entry.TIPOMOV == "S")
+        place(at.exits, amount(picture, entry.VALORMO));
+    applySigns(state, entry);
+}
+
 int BookLayout::objectFontWidth(int nLogPixelX) const
 {
     shell::RESOLUCAO_IMPRESSORA(nLogPixelX);
@@ -229,8 +255,8 @@ void forEachEntryOfPeriod(int order, const text::Date& DATA1, const text::Date& 
         }
         entry.TIPOMOV = cai.get(fields.tipomov).bytes();
         entry.VALORMO = cai.get(fields.valormo).decimal();
-        entry.HISTOR1 = text::fromWindows1252(cai.get(fields.histor1).bytes());
-        entry.HISTOR2 = text::fromWindows1252(cai.get(fields.histor2).bytes());
+        entry.HISTOR1 = storedText(cai.get(fields.histor1).bytes());
+        entry.HISTOR2 = storedText(cai.get(fields.histor2).bytes());
         entry.VNOMEHIS = names(cai.get(fields.codihis).bytes());
         each(entry);
     }

@@ -45,6 +45,9 @@
 namespace vz::print {
 class TDosPrn;
 }
+namespace vz::data {
+struct TableDef;
+}
 
 namespace vz::reports {
 
@@ -66,6 +69,11 @@ enum class SecondTable { History, Accounts };
 // stay open), each with its own index file, and selects cai. False, with every table closed, when another process holds
 // one of them exclusively (kExclusiveInUse, titled kInformation).
 bool openReportTables(const ReportFolders& folders, SecondTable second = SecondTable::History);
+
+// Opens one table of `folder` shared in work area `number` (closing what the
+// area held) under its alias, with its own index file in order 1. False when
+// another process holds it exclusively.
+bool openReportTable(int number, const std::filesystem::path& folder, const data::TableDef& def);
 
 // Today by the program's clock (the dialogs' default dates).
 text::Date today();
@@ -127,6 +135,22 @@ struct BookFonts {
 BookFonts bookFonts(int NTAM);
 // A rule: "_" as many as the page is wide in printer pixels, from the column on.
 void drawRule(print::TPrinter& prn, int row, int column);
+
+// Columns of an entry on the object path's grid; 0 leaves a text out.
+struct ObjectEntryColumns {
+    int date;
+    int sequence;
+    int name;    // the history name
+    int histor1; // when not empty
+    int histor2; // on the second row
+    int entries; // the amount of an "E"
+    int exits;   // the amount of an "S"
+};
+// The entry's rows on the object path (official book, check copy, ledger):
+// the date, sequence number, history name and HISTOR1 on row TLIN, HISTOR2 on
+// the next row when not empty, the amount in "@E 999,999,999.99" on the last
+// row (TLIN left there), then the sign rules.
+void drawEntryRows(print::TPrinter& prn, BookState& state, const BookEntry& entry, const ObjectEntryColumns& at);
 
 // What a book report gives the frame. Every hook writes at state.TLIN.
 class BookLayout {

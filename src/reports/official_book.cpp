@@ -131,20 +131,7 @@ public:
 
     void objectEntry(print::TPrinter& prn, BookState& s, const BookEntry& e) const override
     {
-        prn.CharSay(s.TLIN, 4, text::formatDate(e.DATAMOV));
-        prn.CharSay(s.TLIN, 15, sequenceNumber(s.TLANC));
-        prn.CharSay(s.TLIN, 22, e.VNOMEHIS);
-        if (e.hasHistor1())
-            prn.CharSay(s.TLIN, 53, e.HISTOR1);
-        if (e.hasHistor2()) {
-            ++s.TLIN;
-            prn.CharSay(s.TLIN, 23, e.HISTOR2);
-        }
-        if (e.TIPOMOV == "E")
-            prn.CharSay(s.TLIN, 103, amount(k14, e.VALORMO));
-        else if (e.TIPOMOV == "S")
-            prn.CharSay(s.TLIN, 119, amount(k14, e.VALORMO));
-        applySigns(s, e);
+        drawEntryRows(prn, s, e, {4, 15, 22, 53, 23, 103, 119});
     }
 
     void objectCarriedForward(print::TPrinter& prn, const BookState& s) const override

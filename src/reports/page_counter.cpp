@@ -2,6 +2,7 @@
 
 #include "data/table_defs.h"
 #include "platform/table/engine.h"
+#include "reports/book_frame.h"
 #include "platform/table/table_error.h"
 #include "platform/text/codepage.h"
 #include "shell/funcoes.h"
@@ -18,6 +19,13 @@ table::WorkArea& emp()
 }
 
 } // namespace
+
+bool openPageCounter(const std::filesystem::path& dataFolder)
+{
+    table::closeAll();
+    table::setExclusive(false);
+    return openReportTable(1, dataFolder, data::SEMPRE06());
+}
 
 int seekPageCounter(const QString& company)
 {

@@ -4,7 +4,14 @@
 // back and the page counter dialog corrects.
 #include <QString>
 
+#include <filesystem>
+
 namespace vz::reports {
+
+// The page counter dialog's table: every table closed, then SEMPRE06 of the
+// data folder shared in work area 1 as emp. False when another process holds
+// it exclusively.
+bool openPageCounter(const std::filesystem::path& dataFolder);
 
 // Positions emp (order 1) on the company's record; its PAGINAS, or 0 when the
 // company is missing.
@@ -14,5 +21,10 @@ int seekPageCounter(const QString& company);
 // writing nothing, when the lock is refused or emp stands on no record. The
 // lock stays until the next lock in emp or until the table closes.
 bool storePageCounter(int pages);
+
+// The entry function of the ribbon's "Páginas": the dialog "Controle de
+// Página" over PAGINAS of the current company; Ok stores the value under the
+// record's lock (nothing, silently, when the lock is refused).
+void CAIXAPAG1();
 
 } // namespace vz::reports

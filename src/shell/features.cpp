@@ -11,6 +11,7 @@
 #include "registers/caixaemp1.h"
 #include "reports/book_extras.h"
 #include "reports/book_reports.h"
+#include "reports/page_counter.h"
 #include "registers/consucon1.h"
 #include "registers/consuhis1.h"
 #include "shell/suporte.h"
@@ -45,6 +46,7 @@ Registry builtRoutines()
     routines["CAIXARTE1"] = ignoringText(reports::CAIXARTE1);
     routines["CAIXARES1"] = ignoringText(reports::CAIXARES1);
     routines["RESUCON1"] = ignoringText(reports::RESUCON1);
+    routines["CAIXAPAG1"] = ignoringText(reports::CAIXAPAG1);
     routines["GERAPER1"] = ignoringText(data::GERAPER1);
     routines["RESTPER1"] = ignoringText(data::RESTPER1);
     routines["CONVCARA1"] = ignoringText([] { data::CONVCARA1(); });

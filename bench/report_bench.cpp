@@ -1,0 +1,183 @@
+// The official book's report text file over a cash book of 100,000 entries,
+// whole period, against a bare shared scan of the same table in order 2 (the
+// order the book reads). The tables lie in a temporary folder, or in the
+// folder named by REPORT_BENCH_FOLDER, which is kept (report_dump runs on it).
+#include "data/table_defs.h"
+#include "platform/table/engine.h"
+#include "reports/book_frame.h"
+#include "reports/check_copy.h"
+#include "reports/official_book.h"
+#include "shell/sessao.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using vz::table::Value;
+
+constexpr int kEntries = 100'000;
+
+// Creates a table of a definition with its tags; `fill` appends its rows.
+template <class Fill>
+void makeTable(const fs::path& folder, const vz::data::TableDef& def, Fill fill)
+{
+    const fs::path dbf = folder / (def.name + ".DBF");
+    vz::table::create(dbf, def.fields);
+    vz::table::WorkArea* area = vz::table::use(dbf, "FILL", vz::table::OpenMode::Exclusive);
+    fill(*area);
+    std::vector<vz::table::TagSpec> tags;
+    for (const auto& tag : def.tags)
+        tags.push_back({tag.name, tag.key});
+    area->ordCreate({}, tags);
+    vz::table::closeAll();
+}
+
+// The data folder with the registers and EMP01 with the cash book: dates over
+// about three years, "E" and "S" with some other types, histories 001-040
+// with one missing, a second row on every tenth entry.
+class Books {
+public:
+    Books()
+    {
+        const char* kept = std::getenv("REPORT_BENCH_FOLDER");
+        if (kept) {
+            root_ = kept;
+            keep_ = true;
+            fs::remove_all(root_); // made anew on every run
+        } else {
+            std::string pattern = (fs::temp_directory_path() / "report_bench_XXXXXX").string();
+            root_ = mkdtemp(pattern.data());
+        }
+        fs::create_directories(root_ / "EMP01");
+        vz::table::closeAll();
+        vz::table::setDeletedHidden(true);
+        makeTable(root_, vz::data::SEMPRE06(), [](vz::table::WorkArea& area) {
+            area.append();
+            area.put("NUMREMP", Value("01"));
+            area.put("RASOEMP", Value("EMPRESA DEMONSTRACAO"));
+            area.put("PAGINAS", Value(vz::table::Decimal(12)));
+        });
+        makeTable(root_, vz::data::HISTORIC(), [](vz::table::WorkArea& area) {
+            for (int code = 1; code < 40; ++code) {
+                char text[4];
+                std::snprintf(text, sizeof text, "%03d", code);
+                area.append();
+                area.put("CODIHIS", Value(text));
+                area.put("NOMEHIS", Value("HISTORICO " + std::string(text)));
+            }
+        });
+        makeTable(root_, vz::data::CONTAS(), [](vz::table::WorkArea& area) {
+            area.append();
+            area.put("CODICON", Value("001"));
+            area.put("NOMECON", Value("CONTAS DIVERSAS"));
+        });
+        makeTable(root_ / "EMP01", vz::data::LIVCAIXA(), [](vz::table::WorkArea& area) {
+            const auto first = vz::table::Date::fromYmd(2014, 1, 1).value();
+            for (int i = 0; i < kEntries; ++i) {
+                char code[4];
+                std::snprintf(code, sizeof code, "%03d", 1 + i % 40);
+                area.append();
+                area.put("DATAMOV", Value(first.addDays((i * 7919) % 1100)));
+                area.put("TIPOMOV", Value(i % 97 == 0 ? "X" : i % 3 == 0 ? "S" : "E"));
+                area.put("VALORMO", Value(vz::table::Decimal::fromCents(1 + (i * 104729LL) % 10'000'000)));
+                area.put("CODIHIS", Value(code));
+                area.put("CODICON", Value("001"));
+                area.put("HISTOR1", Value("LANCAMENTO " + std::to_string(i)));
+                if (i % 10 == 0)
+                    area.put("HISTOR2", Value("COMPLEMENTO DO LANCAMENTO " + std::to_string(i)));
+            }
+        });
+        fs::current_path(root_);
+        vz::shell::Sessao::reset();
+        vz::shell::Sessao::VNUMREMP.set(QStringLiteral("01"));
+        vz::shell::Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO").leftJustified(50));
+    }
+    ~Books()
+    {
+        vz::table::closeAll();
+        if (!keep_)
+            fs::remove_all(root_);
+    }
+
+    vz::reports::ReportFolders folders() const { return {root_, root_ / "EMP01"}; }
+
+private:
+    fs::path root_;
+    bool keep_ = false;
+};
+
+Books& books()
+{
+    static Books made;
+    return made;
+}
+
+const vz::text::Date kFrom = vz::text::Date::fromYmd(2014, 1, 1).value();
+const vz::text::Date kTo = vz::text::Date::fromYmd(2016, 12, 31).value();
+
+void BM_SharedScanOrder2(benchmark::State& state)
+{
+    vz::reports::openReportTables(books().folders());
+    vz::table::WorkArea& cai = *vz::table::select("cai");
+    for (auto _ : state) {
+        cai.ordSetFocus(2);
+        int count = 0;
+        for (cai.goTop(); !cai.eof(); cai.skip()) {
+            benchmark::DoNotOptimize(cai.get("DATAMOV"));
+            ++count;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BM_SharedScanOrder2)->Unit(benchmark::kMillisecond);
+
+// The frame's reading alone: every entry of the period with its fields and history name.
+void BM_EntriesOfPeriod(benchmark::State& state)
+{
+    vz::reports::openReportTables(books().folders());
+    for (auto _ : state) {
+        int count = 0;
+        vz::reports::forEachEntryOfPeriod(2, kFrom, kTo, [&](const vz::reports::BookEntry&) { ++count; });
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+BENCHMARK(BM_EntriesOfPeriod)->Unit(benchmark::kMillisecond);
+
+// Times a report's text path over the whole period; the file goes after each run.
+template <class Start, class Write>
+void timeReport(benchmark::State& state, Start start, Write write)
+{
+    vz::reports::openReportTables(books().folders());
+    for (auto _ : state) {
+        vz::reports::BookState book = start();
+        const std::optional<QString> file = write(book);
+        if (!file)
+            state.SkipWithError("the report text file could not be written");
+        state.PauseTiming();
+        fs::remove(file->toStdString());
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kEntries);
+}
+
+void BM_OfficialBookText(benchmark::State& state)
+{
+    timeReport(state, [] { return vz::reports::startOfficialBook(kFrom, kTo, 12); }, vz::reports::writeOfficialBook);
+}
+BENCHMARK(BM_OfficialBookText)->Unit(benchmark::kMillisecond);
+
+void BM_CheckCopyText(benchmark::State& state)
+{
+    timeReport(state, [] { return vz::reports::startCheckCopy(kFrom, kTo); }, vz::reports::writeCheckCopy);
+}
+BENCHMARK(BM_CheckCopyText)->Unit(benchmark::kMillisecond);
+
+} // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,214 @@
+// report_dump REPORT DATAFOLDER COMPANYFOLDER [key=value ...]
+//
+// Runs the text path of one report with no screen, on SEMPRE06 and HISTORIC
+// (or CONTAS) of DATAFOLDER and LIVCAIXA of COMPANYFOLDER, with the dialog's
+// values given as keys, and writes the bytes of its report text file to
+// standard output. A message the report would show, and the official book's
+// new PAGINAS, go to standard error. Exit code 1 when the report produces no
+// file, 2 for a wrong command line.
+//
+// Keys: company=01; name= (VRASOEMP, default RASOEMP as stored); d1= and d2=
+// (dd/mm/yyyy or yyyymmdd, empty for the empty date, default today);
+// last=N (the last page issued, default PAGINAS). Each report reads the keys
+// it needs; add a report to kReports.
+#include "data/table_defs.h"
+#include "platform/table/engine.h"
+#include "platform/text/codepage.h"
+#include "platform/text/date_text.h"
+#include "reports/book_frame.h"
+#include "reports/check_copy.h"
+#include "reports/official_book.h"
+#include "reports/page_counter.h"
+#include "shell/sessao.h"
+#include "shell/texts.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using vz::shell::Sessao;
+
+// The command line of one run.
+struct Run {
+    vz::reports::ReportFolders folders;
+    std::map<std::string, std::string> keys;
+
+    std::string key(const std::string& name, const std::string& fallback = {}) const
+    {
+        const auto found = keys.find(name);
+        return found == keys.end() ? fallback : found->second;
+    }
+    bool has(const std::string& name) const { return keys.count(name) != 0; }
+};
+
+// A report's outcome: the report text file, or the message it showed instead.
+struct Outcome {
+    std::optional<QString> file;
+    QString message;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A date key: dd/mm/yyyy or yyyymmdd, empty for the empty date; today when absent.
+vz::text::Date dateKey(const Run& run, const std::string& name)
+{
+    if (!run.has(name))
+        return vz::reports::today();
+    const std::string text = run.key(name);
+    if (text.empty())
+        return {};
+    std::optional<vz::text::Date> date = text.find('/') != std::string::npos
+                                              ? vz::text::parseDateText(QString::fromStdString(text))
+                                              : vz::text::Date::fromDtos(text);
+    if (!date)
+        throw UsageError("not a date: " + name + "=" + text);
+    return *date;
+}
+
+int numberKey(const Run& run, const std::string& name, int fallback)
+{
+    if (!run.has(name))
+        return fallback;
+    try {
+        return std::stoi(run.key(name));
+    } catch (const std::exception&) {
+        throw UsageError("not a number: " + name + "=" + run.key(name));
+    }
+}
+
+// Opens the report's tables and sets the session the report reads: the
+// company (VNUMREMP) and its name (VRASOEMP). Positions emp on the company.
+bool openFor(const Run& run, vz::reports::SecondTable second = vz::reports::SecondTable::History)
+{
+    if (!vz::reports::openReportTables(run.folders, second))
+        return false;
+    const QString company = QString::fromStdString(run.key("company", "01"));
+    Sessao::VNUMREMP.set(company);
+    vz::reports::seekPageCounter(company);
+    QString name = QString::fromStdString(run.key("name"));
+    if (!run.has("name")) {
+        vz::table::WorkArea* emp = vz::table::area("emp");
+        if (!emp->eof())
+            name = vz::text::fromWindows1252(emp->get("RASOEMP").bytes());
+    }
+    Sessao::VRASOEMP.set(name);
+    vz::table::select("cai");
+    return true;
+}
+
+Outcome oficial(const Run& run)
+{
+    if (!openFor(run))
+        return {std::nullopt, vz::shell::kExclusiveInUse};
+    const int lastPage = numberKey(run, "last", vz::reports::seekPageCounter(Sessao::VNUMREMP.get()));
+    const vz::text::Date d1 = dateKey(run, "d1");
+    const vz::text::Date d2 = dateKey(run, "d2");
+    if (!vz::reports::periodHasEntries(d1, d2))
+        return {std::nullopt, vz::reports::kNoEntriesInPeriod};
+    vz::reports::BookState state = vz::reports::startOfficialBook(d1, d2, lastPage);
+    Outcome outcome{vz::reports::writeOfficialBook(state), {}};
+    if (!outcome.file)
+        outcome.message = vz::shell::kPrinterNotReady;
+    std::cerr << "PAGINAS " << vz::reports::seekPageCounter(Sessao::VNUMREMP.get()) << '\n';
+    return outcome;
+}
+
+Outcome conferencia(const Run& run)
+{
+    if (!openFor(run))
+        return {std::nullopt, vz::shell::kExclusiveInUse};
+    const vz::text::Date d1 = dateKey(run, "d1");
+    const vz::text::Date d2 = dateKey(run, "d2");
+    if (!vz::reports::periodHasEntries(d1, d2))
+        return {std::nullopt, vz::reports::kNoEntriesInPeriod};
+    vz::reports::BookState state = vz::reports::startCheckCopy(d1, d2);
+    Outcome outcome{vz::reports::writeCheckCopy(state), {}};
+    if (!outcome.file)
+        outcome.message = vz::shell::kPrinterNotReady;
+    return outcome;
+}
+
+// The reports by the name of the command line.
+const std::map<std::string, Outcome (*)(const Run&)> kReports{
+    {"oficial", oficial},
+    {"conferencia", conferencia},
+};
+
+int usage()
+{
+    std::cerr << "usage: report_dump REPORT DATAFOLDER COMPANYFOLDER [key=value ...]\nreports:";
+    for (const auto& [name, report] : kReports)
+        std::cerr << ' ' << name;
+    std::cerr << '\n';
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 4)
+        return usage();
+    const auto report = kReports.find(argv[1]);
+    if (report == kReports.end())
+        return usage();
+    Run run{{fs::absolute(argv[2]), fs::absolute(argv[3])}, {}};
+    for (int i = 4; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto equals = arg.find('=');
+        if (equals == std::string::npos)
+            return usage();
+        run.keys[arg.substr(0, equals)] = arg.substr(equals + 1);
+    }
+
+    // The report text file is written in the working folder: a folder of its own.
+    std::string pattern = (fs::temp_directory_path() / "report_dump_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::perror("report_dump");
+        return 1;
+    }
+    const fs::path work = pattern;
+    const fs::path before = fs::current_path();
+    fs::current_path(work);
+
+    Sessao::reset();
+    vz::table::setDeletedHidden(true);
+    vz::table::setExclusive(false);
+    int status = 1;
+    try {
+        const Outcome outcome = report->second(run);
+        if (!outcome.message.isEmpty())
+            std::cerr << outcome.message.toStdString() << '\n';
+        if (outcome.file) {
+            std::ifstream in(work / outcome.file->toStdString(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            status = 0;
+        }
+    } catch (const UsageError& e) {
+        std::cerr << e.what() << '\n';
+        status = 2;
+    } catch (const std::exception& e) {
+        std::cerr << "report_dump: " << e.what() << '\n';
+    }
+    vz::table::closeAll();
+    fs::current_path(before);
+    fs::remove_all(work);
+    return status;
+}
