@@ -9,16 +9,27 @@
 //
 // Keys: company=01; name= (VRASOEMP, default RASOEMP as stored); d1= and d2=
 // (dd/mm/yyyy or yyyymmdd, empty for the empty date, default today);
-// last=N (the last page issued, default PAGINAS). Each report reads the keys
-// it needs; add a report to kReports.
+// last=N (the last page issued, default PAGINAS); order_no=N (termos);
+// code=NNN (razao, blank for the blank code; d1 and d2 default to the empty
+// date there); alpha=yes|no (lista-contas, lista-historicos); order=1|2
+// (lista-empresas: number or name); firm=TEXT (SRASOEMP) and today=dd/mm/yyyy
+// (lista-empresas). Each report reads the keys it needs; add a report to kReports.
 #include "data/table_defs.h"
 #include "platform/table/engine.h"
 #include "platform/text/codepage.h"
 #include "platform/text/date_text.h"
 #include "reports/book_frame.h"
+#include "reports/caixarte_pages.h"
 #include "reports/check_copy.h"
+#include "reports/ledger.h"
 #include "reports/official_book.h"
 #include "reports/page_counter.h"
+#include "reports/summary_pages.h"
+#include "platform/os/clock.h"
+#include "platform/print/dosprn.h"
+#include "registers/list_reports.h"
+#include "registers/lookup.h"
+#include "shell/report_job.h"
 #include "shell/sessao.h"
 #include "shell/texts.h"
 
@@ -28,6 +39,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -143,10 +155,136 @@ Outcome conferencia(const Run& run)
     return outcome;
 }
 
+// The text path of a report whose pages are written by `pages`.
+Outcome textFile(const std::function<void(vz::print::TDosPrn&)>& pages,
+                 vz::shell::ReportEnd end = vz::shell::ReportEnd::NormalPitch)
+{
+    if (!vz::shell::writeReportFile(pages, end))
+        return {std::nullopt, vz::shell::kPrinterNotReady};
+    return {Sessao::CFILE.get(), {}};
+}
+
+Outcome termos(const Run& run)
+{
+    if (!openFor(run))
+        return {std::nullopt, vz::shell::kExclusiveInUse};
+    const QString company = Sessao::VNUMREMP.get();
+    const vz::reports::TermValues values{numberKey(run, "order_no", 0),
+                                         numberKey(run, "last", vz::reports::seekPageCounter(company)),
+                                         dateKey(run, "d1"), dateKey(run, "d2")};
+    Sessao::CTITULO.set(QStringLiteral(" "));
+    vz::table::WorkArea& emp = *vz::table::select("emp");
+    return textFile([&](vz::print::TDosPrn& prn) { vz::reports::writeTerms(prn, emp, company, values); });
+}
+
+Outcome razao(const Run& run)
+{
+    if (!openFor(run))
+        return {std::nullopt, vz::shell::kExclusiveInUse};
+    const vz::text::Date d1 = run.has("d1") ? dateKey(run, "d1") : vz::text::Date();
+    const vz::text::Date d2 = run.has("d2") ? dateKey(run, "d2") : vz::text::Date();
+    QString code = QString::fromStdString(run.key("code"));
+    code = code.trimmed().isEmpty() ? QString(3, QLatin1Char(' ')) : vz::registers::zeroFilled(code, 3);
+    if (!vz::reports::periodHasEntries(d1, d2))
+        return {std::nullopt, vz::reports::kNoEntriesInPeriod};
+    vz::reports::BookState state = vz::reports::startLedger(d1, d2);
+    Outcome outcome{vz::reports::writeLedger(state, code), {}};
+    if (!outcome.file)
+        outcome.message = vz::shell::kPrinterNotReady;
+    return outcome;
+}
+
+Outcome summary(const Run& run, vz::reports::SummaryKind kind)
+{
+    const bool history = kind == vz::reports::SummaryKind::History;
+    if (!openFor(run, history ? vz::reports::SecondTable::History : vz::reports::SecondTable::Accounts))
+        return {std::nullopt, vz::shell::kExclusiveInUse};
+    const vz::text::Date d1 = dateKey(run, "d1");
+    const vz::text::Date d2 = dateKey(run, "d2");
+    if (!vz::reports::periodHasEntries(d1, d2))
+        return {std::nullopt, vz::reports::kNoEntriesInPeriod};
+    Sessao::CTITULO.set(history ? vz::reports::kHistorySummaryTitle : vz::reports::kAccountSummaryTitle);
+    const vz::reports::SummaryTables tables{*vz::table::area("cai"), *vz::table::area(history ? "his" : "con")};
+    QString message;
+    Outcome outcome = textFile([&](vz::print::TDosPrn& prn) {
+        vz::reports::writeSummary(prn, kind, tables, d1, d2, [&message](const QString& code) {
+            message = QStringLiteral("Código Historico não encontrado:") + code;
+        });
+    });
+    if (outcome.message.isEmpty())
+        outcome.message = message;
+    return outcome;
+}
+
+Outcome resumoHistorico(const Run& run) { return summary(run, vz::reports::SummaryKind::History); }
+Outcome resumoContas(const Run& run) { return summary(run, vz::reports::SummaryKind::Account); }
+
+// A register list on the register of the data folder, in `order`.
+Outcome registerList(const Run& run, vz::registers::RegisterList list, const vz::data::TableDef& def, int order)
+{
+    if (!vz::reports::openReportTable(1, run.folders.data, def))
+        return {std::nullopt, vz::shell::kExclusiveInUse};
+    vz::table::select(def.alias)->ordSetFocus(order);
+    if (list != vz::registers::RegisterList::Companies) {
+        // The accounts' and history texts' header names the current company.
+        const QString company = QString::fromStdString(run.key("company", "01"));
+        QString name = QString::fromStdString(run.key("name"));
+        if (!run.has("name") && vz::reports::openReportTable(2, run.folders.data, vz::data::SEMPRE06())) {
+            vz::table::WorkArea* emp = vz::table::area("emp");
+            if (emp->seek(vz::table::Value(vz::text::toWindows1252(company))))
+                name = vz::text::fromWindows1252(emp->get("RASOEMP").bytes());
+        }
+        Sessao::VRASOEMP.set(name);
+    }
+    if (!vz::registers::writeListText(list))
+        return {std::nullopt, vz::shell::kPrinterNotReady};
+    return {Sessao::CFILE.get(), {}};
+}
+
+int alphaOrder(const Run& run)
+{
+    const std::string alpha = run.key("alpha", "no");
+    if (alpha != "yes" && alpha != "no")
+        throw UsageError("alpha=yes or alpha=no");
+    return alpha == "yes" ? 2 : 1;
+}
+
+Outcome listaEmpresas(const Run& run)
+{
+    const int order = numberKey(run, "order", 1);
+    if (order != 1 && order != 2)
+        throw UsageError("order=1 or order=2");
+    Sessao::SRASOEMP.set(QString::fromStdString(run.key("firm")));
+    if (run.has("today")) {
+        const std::optional<vz::text::Date> day = vz::text::parseDateText(QString::fromStdString(run.key("today")));
+        if (!day || day->isEmpty())
+            throw UsageError("not a date: today=" + run.key("today"));
+        vz::os::clock::setFixed(QDateTime(QDate(day->year(), day->month(), day->day()), QTime(12, 0)));
+    }
+    return registerList(run, vz::registers::RegisterList::Companies, vz::data::SEMPRE06(), order);
+}
+
+Outcome listaContas(const Run& run)
+{
+    return registerList(run, vz::registers::RegisterList::Accounts, vz::data::CONTAS(), alphaOrder(run));
+}
+
+Outcome listaHistoricos(const Run& run)
+{
+    return registerList(run, vz::registers::RegisterList::Histories, vz::data::HISTORIC(), alphaOrder(run));
+}
+
 // The reports by the name of the command line.
 const std::map<std::string, Outcome (*)(const Run&)> kReports{
     {"oficial", oficial},
     {"conferencia", conferencia},
+    {"termos", termos},
+    {"razao", razao},
+    {"resumo-historico", resumoHistorico},
+    {"resumo-contas", resumoContas},
+    {"lista-empresas", listaEmpresas},
+    {"lista-contas", listaContas},
+    {"lista-historicos", listaHistoricos},
 };
 
 int usage()
