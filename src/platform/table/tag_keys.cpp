@@ -1,11 +1,14 @@
 #include "platform/table/tag_keys.h"
 
+#include "platform/table/parallel_jobs.h"
+
 #include <algorithm>
 
 namespace vz::table {
 
 TagKeys::TagKeys(const DbfFile& table, const std::vector<std::pair<CdxFile*, TagInfo>>& tags,
                  std::uint32_t expectedRecords)
+    : recordLength_(table.recordLength())
 {
     for (const auto& [file, info] : tags) {
         files_.push_back(file);
@@ -19,15 +22,20 @@ TagKeys::TagKeys(const DbfFile& table, const std::vector<std::pair<CdxFile*, Tag
     }
 }
 
-void TagKeys::add(std::uint32_t recno, std::string_view record)
+void TagKeys::addRecords(std::uint32_t firstRecno, std::string_view records)
 {
-    for (std::size_t t = 0; t < builds_.size(); ++t) {
+    const std::size_t count = records.size() / recordLength_;
+    runInParallel(builds_.size(), [&](std::size_t t) {
         KeyBlock& keys = builds_[t].keys;
+        const auto keyLength = static_cast<std::size_t>(keys.keyLength);
         const std::size_t at = keys.bytes.size();
-        keys.bytes.resize(at + static_cast<std::size_t>(keys.keyLength));
-        makers_[t].make(record, keys.bytes.data() + at);
-        keys.recnos.push_back(recno);
-    }
+        keys.bytes.resize(at + count * keyLength);
+        char* out = keys.bytes.data() + at;
+        for (std::size_t i = 0; i < count; ++i, out += keyLength) {
+            makers_[t].make(records.substr(i * recordLength_, recordLength_), out);
+            keys.recnos.push_back(firstRecno + static_cast<std::uint32_t>(i));
+        }
+    });
 }
 
 void TagKeys::write()
