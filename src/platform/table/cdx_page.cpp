@@ -38,45 +38,23 @@ LeafLayout leafLayout(int keyLength, std::uint32_t maxRecno)
     return {std::min(bytes * 8 - 2 * dc, 32), dc, bytes};
 }
 
-// Eight key bytes as a word, byte i of the key in bits 8i to 8i + 7.
-std::uint64_t loadWord(const char* p)
-{
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return std::endian::native == std::endian::little ? w : __builtin_bswap64(w);
-}
-
-// Pages are encoded whole at every change: the counts below go eight bytes at a time.
 std::size_t trailingFiller(std::string_view key, char filler)
 {
-    const std::uint64_t fill = 0x0101010101010101ull * static_cast<unsigned char>(filler);
-    const std::size_t size = key.size();
     std::size_t n = 0;
-    for (; n + 8 <= size; n += 8)
-        if (const std::uint64_t diff = loadWord(key.data() + size - n - 8) ^ fill)
-            return n + static_cast<std::size_t>(std::countl_zero(diff) / 8);
-    while (n < size && key[size - 1 - n] == filler)
+    while (n < key.size() && key[key.size() - 1 - n] == filler)
         ++n;
     return n;
 }
 
-// Leading bytes two keys share, at most limit.
-std::size_t sharedPrefix(const char* a, const char* b, std::size_t limit)
+// Stored bytes of a key after `previous` on a leaf page.
+std::size_t storedBytes(std::string_view previous, std::string_view key, char filler)
 {
-    std::size_t n = 0;
-    for (; n + 8 <= limit; n += 8)
-        if (const std::uint64_t diff = loadWord(a + n) ^ loadWord(b + n))
-            return n + static_cast<std::size_t>(std::countr_zero(diff) / 8);
-    while (n < limit && a[n] == b[n])
-        ++n;
-    return n;
-}
-
-// Stored bytes of a key after `previous` on a leaf page, given its trailing filler.
-std::size_t storedBytes(std::string_view previous, std::string_view key, std::size_t trail)
-{
+    const std::size_t trail = trailingFiller(key, filler);
+    std::size_t dup = 0;
     const std::size_t limit = std::min(previous.size(), key.size() - trail);
-    return key.size() - trail - sharedPrefix(previous.data(), key.data(), limit);
+    while (dup < limit && previous[dup] == key[dup])
+        ++dup;
+    return key.size() - trail - dup;
 }
 
 std::size_t leafBytes(const CdxNode& node)
@@ -85,8 +63,7 @@ std::size_t leafBytes(const CdxNode& node)
     std::size_t keyBytes = 0;
     for (std::size_t i = 0; i < node.count(); ++i) {
         maxRecno = std::max(maxRecno, node.recnos[i]);
-        keyBytes += storedBytes(i ? node.key(i - 1) : std::string_view(), node.key(i),
-                                trailingFiller(node.key(i), node.filler));
+        keyBytes += storedBytes(i ? node.key(i - 1) : std::string_view(), node.key(i), node.filler);
     }
     return node.count() * static_cast<std::size_t>(leafLayout(node.keyLength, maxRecno).bytes) + keyBytes;
 }
@@ -140,7 +117,7 @@ void encodeLeaf(const CdxNode& node, char* page)
     for (std::size_t i = 0; i < node.count(); ++i) {
         const std::string_view key = node.key(i);
         const std::size_t trail = trailingFiller(key, node.filler);
-        const std::size_t stored = storedBytes(i ? node.key(i - 1) : std::string_view(), key, trail);
+        const std::size_t stored = storedBytes(i ? node.key(i - 1) : std::string_view(), key, node.filler);
         const std::size_t dup = keyLength - trail - stored;
         dataEnd -= stored;
         std::memcpy(page + dataEnd, key.data() + dup, stored);
@@ -266,7 +243,7 @@ void encodeCdxPage(const CdxNode& node, char* page)
 
 bool CdxLeafSizer::add(std::string_view previous, std::string_view key, std::uint32_t recno)
 {
-    const std::size_t stored = storedBytes(previous, key, trailingFiller(key, filler_));
+    const std::size_t stored = storedBytes(previous, key, filler_);
     const std::uint32_t maxRecno = std::max(maxRecno_, recno);
     const auto bytes = static_cast<std::size_t>(leafLayout(keyLength_, maxRecno).bytes);
     if ((count_ + 1) * bytes + keyBytes_ + stored > kLeafSpace)
