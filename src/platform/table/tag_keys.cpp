@@ -22,18 +22,34 @@ TagKeys::TagKeys(const DbfFile& table, const std::vector<std::pair<CdxFile*, Tag
     }
 }
 
-void TagKeys::addRecords(std::uint32_t firstRecno, std::string_view records)
+void TagKeys::addTo(std::size_t tag, std::uint32_t firstRecno, std::string_view records)
 {
     const std::size_t count = records.size() / recordLength_;
+    KeyBlock& keys = builds_[tag].keys;
+    const auto keyLength = static_cast<std::size_t>(keys.keyLength);
+    const std::size_t at = keys.bytes.size();
+    keys.bytes.resize(at + count * keyLength);
+    char* out = keys.bytes.data() + at;
+    for (std::size_t i = 0; i < count; ++i, out += keyLength) {
+        makers_[tag].make(records.substr(i * recordLength_, recordLength_), out);
+        keys.recnos.push_back(firstRecno + static_cast<std::uint32_t>(i));
+    }
+}
+
+void TagKeys::addRecords(std::uint32_t firstRecno, std::string_view records)
+{
+    runInParallel(builds_.size(), [&](std::size_t t) { addTo(t, firstRecno, records); });
+}
+
+void TagKeys::addTable(const DbfFile& table, std::uint32_t count)
+{
+    table.writeGathered(); // the threads then only read the file
+    const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / static_cast<std::uint32_t>(recordLength_));
     runInParallel(builds_.size(), [&](std::size_t t) {
-        KeyBlock& keys = builds_[t].keys;
-        const auto keyLength = static_cast<std::size_t>(keys.keyLength);
-        const std::size_t at = keys.bytes.size();
-        keys.bytes.resize(at + count * keyLength);
-        char* out = keys.bytes.data() + at;
-        for (std::size_t i = 0; i < count; ++i, out += keyLength) {
-            makers_[t].make(records.substr(i * recordLength_, recordLength_), out);
-            keys.recnos.push_back(firstRecno + static_cast<std::uint32_t>(i));
+        std::string buffer(std::size_t(chunk) * recordLength_, '\0');
+        for (std::uint32_t first = 1; first <= count; first += chunk) {
+            const std::uint32_t got = table.readRecords(first, std::min(chunk, count - first + 1), buffer.data());
+            addTo(t, first, std::string_view(buffer).substr(0, std::size_t(got) * recordLength_));
         }
     });
 }

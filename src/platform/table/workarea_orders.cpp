@@ -173,8 +173,9 @@ void TableArea::forEachRun(const std::function<void(std::uint32_t, std::string_v
 
 void TableArea::buildTags(const std::vector<std::pair<CdxFile*, TagInfo>>& tags)
 {
-    TagKeys keys(*dbf_, tags, dbf_->recordCount());
-    forEachRun([&](std::uint32_t first, std::string_view records) { keys.addRecords(first, records); });
+    const std::uint32_t count = dbf_->recordCount();
+    TagKeys keys(*dbf_, tags, count);
+    keys.addTable(*dbf_, count);
     keys.write();
 }
 
