@@ -10,7 +10,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const vz::layout::LayoutResult result = vz::layout::layDataFolder();
+    // The libraries we build stand beside this tool.
+    const vz::layout::LayoutResult result =
+        vz::layout::layDataFolder(QCoreApplication::applicationDirPath().toStdString());
     for (const auto& file : result.failed)
         std::fprintf(stderr, "vazezar_layout: could not write %s\n", file.string().c_str());
     return result.failed.empty() ? 0 : 1;

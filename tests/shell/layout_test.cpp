@@ -138,5 +138,24 @@ TEST_F(LayoutTest, ExistingFilesAreLeftAloneWhateverTheirCase)
     EXPECT_EQ(result.created.size(), std::size(kPictures) + 3 - 2);
 }
 
+// The zip library we build goes into the DLL folder, replacing a placeholder
+// or an older build, and stays when it is the same.
+TEST_F(LayoutTest, TheBuiltZipLibraryReplacesWhatDiffers)
+{
+    const fs::path built = fs::path(VZ_BUILT_LIBRARIES) / "bszip.dll";
+    fs::create_directories(data() / "dll");
+    std::ofstream(data() / "dll" / "BSZIP.DLL") << "placeholder";
+
+    const LayoutResult result = layDataFolder(VZ_BUILT_LIBRARIES);
+    EXPECT_TRUE(result.failed.empty());
+    EXPECT_EQ(std::count(result.created.begin(), result.created.end(), data() / "dll" / "BSZIP.DLL"), 1);
+    EXPECT_EQ(contents(data() / "dll" / "BSZIP.DLL"), contents(built));
+    EXPECT_FALSE(fs::exists(data() / "dll" / "bszip.dll"));
+
+    const LayoutResult again = layDataFolder(VZ_BUILT_LIBRARIES);
+    EXPECT_TRUE(again.created.empty());
+    EXPECT_EQ(contents(data() / "dll" / "BSZIP.DLL"), contents(built));
+}
+
 } // namespace
 } // namespace vz::layout

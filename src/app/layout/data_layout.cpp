@@ -5,6 +5,7 @@
 #include "platform/os/paths.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QSaveFile>
 
 #include <functional>
@@ -89,17 +90,26 @@ public:
     {
         const fs::path target = os::resolve(windowsPath);
         std::error_code error;
-        if (fs::exists(target, error))
+        if (!fs::exists(target, error))
+            store(target, content());
+    }
+
+    // Installs the file under `windowsPath`, replacing an installed copy
+    // that differs (a placeholder or an older build); runnable like a library.
+    void install(const QString& windowsPath, const fs::path& source)
+    {
+        QFile built(QString::fromStdString(source.string()));
+        const QByteArray bytes = built.open(QIODevice::ReadOnly) ? built.readAll() : QByteArray();
+        const fs::path target = os::resolve(windowsPath);
+        QFile installed(QString::fromStdString(target.string()));
+        if (!bytes.isEmpty() && installed.open(QIODevice::ReadOnly) && installed.readAll() == bytes)
             return;
-        fs::create_directories(target.parent_path(), error);
-        QSaveFile file(QString::fromStdString(target.string()));
-        const QByteArray bytes = content();
-        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit()) {
-            result.failed.push_back(target);
-            return;
+        installed.close();
+        if (store(target, bytes)) {
+            std::error_code error;
+            fs::permissions(target, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                            fs::perm_options::add, error);
         }
-        result.created.push_back(target);
     }
 
     void placePicture(const QString& name, const std::function<QImage()>& draw)
@@ -114,17 +124,35 @@ public:
     }
 
     LayoutResult result;
+
+private:
+    // Swaps the bytes in whole; an empty content counts as a failure.
+    bool store(const fs::path& target, const QByteArray& bytes)
+    {
+        std::error_code error;
+        fs::create_directories(target.parent_path(), error);
+        QSaveFile file(QString::fromStdString(target.string()));
+        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
+            result.failed.push_back(target);
+            return false;
+        }
+        result.created.push_back(target);
+        return true;
+    }
 };
 
 } // namespace
 
-LayoutResult layDataFolder()
+LayoutResult layDataFolder(const fs::path& builtLibraries)
 {
     Layout layout;
     std::error_code error;
     fs::create_directories(os::dataFolder(), error);
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE32.DLL")), [] { return QByteArray(kLibraryNote); });
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\Prev32.dll")), [] { return QByteArray(kPreviewNote); });
+    if (!builtLibraries.empty())
+        layout.install(Layout::inDataFolder(QStringLiteral("DLL\\bszip.dll")), builtLibraries / "bszip.dll");
     layout.place(Layout::inDataFolder(QStringLiteral("abertura.wav")), chimeWav);
     layout.placePicture(QStringLiteral("Abertura.bmp"), [] { return drawOpeningPicture(kTitle); });
     layout.placePicture(QStringLiteral("seletor.bmp"), [] { return drawSelectorPicture(kTitle); });
