@@ -10,9 +10,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // The libraries we build stand beside this tool.
-    const vz::layout::LayoutResult result =
-        vz::layout::layDataFolder(QCoreApplication::applicationDirPath().toStdString());
+    const vz::layout::LayoutResult result = vz::layout::layDataFolder();
     for (const auto& file : result.failed)
         std::fprintf(stderr, "vazezar_layout: could not write %s\n", file.string().c_str());
     return result.failed.empty() ? 0 : 1;

@@ -1,8 +1,7 @@
 #include "shell/bszip_calls.h"
 
 #include "bszip/bszip.h"
-#include "shell/outside_library.h"
-#include "shell/sessao.h"
+#include "shell/library_call.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -10,26 +9,20 @@
 namespace vz::shell {
 namespace {
 
-// Loads the library, calls its function `name` (of the type `Function`, as
-// the library's header declares it) and converts the result while the library
-// is still loaded, since a text result lives in the library.
+// Calls the library's function `name`, whose type the library's header
+// declares as `Function`: the arguments must match it exactly.
 template <class Function, class Convert, class... Args>
-auto callBszip(const char* name, Convert convert, Args&&... args)
-    -> std::optional<std::invoke_result_t<Convert, std::invoke_result_t<Function*, Args...>>>
+auto callBszip(const char* name, Convert convert, Args... args)
 {
-    const OutsideLibrary library(bszipPath(), QStringLiteral("bszip.dll"));
-    Function* function = library.function<Function>(name);
-    if (!function)
-        return std::nullopt;
-    return convert(function(std::forward<Args>(args)...));
+    using Result = std::invoke_result_t<Function*, Args...>;
+    static_assert(std::is_same_v<Function, Result(Args...)>);
+    return callLibraryConverted<Result>(QStringLiteral("bszip.dll"), name, convert, args...);
 }
 
 int number(std::int32_t value) { return value; }
 QString text(const char* value) { return QString::fromUtf8(value ? value : ""); }
 
 } // namespace
-
-QString bszipPath() { return Sessao::CDLL.get() + QStringLiteral("bszip.dll"); }
 
 std::optional<int> ZOPENZIPFILE(const QString& archive)
 {

@@ -1,16 +1,13 @@
 #pragma once
 // The calls into "bszip.dll" of the DLL folder. Each loads the library, calls
 // its function, unloads it and returns the result; when the library does not
-// load it shows the load error and returns nothing. The library keeps its
+// load it shows the load error and returns nothing (library_call.h). The library keeps its
 // archive between calls only while someone else holds it loaded (ZIPA does).
 #include <QString>
 
 #include <optional>
 
 namespace vz::shell {
-
-// The library as the program spells its path: CDLL + "bszip.dll".
-QString bszipPath();
 
 std::optional<int> ZOPENZIPFILE(const QString& archive);
 std::optional<int> ZCLOSEZIPFILE();

@@ -3,7 +3,7 @@
 #include "platform/gui/events.h"
 #include "platform/os/paths.h"
 #include "shell/bszip_calls.h"
-#include "shell/outside_library.h"
+#include "shell/library_call.h"
 
 #include <QRegularExpression>
 
@@ -14,7 +14,10 @@ namespace {
 
 QString systemPath(const QString& windowsPath) { return QString::fromStdString(os::resolve(windowsPath).string()); }
 
-QString bareName(const QString& path) { return path.mid(path.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/]"))) + 1); }
+QString bareName(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/]"))) + 1);
+}
 
 } // namespace
 
@@ -25,9 +28,12 @@ bool ZIPA(const QString& archive, const QStringList& files)
     std::filesystem::remove(target.toStdString(), ignored);
     gui::SYSREFRESH();
 
-    const OutsideLibrary held(bszipPath(), QStringLiteral("bszip.dll"));
-    if (!held)
+    const QString library = QStringLiteral("bszip.dll");
+    const os::RunTimeLibrary held(libraryFile(library));
+    if (!held.loaded()) {
+        reportLibraryNotLoaded(library);
         return false;
+    }
     ZCREATENEWZIP(target);
     gui::SYSREFRESH();
     for (const QString& file : files) {

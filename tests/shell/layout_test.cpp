@@ -58,7 +58,8 @@ TEST_F(LayoutTest, AFreshDriveGetsEveryFileOnce)
     const LayoutResult result = layDataFolder();
     EXPECT_TRUE(result.failed.empty());
 
-    std::vector<fs::path> expected{data() / "DLL" / "DLLINSCE32.DLL", data() / "DLL" / "Prev32.dll",
+    std::vector<fs::path> expected{data() / "DLL" / "DLLINSCE.DLL", data() / "DLL" / "DLLINSCE32.DLL",
+                                   data() / "DLL" / "Prev32.dll", data() / "DLL" / "bszip.dll",
                                    data() / "abertura.wav"};
     for (const char* name : kPictures)
         expected.push_back(data() / name);
@@ -72,7 +73,10 @@ TEST_F(LayoutTest, AFreshDriveGetsEveryFileOnce)
         EXPECT_FALSE(picture.isNull()) << name;
     }
     EXPECT_EQ(QImage(QString::fromStdString((data() / "Abertura.bmp").string())).size(), QSize(281, 200));
-    EXPECT_GT(fs::file_size(data() / "DLL" / "DLLINSCE32.DLL"), 0u);
+    // The state-registration library the build made, under both names: an ELF shared object.
+    const std::string library = contents(data() / "DLL" / "DLLINSCE.DLL");
+    EXPECT_EQ(library.substr(0, 4), "\x7F" "ELF");
+    EXPECT_EQ(contents(data() / "DLL" / "DLLINSCE32.DLL"), library);
     EXPECT_GT(fs::file_size(data() / "DLL" / "Prev32.dll"), 0u);
 }
 
@@ -134,27 +138,29 @@ TEST_F(LayoutTest, ExistingFilesAreLeftAloneWhateverTheirCase)
     EXPECT_EQ(contents(drive_.path() / "dudud" / "dll" / "dllinsce32.dll"), "the real library");
     EXPECT_FALSE(fs::exists(drive_.path() / "dudud" / "ok.bmp"));
     EXPECT_TRUE(fs::exists(drive_.path() / "dudud" / "dll" / "Prev32.dll"));
+    EXPECT_TRUE(fs::exists(drive_.path() / "dudud" / "dll" / "DLLINSCE.DLL"));
     EXPECT_TRUE(fs::exists(drive_.path() / "dudud" / "cancela.bmp"));
-    EXPECT_EQ(result.created.size(), std::size(kPictures) + 3 - 2);
+    EXPECT_EQ(result.created.size(), std::size(kPictures) + 5 - 2);
 }
 
 // The zip library we build goes into the DLL folder, replacing a placeholder
 // or an older build, and stays when it is the same.
 TEST_F(LayoutTest, TheBuiltZipLibraryReplacesWhatDiffers)
 {
-    const fs::path built = fs::path(VZ_BUILT_LIBRARIES) / "bszip.dll";
+    const std::string built = contents(fs::path(VZ_DLL_DIR) / "bszip.dll");
+    ASSERT_EQ(built.substr(0, 4), "\x7F" "ELF");
     fs::create_directories(data() / "dll");
     std::ofstream(data() / "dll" / "BSZIP.DLL") << "placeholder";
 
-    const LayoutResult result = layDataFolder(VZ_BUILT_LIBRARIES);
+    const LayoutResult result = layDataFolder();
     EXPECT_TRUE(result.failed.empty());
     EXPECT_EQ(std::count(result.created.begin(), result.created.end(), data() / "dll" / "BSZIP.DLL"), 1);
-    EXPECT_EQ(contents(data() / "dll" / "BSZIP.DLL"), contents(built));
+    EXPECT_EQ(contents(data() / "dll" / "BSZIP.DLL"), built);
     EXPECT_FALSE(fs::exists(data() / "dll" / "bszip.dll"));
 
-    const LayoutResult again = layDataFolder(VZ_BUILT_LIBRARIES);
+    const LayoutResult again = layDataFolder();
     EXPECT_TRUE(again.created.empty());
-    EXPECT_EQ(contents(data() / "dll" / "BSZIP.DLL"), contents(built));
+    EXPECT_EQ(contents(data() / "dll" / "BSZIP.DLL"), built);
 }
 
 } // namespace

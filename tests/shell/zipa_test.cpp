@@ -2,7 +2,7 @@
 // built library from a DLL folder below the working folder.
 #include "shell/zipa.h"
 #include "shell/bszip_calls.h"
-#include "shell/outside_library.h"
+#include "shell/library_call.h"
 #include "shell/sessao.h"
 
 #include "platform/gui/boxscript.h"
@@ -36,7 +36,7 @@ protected:
     void installLibrary()
     {
         fs::create_directories(folder.file("dll"));
-        fs::copy_file(fs::path(VZ_BUILT_LIBRARIES) / "bszip.dll", folder.file("dll") / "bszip.dll");
+        fs::copy_file(fs::path(VZ_DLL_DIR) / "bszip.dll", folder.file("dll") / "bszip.dll");
     }
     static std::vector<ShownBox> loadError() { return {{BoxKind::Alert, "Error code: 0 loading bszip.dll", "Alert"}}; }
 
@@ -76,8 +76,8 @@ TEST_F(ZipaTest, TheArchiveLivesOnlyWhileTheLibraryIsHeld)
     ASSERT_TRUE(ZIPA("ab.zip", {"a.txt", "b.txt"}));
     const QString archive = QString::fromStdString(folder.file("ab.zip").string());
     {
-        const OutsideLibrary held(bszipPath(), "bszip.dll");
-        ASSERT_TRUE(held);
+        const os::RunTimeLibrary held(libraryFile("bszip.dll"));
+        ASSERT_TRUE(held.loaded());
         EXPECT_EQ(ZOPENZIPFILE(archive), 0);
         EXPECT_EQ(ZGETTOTALFILES(), 2);
         EXPECT_EQ(ZGETFILENAME(1), "b.txt");

@@ -12,6 +12,12 @@
 #include <span>
 #include <system_error>
 
+// The built libraries of the DLL folder, linked in as resources.
+static void loadLibraryPayload()
+{
+    Q_INIT_RESOURCE(dll_payload);
+}
+
 namespace vz::layout {
 namespace {
 
@@ -19,11 +25,7 @@ namespace fs = std::filesystem;
 
 const QString kTitle = QStringLiteral("Vazezar Edura Duvav");
 
-// The required library and the preview's resource library: the program only
-// checks that they are there.
-constexpr const char kLibraryNote[] =
-    "Vazezar Edura Duvav: placeholder of the state registration library; the program only checks "
-    "that this file exists.\n";
+// The preview's resource library: the program only checks that it is there.
 constexpr const char kPreviewNote[] =
     "Vazezar Edura Duvav: placeholder of the preview's resource library; the program only checks "
     "that this file exists.\n";
@@ -74,6 +76,12 @@ const PictureFile kDialogPictures[] = {
     {"logoEmp.Bmp", {120, 48, kNavy, Pictogram::Letters, "VED"}},
 };
 
+QByteArray resourceBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QByteArray bmpBytes(const QImage& image)
 {
     QByteArray bytes;
@@ -94,12 +102,10 @@ public:
             store(target, content());
     }
 
-    // Installs the file under `windowsPath`, replacing an installed copy
-    // that differs (a placeholder or an older build); runnable like a library.
-    void install(const QString& windowsPath, const fs::path& source)
+    // Writes the file, replacing an installed copy that differs (a
+    // placeholder or an older build); runnable like a library.
+    void install(const QString& windowsPath, const QByteArray& bytes)
     {
-        QFile built(QString::fromStdString(source.string()));
-        const QByteArray bytes = built.open(QIODevice::ReadOnly) ? built.readAll() : QByteArray();
         const fs::path target = os::resolve(windowsPath);
         QFile installed(QString::fromStdString(target.string()));
         if (!bytes.isEmpty() && installed.open(QIODevice::ReadOnly) && installed.readAll() == bytes)
@@ -144,15 +150,21 @@ private:
 
 } // namespace
 
-LayoutResult layDataFolder(const fs::path& builtLibraries)
+LayoutResult layDataFolder()
 {
     Layout layout;
     std::error_code error;
     fs::create_directories(os::dataFolder(), error);
-    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE32.DLL")), [] { return QByteArray(kLibraryNote); });
+    loadLibraryPayload();
+    // The state-registration library under the name the program loads, and a
+    // copy under the name the start-up's check asks for: the same library, so
+    // that the file the check finds is what its name says.
+    const auto stateRegistrationLibrary = [] { return resourceBytes(QStringLiteral(":/dll/DLLINSCE.DLL")); };
+    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE.DLL")), stateRegistrationLibrary);
+    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE32.DLL")), stateRegistrationLibrary);
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\Prev32.dll")), [] { return QByteArray(kPreviewNote); });
-    if (!builtLibraries.empty())
-        layout.install(Layout::inDataFolder(QStringLiteral("DLL\\bszip.dll")), builtLibraries / "bszip.dll");
+    layout.install(Layout::inDataFolder(QStringLiteral("DLL\\bszip.dll")),
+                   resourceBytes(QStringLiteral(":/dll/bszip.dll")));
     layout.place(Layout::inDataFolder(QStringLiteral("abertura.wav")), chimeWav);
     layout.placePicture(QStringLiteral("Abertura.bmp"), [] { return drawOpeningPicture(kTitle); });
     layout.placePicture(QStringLiteral("seletor.bmp"), [] { return drawSelectorPicture(kTitle); });
