@@ -77,7 +77,10 @@ QString userName()
 }
 
 // A piece of a file name: a folder separator in it would make it a path.
-QString namePiece(QString text) { return text.replace(QRegularExpression(QStringLiteral("[\\\\/]")), QStringLiteral("_")); }
+QString namePiece(QString text)
+{
+    return text.replace(QRegularExpression(QStringLiteral("[\\\\/]")), QStringLiteral("_"));
+}
 
 // The names of the working folder's crash logs ("ERR_*.LOG", any case), sorted.
 QStringList crashLogs()
