@@ -6,6 +6,7 @@
 #include "platform/zip/archive_files.h"
 
 #include <benchmark/benchmark.h>
+#include <zip.h>
 
 #include <QDir>
 
@@ -105,6 +106,27 @@ void BM_Backup(benchmark::State& state)
     state.counters["meter_moves"] = moves / static_cast<double>(state.iterations());
 }
 
+// libzip's own deflate at level 9, each whole file on one core: how the
+// backup stored its members before they were deflated on several cores.
+void BM_BackupOneCore(benchmark::State& state)
+{
+    const fs::path archive = folder().archive().parent_path() / "UmNucleo.zip";
+    for (auto _ : state) {
+        int error = 0;
+        zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        for (const QString& file : folder().files()) {
+            const std::string name = QString(file).replace(u'\\', u'/').toStdString();
+            zip_source_t* source = zip_source_file(zip, (folder().data() / name).c_str(), 0, -1);
+            const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+            zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+        }
+        if (zip_close(zip) != 0)
+            state.SkipWithError("backup failed");
+    }
+    report(state);
+    state.counters["archive_MB"] = static_cast<double>(fs::file_size(archive)) / 1e6;
+}
+
 void BM_Restore(benchmark::State& state)
 {
     if (!fs::exists(folder().archive()))
@@ -128,6 +150,7 @@ void BM_PlainCopy(benchmark::State& state)
 }
 
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BackupOneCore)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
