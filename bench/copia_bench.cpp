@@ -10,9 +10,11 @@
 
 #include <QDir>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -86,6 +88,30 @@ DataFolder& folder()
     return made;
 }
 
+// CPU time of every thread of the process, in seconds.
+double processCpu()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// How many cores the runs kept busy on average: CPU time over wall time.
+class CoresUsed {
+public:
+    CoresUsed() : cpu_(processCpu()), wall_(std::chrono::steady_clock::now()) {}
+    double now() const
+    {
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_;
+        return (processCpu() - cpu_) / wall.count();
+    }
+
+private:
+    double cpu_;
+    std::chrono::steady_clock::time_point wall_;
+};
+
 void report(benchmark::State& state)
 {
     state.SetBytesProcessed(state.iterations() * folder().bytes());
@@ -95,6 +121,8 @@ void report(benchmark::State& state)
 void BM_Backup(benchmark::State& state)
 {
     int moves = 0;
+    folder();
+    const CoresUsed cores;
     for (auto _ : state) {
         fs::remove(folder().archive());
         if (!vz::zip::addFiles(folder().archive(), folder().files(), folder().data(),
@@ -104,6 +132,7 @@ void BM_Backup(benchmark::State& state)
     report(state);
     state.counters["archive_MB"] = static_cast<double>(fs::file_size(folder().archive())) / 1e6;
     state.counters["meter_moves"] = moves / static_cast<double>(state.iterations());
+    state.counters["cores_used"] = cores.now();
 }
 
 // libzip's own deflate at level 9, each whole file on one core: how the
@@ -132,11 +161,13 @@ void BM_Restore(benchmark::State& state)
     if (!fs::exists(folder().archive()))
         vz::zip::addFiles(folder().archive(), folder().files(), folder().data(), {});
     const QStringList names = *vz::zip::memberNames(folder().archive());
+    const CoresUsed cores;
     for (auto _ : state) {
         if (!vz::zip::extract(folder().archive(), names, folder().restored(), {}))
             state.SkipWithError("restore failed");
     }
     report(state);
+    state.counters["cores_used"] = cores.now();
 }
 
 // The same files copied as they are: what the disk alone costs.
@@ -149,9 +180,9 @@ void BM_PlainCopy(benchmark::State& state)
     report(state);
 }
 
-BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_BackupOneCore)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
