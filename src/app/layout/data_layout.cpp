@@ -5,11 +5,18 @@
 #include "platform/os/paths.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QSaveFile>
 
 #include <functional>
 #include <span>
 #include <system_error>
+
+// The built libraries of the DLL folder, linked in as resources.
+static void loadLibraryPayload()
+{
+    Q_INIT_RESOURCE(dll_payload);
+}
 
 namespace vz::layout {
 namespace {
@@ -18,11 +25,7 @@ namespace fs = std::filesystem;
 
 const QString kTitle = QStringLiteral("Vazezar Edura Duvav");
 
-// The required library and the preview's resource library: the program only
-// checks that they are there.
-constexpr const char kLibraryNote[] =
-    "Vazezar Edura Duvav: placeholder of the state registration library; the program only checks "
-    "that this file exists.\n";
+// The preview's resource library: the program only checks that it is there.
 constexpr const char kPreviewNote[] =
     "Vazezar Edura Duvav: placeholder of the preview's resource library; the program only checks "
     "that this file exists.\n";
@@ -72,6 +75,12 @@ const PictureFile kDialogPictures[] = {
     {"filtro.bmp", {24, 24, kPurple, Pictogram::Funnel, {}}},
     {"logoEmp.Bmp", {120, 48, kNavy, Pictogram::Letters, "VED"}},
 };
+
+QByteArray resourceBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QByteArray bmpBytes(const QImage& image)
 {
@@ -123,7 +132,13 @@ LayoutResult layDataFolder()
     Layout layout;
     std::error_code error;
     fs::create_directories(os::dataFolder(), error);
-    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE32.DLL")), [] { return QByteArray(kLibraryNote); });
+    loadLibraryPayload();
+    // The state-registration library under the name the program loads, and a
+    // copy under the name the start-up's check asks for: the same library, so
+    // that the file the check finds is what its name says.
+    const auto stateRegistrationLibrary = [] { return resourceBytes(QStringLiteral(":/dll/DLLINSCE.DLL")); };
+    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE.DLL")), stateRegistrationLibrary);
+    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE32.DLL")), stateRegistrationLibrary);
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\Prev32.dll")), [] { return QByteArray(kPreviewNote); });
     layout.place(Layout::inDataFolder(QStringLiteral("abertura.wav")), chimeWav);
     layout.placePicture(QStringLiteral("Abertura.bmp"), [] { return drawOpeningPicture(kTitle); });

@@ -1,6 +1,6 @@
 #pragma once
 // Lays out the data folder as an installer would: "DUDUD" at the drive's root
-// (the Drive setting) with the DLL folder and its two libraries, the bitmaps
+// (the Drive setting) with the DLL folder and its libraries, the bitmaps
 // of the ribbon and the dialogs, the opening picture and the opening sound.
 // A file already there, whatever the case of its name, is left alone.
 #include <filesystem>
