@@ -194,9 +194,12 @@ bool addFiles(const fs::path& archive, const QStringList& files, const fs::path&
         if (!fs::is_regular_file(path, error) || pathText.contains(archiveText) || archiveText.contains(pathText)
             || !readable(path))
             continue;
+        const std::uintmax_t size = fs::file_size(path, error);
+        if (error)
+            continue;
         auto source = std::make_unique<FileSource>();
         source->path = path;
-        source->size = fs::file_size(path, error);
+        source->size = size;
         source->listed = files[i];
         source->position = i + 1;
         source->progress = &progress;
