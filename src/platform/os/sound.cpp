@@ -18,6 +18,7 @@ namespace {
 struct Recording {
     std::vector<Tone> tones;
     std::vector<std::filesystem::path> sounds;
+    int beeps = 0;
 };
 
 // Set while a Recorder lives.
@@ -35,6 +36,10 @@ QSoundEffect* soundEffect()
         effect = new QSoundEffect(QCoreApplication::instance());
     return effect;
 }
+
+// The warning beep: a short tone, since no bell reaches the desktop.
+constexpr int kBeepHz = 750;
+constexpr int kBeepTicks = 2;
 
 } // namespace
 
@@ -65,6 +70,16 @@ void tone(int frequencyHz, int ticks)
         output->play(frequencyHz, ticks);
 }
 
+void beep()
+{
+    if (recording()) {
+        ++recording()->beeps;
+        return;
+    }
+    if (ToneOutput* output = ToneOutput::instance())
+        output->play(kBeepHz, kBeepTicks);
+}
+
 void confirmTones()
 {
     tone(1000, 1);
@@ -82,6 +97,8 @@ Recorder::Recorder() { recording().emplace(); }
 Recorder::~Recorder() { recording().reset(); }
 
 std::vector<Tone> Recorder::tones() const { return recording()->tones; }
+
+int Recorder::beeps() const { return recording()->beeps; }
 
 std::vector<std::filesystem::path> Recorder::sounds() const { return recording()->sounds; }
 

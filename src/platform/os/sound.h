@@ -28,6 +28,9 @@ void confirmTones();
 // Two short tones, 2000 Hz then 1000 Hz: a cancel undid a reserved record.
 void undoTones();
 
+// The system's warning beep: a field refused what was typed.
+void beep();
+
 // While a Recorder lives, tones and sounds are recorded in order instead of
 // reaching the audio output. One at a time.
 class Recorder {
@@ -38,6 +41,8 @@ public:
     Recorder& operator=(const Recorder&) = delete;
 
     std::vector<Tone> tones() const;
+    // How many warning beeps sounded.
+    int beeps() const;
     // The .wav files that play() started (only files that exist).
     std::vector<std::filesystem::path> sounds() const;
 };
