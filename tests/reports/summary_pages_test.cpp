@@ -228,5 +228,41 @@ TEST_F(SummaryPagesTest, AnAccountMissingFromItsRegisterIsNamedAndCounted)
               header("Livro de Dudud - Resumo por Contas", "   1", head) + rows(body) + "\x12\x0c");
 }
 
+
+TEST_F(SummaryPagesTest, TheObjectPathByAccountUsesItsOwnFonts)
+{
+    addEntries({{"20260302", "E", 1000, "001", "001"}, {"20260303", "S", 250, "001", "007"}});
+    const QString pdf = QString::fromStdString((registers_.root() / "summary.pdf").string());
+    print::PrintScript printers(print::PrinterDevice{{}, {}, pdf, pdf, 600});
+    const SummaryTables tables = open(SummaryKind::Account);
+    Sessao::CTITULO.set(kAccountSummaryTitle);
+    print::TPrinter prn(kAccountSummaryTitle);
+    ASSERT_TRUE(drawSummary(prn, 36, SummaryKind::Account, tables, kFirst, kLast, [](const QString&) {}));
+    const print::PrinterFont title{QStringLiteral("Britannic Bold"), 15, 39};
+    const print::PrinterFont heading{QStringLiteral("Times New Roman"), 10, 37};
+    const print::PrinterFont body{QStringLiteral("Courier New"), 12, 36};
+    std::vector<print::PlacedText> texts;
+    for (const print::PlacedText& t : prn.placed())
+        if (!t.text.startsWith(u'_'))
+            texts.push_back(t);
+    const std::vector<print::PlacedText> expected{
+        {1, title, 1, 2, QString::fromStdString(kCompany)},
+        {1, heading, 1, 55, QStringLiteral("Página:   1")},
+        {1, heading, 3, 2, QStringLiteral("Vazezar Edura Duvav")},
+        {1, heading, 4, 2, kAccountSummaryTitle},
+        {1, body, 4, 40, QStringLiteral("Periodo de:01/03/2026 Ate 31/03/2026")},
+        {1, body, 6, 1, QStringLiteral("    C O N T A") + QString(66, u' ') + QStringLiteral("ENTRADA            SAIDA")},
+        {1, body, 7, 2, QStringLiteral("CONTAS DIVERSAS").leftJustified(40)},
+        {1, body, 7, 71, QStringLiteral("           10,00")},
+        {1, body, 7, 88, QStringLiteral("            0,00")},
+        {1, body, 8, 2, QStringLiteral("CONTA NAO LOCALIZADA")},
+        {1, body, 8, 71, QStringLiteral("            0,00")},
+        {1, body, 8, 88, QStringLiteral("            2,50")},
+        {1, body, 10, 71, QStringLiteral("           10,00")},
+        {1, body, 10, 88, QStringLiteral("            2,50")},
+    };
+    EXPECT_EQ(texts, expected);
+}
+
 } // namespace
 } // namespace vz::reports
