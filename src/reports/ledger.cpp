@@ -164,19 +164,8 @@ public:
 
     void objectEntry(print::TPrinter& prn, BookState& s, const BookEntry& e) const override
     {
-        prn.CharSay(s.TLIN, 2, text::formatDate(e.DATAMOV));
-        prn.CharSay(s.TLIN, 14, sequenceNumber(s.TLANC));
-        if (e.hasHistor1())
-            prn.CharSay(s.TLIN, 23, e.HISTOR1);
-        if (e.hasHistor2()) {
-            ++s.TLIN;
-            prn.CharSay(s.TLIN, 23, e.HISTOR2);
-        }
-        if (e.TIPOMOV == "E")
-            prn.CharSay(s.TLIN, 87, amount(k14, e.VALORMO));
-        else if (e.TIPOMOV == "S")
-            prn.CharSay(s.TLIN, 103, amount(k14, e.VALORMO));
-        applySigns(s, e);
+        // No history name: it stands in the header.
+        drawEntryRows(prn, s, e, {2, 14, 0, 23, 23, 87, 103});
         prn.CharSay(s.TLIN, 119, amount(k14, s.SALDO));
     }
 
