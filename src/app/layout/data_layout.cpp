@@ -98,17 +98,24 @@ public:
     {
         const fs::path target = os::resolve(windowsPath);
         std::error_code error;
-        if (fs::exists(target, error))
+        if (!fs::exists(target, error))
+            store(target, content());
+    }
+
+    // Writes the file, replacing an installed copy that differs (a
+    // placeholder or an older build); runnable like a library.
+    void install(const QString& windowsPath, const QByteArray& bytes)
+    {
+        const fs::path target = os::resolve(windowsPath);
+        QFile installed(QString::fromStdString(target.string()));
+        if (!bytes.isEmpty() && installed.open(QIODevice::ReadOnly) && installed.readAll() == bytes)
             return;
-        fs::create_directories(target.parent_path(), error);
-        QSaveFile file(QString::fromStdString(target.string()));
-        const QByteArray bytes = content();
-        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit()) {
-            result.failed.push_back(target);
-            return;
+        installed.close();
+        if (store(target, bytes)) {
+            std::error_code error;
+            fs::permissions(target, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                            fs::perm_options::add, error);
         }
-        result.created.push_back(target);
     }
 
     void placePicture(const QString& name, const std::function<QImage()>& draw)
@@ -123,6 +130,22 @@ public:
     }
 
     LayoutResult result;
+
+private:
+    // Swaps the bytes in whole; an empty content counts as a failure.
+    bool store(const fs::path& target, const QByteArray& bytes)
+    {
+        std::error_code error;
+        fs::create_directories(target.parent_path(), error);
+        QSaveFile file(QString::fromStdString(target.string()));
+        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
+            result.failed.push_back(target);
+            return false;
+        }
+        result.created.push_back(target);
+        return true;
+    }
 };
 
 } // namespace
@@ -140,6 +163,8 @@ LayoutResult layDataFolder()
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE.DLL")), stateRegistrationLibrary);
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE32.DLL")), stateRegistrationLibrary);
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\Prev32.dll")), [] { return QByteArray(kPreviewNote); });
+    layout.install(Layout::inDataFolder(QStringLiteral("DLL\\bszip.dll")),
+                   resourceBytes(QStringLiteral(":/dll/bszip.dll")));
     layout.place(Layout::inDataFolder(QStringLiteral("abertura.wav")), chimeWav);
     layout.placePicture(QStringLiteral("Abertura.bmp"), [] { return drawOpeningPicture(kTitle); });
     layout.placePicture(QStringLiteral("seletor.bmp"), [] { return drawSelectorPicture(kTitle); });
