@@ -41,22 +41,7 @@ bool askPeriod(PeriodDialog kind, text::Date& data1, text::Date& data2)
     shell::CorGet* last = addDateRow(dialog, QStringLiteral("Até"), QStringLiteral("DATA2"), 20, data2);
 
     bool saved = false;
-    auto* ok = new gui::TSButton(&dialog, QStringLiteral("&Ok"), QStringLiteral("ok.bmp"), [&] {
-        // A field never entered has not been checked yet.
-        for (shell::CorGet* field : {first, last}) {
-            if (!field->checkLeaving()) {
-                field->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-        }
-        saved = true;
-        dialog.End(true);
-    });
-    auto* cancel = new gui::TSButton(&dialog, QStringLiteral("&Cancela"), QStringLiteral("cancela.bmp"), [&] {
-        saved = false;
-        dialog.End(false);
-    });
-    cancel->setCancel(true);
+    const auto [ok, cancel] = shell::addOkCancela(dialog, {first, last}, saved);
     placeInUnits(*ok, 40, 40, 50, 17);
     placeInUnits(*cancel, 40, 100, 50, 17);
     dialog.Activate();

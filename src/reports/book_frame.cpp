@@ -175,7 +175,10 @@ QString sequenceNumber(int TLANC)
 {
     if (TLANC > 999999 || TLANC < 0)
         return QStringLiteral("******");
-    return QStringLiteral("%1").arg(TLANC, 6, 10, QLatin1Char('0'));
+    QString digits(6, u'0');
+    for (int i = 5; i >= 0 && TLANC > 0; --i, TLANC /= 10)
+        digits[i] = QChar(u'0' + TLANC % 10);
+    return digits;
 }
 
 QString amount(const QString& picture, const text::Decimal& value)

@@ -42,22 +42,7 @@ bool askReport(const ReportDialog& spec)
 
     bool saved = false;
     const QFont arial(QStringLiteral("Arial"));
-    auto* ok = new gui::TSButton(&dialog, QStringLiteral("&Ok"), QStringLiteral("ok.bmp"), [&] {
-        // A field never entered has not been checked yet.
-        for (shell::CorGet* get : gets) {
-            if (!get->checkLeaving()) {
-                get->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-        }
-        saved = true;
-        dialog.End(true);
-    });
-    auto* cancel = new gui::TSButton(&dialog, QStringLiteral("&Cancela"), QStringLiteral("cancela.bmp"), [&] {
-        saved = false;
-        dialog.End(false);
-    });
-    cancel->setCancel(true);
+    const auto [ok, cancel] = shell::addOkCancela(dialog, gets, saved);
     ok->setFont(arial);
     cancel->setFont(arial);
     const int buttonRow = spec.groupBottom + 5;

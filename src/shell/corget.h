@@ -5,6 +5,13 @@
 #include "platform/gui/get.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
+
+namespace vz::gui {
+class TDialog;
+class TSButton;
+} // namespace vz::gui
 
 namespace vz::shell {
 
@@ -34,5 +41,13 @@ public:
         nClrBackFocus = gui::NRGB(0, 0, 255);     // 16711680
     }
 };
+
+// The "&Ok" ("ok.bmp") and "&Cancela" ("cancela.bmp") bitmap buttons of a
+// dialog of fields, for the caller to place: Ok checks every field first (a
+// field never entered has not been checked yet), leaving the focus in the
+// first that refuses, then sets `saved` and closes the dialog; Cancela, the
+// dialog's cancel button, clears `saved` and closes it.
+std::pair<gui::TSButton*, gui::TSButton*> addOkCancela(gui::TDialog& dialog, const std::vector<CorGet*>& fields,
+                                                        bool& saved);
 
 } // namespace vz::shell

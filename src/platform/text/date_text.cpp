@@ -53,10 +53,22 @@ QString formatDate(const Date& date)
 {
     if (date.isEmpty())
         return QStringLiteral("  /  /    ");
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.year(), 4, 10, QLatin1Char('0'));
+    const int day = date.day();
+    const int month = date.month();
+    const int year = date.year();
+    if (year < 0 || year > 9999)
+        return QStringLiteral("%1/%2/%3")
+            .arg(day, 2, 10, QLatin1Char('0'))
+            .arg(month, 2, 10, QLatin1Char('0'))
+            .arg(year, 4, 10, QLatin1Char('0'));
+    // Written digit by digit: reports and browses format a date per row.
+    const char16_t text[10] = {
+        char16_t(u'0' + day / 10),          char16_t(u'0' + day % 10),        u'/',
+        char16_t(u'0' + month / 10),        char16_t(u'0' + month % 10),      u'/',
+        char16_t(u'0' + year / 1000),       char16_t(u'0' + year / 100 % 10), char16_t(u'0' + year / 10 % 10),
+        char16_t(u'0' + year % 10),
+    };
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 std::optional<Date> parseDateText(QStringView text)

@@ -98,9 +98,9 @@ QString layNumber(const QString& tmpl, bool european, const Decimal& value)
     if (intPositions.empty() && intDigits == "0")
         intDigits.clear(); // ".99": no place for the leading zero
 
-    const QString overflow(tmpl.size(), u'*');
+    const auto overflow = [&tmpl] { return QString(tmpl.size(), u'*'); };
     if (intDigits.size() > intPositions.size())
-        return overflow;
+        return overflow();
 
     QString out = tmpl;
     for (int i = 0; i < out.size(); ++i) {
@@ -126,7 +126,7 @@ QString layNumber(const QString& tmpl, bool european, const Decimal& value)
     }
     if (rounded.isNegative()) {
         if (firstDigit <= 0)
-            return overflow;
+            return overflow();
         out[firstDigit - 1] = u'-';
     }
     return out;
