@@ -74,11 +74,4 @@ bool writeReportText(const std::function<void(print::TDosPrn&)>& pages)
     return true;
 }
 
-void TXTPREVIEW(const QString& file, const QString& /*title*/)
-{
-    gui::MSGINFO(kRoutineNotAvailable, kInformation);
-    std::error_code error;
-    std::filesystem::remove(os::resolve(file), error);
-}
-
 } // namespace vz::shell

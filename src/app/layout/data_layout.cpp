@@ -5,6 +5,7 @@
 #include "platform/os/paths.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QSaveFile>
 
 #include <functional>
@@ -18,13 +19,9 @@ namespace fs = std::filesystem;
 
 const QString kTitle = QStringLiteral("Vazezar Edura Duvav");
 
-// The required library and the preview's resource library: the program only
-// checks that they are there.
+// The required library: the program only checks that it is there.
 constexpr const char kLibraryNote[] =
     "Vazezar Edura Duvav: placeholder of the state registration library; the program only checks "
-    "that this file exists.\n";
-constexpr const char kPreviewNote[] =
-    "Vazezar Edura Duvav: placeholder of the preview's resource library; the program only checks "
     "that this file exists.\n";
 
 const QColor kGreen(0, 128, 64), kBlue(30, 90, 170), kTeal(0, 128, 128), kOrange(210, 110, 20),
@@ -84,12 +81,14 @@ QByteArray bmpBytes(const QImage& image)
 
 class Layout {
 public:
-    // Writes the file unless one of that name (any case) is there already.
-    void place(const QString& windowsPath, const std::function<QByteArray()>& content)
+    // Writes the file unless one of that name (any case) is there already;
+    // a file of the program's own (`ours`) is also written over when its
+    // bytes differ, as an installer updates it.
+    void place(const QString& windowsPath, const std::function<QByteArray()>& content, bool ours = false)
     {
         const fs::path target = os::resolve(windowsPath);
         std::error_code error;
-        if (fs::exists(target, error))
+        if (fs::exists(target, error) && (!ours || sameBytes(target, content())))
             return;
         fs::create_directories(target.parent_path(), error);
         QSaveFile file(QString::fromStdString(target.string()));
@@ -100,6 +99,12 @@ public:
             return;
         }
         result.created.push_back(target);
+    }
+
+    static bool sameBytes(const fs::path& file, const QByteArray& bytes)
+    {
+        QFile present(QString::fromStdString(file.string()));
+        return present.open(QIODevice::ReadOnly) && present.readAll() == bytes;
     }
 
     void placePicture(const QString& name, const std::function<QImage()>& draw)
@@ -118,13 +123,19 @@ public:
 
 } // namespace
 
+QByteArray previewResourceLibrary()
+{
+    QFile bundle(QStringLiteral(":/layout/Prev32.dll"));
+    return bundle.open(QIODevice::ReadOnly) ? bundle.readAll() : QByteArray();
+}
+
 LayoutResult layDataFolder()
 {
     Layout layout;
     std::error_code error;
     fs::create_directories(os::dataFolder(), error);
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE32.DLL")), [] { return QByteArray(kLibraryNote); });
-    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\Prev32.dll")), [] { return QByteArray(kPreviewNote); });
+    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\Prev32.dll")), previewResourceLibrary, true);
     layout.place(Layout::inDataFolder(QStringLiteral("abertura.wav")), chimeWav);
     layout.placePicture(QStringLiteral("Abertura.bmp"), [] { return drawOpeningPicture(kTitle); });
     layout.placePicture(QStringLiteral("seletor.bmp"), [] { return drawSelectorPicture(kTitle); });

@@ -18,6 +18,7 @@ namespace {
 struct Recording {
     std::vector<Tone> tones;
     std::vector<std::filesystem::path> sounds;
+    int beeps = 0;
 };
 
 // Set while a Recorder lives.
@@ -65,6 +66,16 @@ void tone(int frequencyHz, int ticks)
         output->play(frequencyHz, ticks);
 }
 
+void systemBeep()
+{
+    if (recording()) {
+        ++recording()->beeps;
+        return;
+    }
+    if (ToneOutput* output = ToneOutput::instance())
+        output->play(750, 2);
+}
+
 void confirmTones()
 {
     tone(1000, 1);
@@ -84,5 +95,7 @@ Recorder::~Recorder() { recording().reset(); }
 std::vector<Tone> Recorder::tones() const { return recording()->tones; }
 
 std::vector<std::filesystem::path> Recorder::sounds() const { return recording()->sounds; }
+
+int Recorder::beeps() const { return recording()->beeps; }
 
 } // namespace vz::os::sound

@@ -23,6 +23,9 @@ bool play(const std::filesystem::path& wavFile);
 // other in the order of the calls; the caller never waits for them.
 void tone(int frequencyHz, int ticks);
 
+// The system's short warning beep (a move past the last page, say).
+void systemBeep();
+
 // Two short tones, 1000 Hz then 2000 Hz: a save, a delete or a search succeeded.
 void confirmTones();
 // Two short tones, 2000 Hz then 1000 Hz: a cancel undid a reserved record.
@@ -38,6 +41,8 @@ public:
     Recorder& operator=(const Recorder&) = delete;
 
     std::vector<Tone> tones() const;
+    // How many system beeps sounded.
+    int beeps() const;
     // The .wav files that play() started (only files that exist).
     std::vector<std::filesystem::path> sounds() const;
 };
