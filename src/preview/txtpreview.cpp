@@ -247,8 +247,13 @@ QByteArray TTxtPreview::pageText(int page)
     if (!pages_.area || page < 1 || page > pageCount())
         return {};
     pages_.area->goTo(std::uint32_t(page));
-    const std::string& text = pages_.area->get("TEXT").bytes();
-    return QByteArray(text.data(), qsizetype(text.size()));
+    return shownText();
+}
+
+QByteArray TTxtPreview::shownText()
+{
+    const table::Value text = pages_.area->get("TEXT");
+    return QByteArray(text.bytes().data(), qsizetype(text.bytes().size()));
 }
 
 void TTxtPreview::returnToShownPage()
@@ -327,8 +332,7 @@ void TTxtPreview::BottomPage()
 void TTxtPreview::showMovedPage(const std::function<void()>& moveTable)
 {
     moveTable();
-    const std::string& text = pages_.area->get("TEXT").bytes();
-    cTextFmt_ = PrnToGTF(QByteArray(text.data(), qsizetype(text.size())));
+    cTextFmt_ = PrnToGTF(shownText());
     if (oPage_)
         oPage_->setText(pageLabelText());
     refreshButtons();

@@ -100,6 +100,8 @@ private:
     // Steps shared by the four page moves once the page number has changed.
     void showMovedPage(const std::function<void()>& moveTable);
     void refreshButtons();
+    // TEXT of the record under the page table's pointer.
+    QByteArray shownText();
     QString pageLabelText();
     void setZoomBitmap();
     bool beforeFirstPossible() const;
