@@ -108,17 +108,25 @@ void BM_OpenPreview(benchmark::State& state)
 }
 BENCHMARK(BM_OpenPreview)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_PageMove(benchmark::State& state)
+// A preview of a fresh copy of the report, shown; null (the run marked) when it did not open.
+std::unique_ptr<vz::preview::TTxtPreview> shownPreview(benchmark::State& state)
 {
     place();
     prepareSource();
     freshReport();
     auto preview = vz::preview::TTxtPreview::New(kReport, nullptr, false);
-    if (!preview) {
+    if (preview)
+        preview->Activate();
+    else
         state.SkipWithError("the preview did not open");
+    return preview;
+}
+
+void BM_PageMove(benchmark::State& state)
+{
+    auto preview = shownPreview(state);
+    if (!preview)
         return;
-    }
-    preview->Activate();
     bool forward = true;
     for (auto _ : state) {
         // Back and forth through the middle of the report.
@@ -129,22 +137,14 @@ void BM_PageMove(benchmark::State& state)
         forward ? preview->NextPage() : preview->PrevPage();
         QApplication::processEvents();
     }
-    preview->BottomPage();
-    preview->TopPage();
 }
 BENCHMARK(BM_PageMove)->Unit(benchmark::kMillisecond);
 
 void BM_FarPageMove(benchmark::State& state)
 {
-    place();
-    prepareSource();
-    freshReport();
-    auto preview = vz::preview::TTxtPreview::New(kReport, nullptr, false);
-    if (!preview) {
-        state.SkipWithError("the preview did not open");
+    auto preview = shownPreview(state);
+    if (!preview)
         return;
-    }
-    preview->Activate();
     for (auto _ : state) {
         preview->page() == 1 ? preview->BottomPage() : preview->TopPage();
         QApplication::processEvents();
