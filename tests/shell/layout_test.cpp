@@ -58,8 +58,8 @@ TEST_F(LayoutTest, AFreshDriveGetsEveryFileOnce)
     const LayoutResult result = layDataFolder();
     EXPECT_TRUE(result.failed.empty());
 
-    std::vector<fs::path> expected{data() / "DLL" / "DLLINSCE32.DLL", data() / "DLL" / "Prev32.dll",
-                                   data() / "abertura.wav"};
+    std::vector<fs::path> expected{data() / "DLL" / "DLLINSCE.DLL", data() / "DLL" / "DLLINSCE32.DLL",
+                                   data() / "DLL" / "Prev32.dll", data() / "abertura.wav"};
     for (const char* name : kPictures)
         expected.push_back(data() / name);
     std::vector<fs::path> created = result.created;
@@ -72,7 +72,10 @@ TEST_F(LayoutTest, AFreshDriveGetsEveryFileOnce)
         EXPECT_FALSE(picture.isNull()) << name;
     }
     EXPECT_EQ(QImage(QString::fromStdString((data() / "Abertura.bmp").string())).size(), QSize(281, 200));
-    EXPECT_GT(fs::file_size(data() / "DLL" / "DLLINSCE32.DLL"), 0u);
+    // The state-registration library the build made, under both names: an ELF shared object.
+    const std::string library = contents(data() / "DLL" / "DLLINSCE.DLL");
+    EXPECT_EQ(library.substr(0, 4), "\x7F" "ELF");
+    EXPECT_EQ(contents(data() / "DLL" / "DLLINSCE32.DLL"), library);
     EXPECT_GT(fs::file_size(data() / "DLL" / "Prev32.dll"), 0u);
 }
 
@@ -134,8 +137,9 @@ TEST_F(LayoutTest, ExistingFilesAreLeftAloneWhateverTheirCase)
     EXPECT_EQ(contents(drive_.path() / "dudud" / "dll" / "dllinsce32.dll"), "the real library");
     EXPECT_FALSE(fs::exists(drive_.path() / "dudud" / "ok.bmp"));
     EXPECT_TRUE(fs::exists(drive_.path() / "dudud" / "dll" / "Prev32.dll"));
+    EXPECT_TRUE(fs::exists(drive_.path() / "dudud" / "dll" / "DLLINSCE.DLL"));
     EXPECT_TRUE(fs::exists(drive_.path() / "dudud" / "cancela.bmp"));
-    EXPECT_EQ(result.created.size(), std::size(kPictures) + 3 - 2);
+    EXPECT_EQ(result.created.size(), std::size(kPictures) + 4 - 2);
 }
 
 } // namespace

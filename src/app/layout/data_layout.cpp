@@ -12,17 +12,18 @@
 #include <span>
 #include <system_error>
 
+// The built libraries of the DLL folder, linked in as resources.
+static void loadLibraryPayload()
+{
+    Q_INIT_RESOURCE(dll_payload);
+}
+
 namespace vz::layout {
 namespace {
 
 namespace fs = std::filesystem;
 
 const QString kTitle = QStringLiteral("Vazezar Edura Duvav");
-
-// The required library: the program only checks that it is there.
-constexpr const char kLibraryNote[] =
-    "Vazezar Edura Duvav: placeholder of the state registration library; the program only checks "
-    "that this file exists.\n";
 
 const QColor kGreen(0, 128, 64), kBlue(30, 90, 170), kTeal(0, 128, 128), kOrange(210, 110, 20),
     kPurple(110, 50, 140), kRed(180, 30, 30), kGrey(90, 90, 100), kNavy(20, 40, 110), kGold(190, 150, 20);
@@ -69,6 +70,12 @@ const PictureFile kDialogPictures[] = {
     {"filtro.bmp", {24, 24, kPurple, Pictogram::Funnel, {}}},
     {"logoEmp.Bmp", {120, 48, kNavy, Pictogram::Letters, "VED"}},
 };
+
+QByteArray resourceBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QByteArray bmpBytes(const QImage& image)
 {
@@ -125,8 +132,8 @@ public:
 
 QByteArray previewResourceLibrary()
 {
-    QFile bundle(QStringLiteral(":/layout/Prev32.dll"));
-    return bundle.open(QIODevice::ReadOnly) ? bundle.readAll() : QByteArray();
+    loadLibraryPayload();
+    return resourceBytes(QStringLiteral(":/dll/Prev32.dll"));
 }
 
 LayoutResult layDataFolder()
@@ -134,7 +141,13 @@ LayoutResult layDataFolder()
     Layout layout;
     std::error_code error;
     fs::create_directories(os::dataFolder(), error);
-    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE32.DLL")), [] { return QByteArray(kLibraryNote); });
+    loadLibraryPayload();
+    // The state-registration library under the name the program loads, and a
+    // copy under the name the start-up's check asks for: the same library, so
+    // that the file the check finds is what its name says.
+    const auto stateRegistrationLibrary = [] { return resourceBytes(QStringLiteral(":/dll/DLLINSCE.DLL")); };
+    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE.DLL")), stateRegistrationLibrary);
+    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE32.DLL")), stateRegistrationLibrary);
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\Prev32.dll")), previewResourceLibrary, true);
     layout.place(Layout::inDataFolder(QStringLiteral("abertura.wav")), chimeWav);
     layout.placePicture(QStringLiteral("Abertura.bmp"), [] { return drawOpeningPicture(kTitle); });

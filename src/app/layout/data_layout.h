@@ -1,7 +1,7 @@
 #pragma once
 // Lays out the data folder as an installer would: "DUDUD" at the drive's root
-// (the Drive setting) with the DLL folder and its two libraries (the preview's
-// one replaced when it is not the build's own), the bitmaps
+// (the Drive setting) with the DLL folder and its libraries (the preview's
+// resource library replaced when it is not the build's own), the bitmaps
 // of the ribbon and the dialogs, the opening picture and the opening sound.
 // A file already there, whatever the case of its name, is left alone.
 #include <QByteArray>
