@@ -8,9 +8,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   qt6-multimedia-dev libqt6multimedia6 gstreamer1.0-plugins-base
   libzip-dev zlib1g-dev zipcmp ziptool
-  libdw-dev
+  libdw-dev libcups2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth poppler-utils python3 python3-pyftpdlib cups-client
+  # cups-daemon and cups-core-drivers: the print tests start a scheduler of their own
+  xvfb xauth poppler-utils python3 python3-pyftpdlib cups-client cups-daemon cups-core-drivers
   fonts-dejavu-core fonts-liberation x11-apps
   libgl-dev libxkbcommon-dev
 )

@@ -15,6 +15,7 @@
 #include "preview/fget.h"
 #include "preview/line_reader.h"
 #include "preview/preview_options.h"
+#include "preview/preview_print.h"
 #include "preview/preview_window.h"
 #include "shell/sessao.h"
 
@@ -35,7 +36,7 @@ enum Text {
     kTop = 7, kPrevious = 8, kNext = 9, kBottom = 10, kZoomText = 11, kUnZoomText = 12,
     kPrinterText = 15, kExitText = 16, kFileMenu = 17, kPagesMenu = 18, kPageLabel = 19,
     kTopMsg = 21, kPreviousMsg = 22, kNextMsg = 23, kBottomMsg = 24, kZoomMsg = 25, kUnZoomMsg = 26,
-    kExitMsg = 30
+    kPrinterMsg = 29, kExitMsg = 30
 };
 
 constexpr int kBarButton = 26;
@@ -300,7 +301,7 @@ bool TTxtPreview::pastLastPossible() { return nPage_ >= pageCount(); }
 void TTxtPreview::NextPage()
 {
     if (pastLastPossible())
-        return os::sound::systemBeep();
+        return os::sound::beep();
     ++nPage_;
     showMovedPage([this] { pages_.area->skip(1); });
 }
@@ -308,7 +309,7 @@ void TTxtPreview::NextPage()
 void TTxtPreview::PrevPage()
 {
     if (beforeFirstPossible())
-        return os::sound::systemBeep();
+        return os::sound::beep();
     --nPage_;
     showMovedPage([this] { pages_.area->skip(-1); });
 }
@@ -316,7 +317,7 @@ void TTxtPreview::PrevPage()
 void TTxtPreview::TopPage()
 {
     if (beforeFirstPossible())
-        return os::sound::systemBeep();
+        return os::sound::beep();
     nPage_ = 1;
     showMovedPage([this] { pages_.area->goTop(); });
 }
@@ -324,7 +325,7 @@ void TTxtPreview::TopPage()
 void TTxtPreview::BottomPage()
 {
     if (pastLastPossible())
-        return os::sound::systemBeep();
+        return os::sound::beep();
     nPage_ = pageCount();
     showMovedPage([this] { pages_.area->goBottom(); });
 }
@@ -358,12 +359,19 @@ void TTxtPreview::refreshButtons()
             pageButtons_[i]->setEnabled(enabled[i]);
 }
 
+void TTxtPreview::PrintPages() { Print(*this); }
+
 void TTxtPreview::KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     switch (key) {
     case Qt::Key_Escape:
         return End();
+    case Qt::Key_I:
+    case Qt::Key_P:
+        if (ctrl)
+            PrintPages();
+        return;
     case Qt::Key_Z:
         if (ctrl)
             Zoom();
@@ -411,6 +419,7 @@ void TTxtPreview::BuildBtnBar(bool flat)
         {"Next", &TTxtPreview::NextPage, kNextMsg, kNext, false},
         {"Bottom", &TTxtPreview::BottomPage, kBottomMsg, kBottom, false},
         {"Zoom", &TTxtPreview::Zoom, kZoomMsg, kZoomText, true},
+        {"Printer", &TTxtPreview::PrintPages, kPrinterMsg, kPrinterText, true},
         {"Exit", &TTxtPreview::End, kExitMsg, kExitText, true},
     };
     int x = 1;
@@ -432,7 +441,7 @@ void TTxtPreview::BuildBtnBar(bool flat)
         x += size;
         if (name == u"Zoom")
             oZoom_ = button;
-        else if (name != u"Exit")
+        else if (name != u"Exit" && name != u"Printer")
             pageButtons_.emplace_back(button);
     }
     oPage_ = new QLabel(pageLabelText(), oBar_);
@@ -491,6 +500,7 @@ void TTxtPreview::MenuFGet(QPoint globalPos)
         add(def);
     menu.AddSeparator();
     add({kZoomText, "Zoom", &TTxtPreview::Zoom, true});
+    add({kPrinterText, "Printer", &TTxtPreview::PrintPages, true});
     menu.AddSeparator();
     add({kExitText, "Exit", &TTxtPreview::End, true});
     menu.exec(globalPos);
@@ -509,6 +519,8 @@ void TTxtPreview::BuildMenu()
         return entry;
     };
     QMenu* file = oMenu_->addMenu(resources_.string(kFileMenu));
+    item(file, kPrinterText, kPrinterMsg, "Printer", &TTxtPreview::PrintPages);
+    file->addSeparator();
     item(file, kExitText, kExitMsg, "Exit", &TTxtPreview::End);
     QMenu* pages = oMenu_->addMenu(resources_.string(kPagesMenu));
     item(pages, kTop, kTopMsg, "Top", &TTxtPreview::TopPage);

@@ -60,6 +60,8 @@ public:
     void TopPage();
     void BottomPage();
     void Zoom();
+    // The print dialog on this preview's pages.
+    void PrintPages();
     // The view's key handler, after the view has moved its caret.
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
     // The view fills the window below the bar.

@@ -10,6 +10,7 @@
 #include "preview/txtprev.h"
 #include "preview/txtpreview.h"
 #include "preview_helper.h"
+#include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 
 #include <QAction>
@@ -311,6 +312,42 @@ private slots:
         QVERIFY(!menu->findChild<QAction*>("UnZoom")->isEnabled());
         menu->findChild<QAction*>("Bottom")->trigger();
         QCOMPARE(withMenu->page(), 2);
+    }
+
+    void everyPrintTriggerOpensThePrintDialog()
+    {
+        test::PreviewPlace place;
+        auto preview = openPreview(place, test::reportText(3));
+        QVERIFY(preview);
+        QTest::keyClick(preview->view(), Qt::Key_PageDown);
+        int dialogs = 0;
+        const auto cancelDialog = [&dialogs](QWidget& dialog) {
+            ++dialogs;
+            test::press(dialog, QStringLiteral("&Cancelar"));
+        };
+        test::DialogDriver driver;
+        for (int i = 0; i < 3; ++i)
+            driver.when(QStringLiteral("Print"), cancelDialog);
+        QTest::keyClick(preview->view(), Qt::Key_P); // without Ctrl: nothing
+        QCOMPARE(dialogs, 0);
+        QTest::keyClick(preview->view(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(dialogs, 1);
+        QTest::keyClick(preview->view(), Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(dialogs, 2);
+        preview->bar()->findChild<QToolButton*>("Printer")->click();
+        QCOMPARE(dialogs, 3);
+        driver.when(QStringLiteral("OMENUFGET"), [](QWidget& widget) {
+            auto& menu = static_cast<QMenu&>(widget);
+            menu.setActiveAction(menu.findChild<QAction*>("Printer"));
+            QTest::keyClick(&menu, Qt::Key_Return);
+        });
+        driver.when(QStringLiteral("Print"), cancelDialog);
+        preview->MenuFGet(preview->view()->mapToGlobal(QPoint(20, 20)));
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(dialogs, 4);
+        // Printing changed nothing in the preview.
+        QCOMPARE(preview->page(), 2);
+        QCOMPARE(preview->pageTable().area->recNo(), 2u);
     }
 
     void printingReadsThePagesAsStored()

@@ -37,6 +37,10 @@ QSoundEffect* soundEffect()
     return effect;
 }
 
+// The warning beep: a short tone, since no bell reaches the desktop.
+constexpr int kBeepHz = 750;
+constexpr int kBeepTicks = 2;
+
 } // namespace
 
 bool play(const std::filesystem::path& wavFile)
@@ -66,14 +70,14 @@ void tone(int frequencyHz, int ticks)
         output->play(frequencyHz, ticks);
 }
 
-void systemBeep()
+void beep()
 {
     if (recording()) {
         ++recording()->beeps;
         return;
     }
     if (ToneOutput* output = ToneOutput::instance())
-        output->play(750, 2);
+        output->play(kBeepHz, kBeepTicks);
 }
 
 void confirmTones()
@@ -94,8 +98,8 @@ Recorder::~Recorder() { recording().reset(); }
 
 std::vector<Tone> Recorder::tones() const { return recording()->tones; }
 
-std::vector<std::filesystem::path> Recorder::sounds() const { return recording()->sounds; }
-
 int Recorder::beeps() const { return recording()->beeps; }
+
+std::vector<std::filesystem::path> Recorder::sounds() const { return recording()->sounds; }
 
 } // namespace vz::os::sound

@@ -23,13 +23,14 @@ bool play(const std::filesystem::path& wavFile);
 // other in the order of the calls; the caller never waits for them.
 void tone(int frequencyHz, int ticks);
 
-// The system's short warning beep (a move past the last page, say).
-void systemBeep();
-
 // Two short tones, 1000 Hz then 2000 Hz: a save, a delete or a search succeeded.
 void confirmTones();
 // Two short tones, 2000 Hz then 1000 Hz: a cancel undid a reserved record.
 void undoTones();
+
+// The system's warning beep: a field refused what was typed, a page move
+// went past the first or the last page.
+void beep();
 
 // While a Recorder lives, tones and sounds are recorded in order instead of
 // reaching the audio output. One at a time.
@@ -41,7 +42,7 @@ public:
     Recorder& operator=(const Recorder&) = delete;
 
     std::vector<Tone> tones() const;
-    // How many system beeps sounded.
+    // How many warning beeps sounded.
     int beeps() const;
     // The .wav files that play() started (only files that exist).
     std::vector<std::filesystem::path> sounds() const;

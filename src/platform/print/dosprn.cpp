@@ -3,10 +3,12 @@
 #include "platform/os/paths.h"
 #include "platform/text/codepage.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vz::print {
@@ -18,6 +20,8 @@ constexpr char kFormFeed = 12;
 
 QString printerFileName(const QString& name)
 {
+    if (isDeviceFile(name))
+        return name;
     QString upper = name.toUpper();
     if (!upper.contains(u'.') && !upper.contains(QStringLiteral("\\\\")))
         upper += QStringLiteral(".PRN");
@@ -38,6 +42,12 @@ char codeByte(const QString& item)
 }
 
 } // namespace
+
+bool isDeviceFile(const QString& path)
+{
+    struct stat info {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISCHR(info.st_mode);
+}
 
 TDosPrn::TDosPrn(const QString& fileName) : fileName_(printerFileName(fileName))
 {

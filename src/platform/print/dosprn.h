@@ -14,10 +14,14 @@
 
 namespace vz::print {
 
+// Whether `path` names a device file (a printer port such as /dev/usb/lp0).
+bool isDeviceFile(const QString& path);
+
 class TDosPrn {
 public:
     // Creates the file (emptied when it exists) under its name in capitals;
-    // a name without "." (and without "\\") gets ".PRN". On failure hDC() is
+    // a name without "." (and without "\\") gets ".PRN". A device file is
+    // opened under its own name. On failure hDC() is
     // -1 and LastError() holds the system's error code; writes then do nothing.
     explicit TDosPrn(const QString& fileName);
     ~TDosPrn();

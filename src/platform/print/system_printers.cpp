@@ -1,9 +1,13 @@
 #include "platform/print/system_printers.h"
 
+#include "platform/print/cups_queue.h"
+
 #include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <optional>
 
 namespace vz::print {
 namespace {
@@ -17,8 +21,10 @@ PrinterDevice deviceOf(const QPrinter& printer)
         device.port = device.outputFile; // where the pages go
     } else {
         device.name = printer.printerName();
-        device.driver = QPrinterInfo::printerInfo(device.name).makeAndModel();
-        // Qt does not tell the device a queue writes to: the port stays empty.
+        if (const std::optional<QueueInfo> queue = queueInfo(device.name)) {
+            device.driver = queue->makeAndModel;
+            device.port = queue->deviceUri;
+        }
     }
     device.resolution = printer.logicalDpiX();
     return device;

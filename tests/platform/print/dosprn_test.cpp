@@ -140,6 +140,18 @@ TEST_F(DosPrnTest, NamesGoToCapitalsAndANameWithoutADotGetsPrn)
     EXPECT_TRUE(std::filesystem::exists(folder_.file("LISTA.PRN")));
 }
 
+TEST_F(DosPrnTest, ADeviceFileIsOpenedUnderItsOwnName)
+{
+    TDosPrn port(QStringLiteral("/dev/null"));
+    EXPECT_EQ(port.fileName(), QStringLiteral("/dev/null"));
+    EXPECT_GE(port.hDC(), 0);
+    port.Say(1, 0, QStringLiteral("X"));
+    EXPECT_TRUE(port.End());
+    EXPECT_TRUE(isDeviceFile(QStringLiteral("/dev/null")));
+    EXPECT_FALSE(isDeviceFile(QString::fromStdString(folder_.file("LISTA.PRN").string())));
+    EXPECT_FALSE(isDeviceFile(QStringLiteral("/dev")));
+}
+
 TEST_F(DosPrnTest, AFileThatCannotBeCreatedGivesNoHandleAndTheError)
 {
     TDosPrn prn(QStringLiteral("missing/report.txt"));

@@ -1,0 +1,129 @@
+#include "preview/preview_print.h"
+
+#include "platform/gui/msgbox.h"
+#include "platform/print/cups_queue.h"
+#include "platform/print/dosprn.h"
+#include "platform/print/printer_selection.h"
+#include "platform/text/codepage.h"
+#include "preview/spool_page.h"
+#include "shell/report_names.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+#include <future>
+#include <memory>
+
+namespace vz::preview {
+namespace {
+
+constexpr char kFormFeed = 12;
+
+// Sends the file on a thread of its own; the events of the program go on
+// being handled every 2 ms until the server has answered.
+QString sendWhileEventsRun(const QString& queue, const QString& file)
+{
+    const QString title = QFileInfo(file).fileName();
+    std::future<QString> answer =
+        std::async(std::launch::async, [queue, file, title] { return print::sendRawFile(queue, file, title); });
+    while (answer.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+        QApplication::processEvents();
+    return answer.get();
+}
+
+QString spoolPage(PrintSource& preview, const QByteArray& pageText)
+{
+    const QString reserved = shell::CTMPNAME(preview.tempFolder());
+    const QString spoolFile = spoolFileName(reserved);
+    QString refusal;
+    QFile file(spoolFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(spoolBytes(pageText)) >= 0
+        && file.flush()) {
+        file.close();
+        refusal = sendWhileEventsRun(print::PRNGETNAME(), spoolFile);
+    } else {
+        refusal = QStringLiteral("O arquivo ") + spoolFile + QStringLiteral(" não pode ser gravado.");
+    }
+    QFile::remove(spoolFile);
+    QFile::remove(reserved); // the name's reservation ends with the page
+    return refusal;
+}
+
+void writeDirect(print::TDosPrn& printer, const QByteArray& pageText)
+{
+    int row = 0;
+    for (QByteArray line : printedLines(pageText)) {
+        line.removeIf([](char c) { return c == kFormFeed; });
+        // The stored text is in OEM bytes already: the printer converts it back to them.
+        printer.Say(++row, 0, text::fromCp850(std::string_view(line.constData(), line.size())));
+    }
+    printer.EndPage();
+}
+
+} // namespace
+
+QString printPort(PrintSource& preview)
+{
+    const QString own = preview.port().trimmed();
+    return own.isEmpty() ? print::PRNGETPORT().trimmed() : own;
+}
+
+QString deviceOfPort(const QString& port)
+{
+    QString path = port;
+    if (path.startsWith(QStringLiteral("file:"))) {
+        path = path.mid(5);
+        if (path.startsWith(QStringLiteral("//")))
+            path = path.mid(2);
+    }
+    return path.startsWith(u'/') && print::isDeviceFile(path) ? path : QString();
+}
+
+QString spoolFileName(const QString& reserved)
+{
+    const QFileInfo info(reserved);
+    QString name = info.fileName().toUpper();
+    if (name.endsWith(QStringLiteral(".DBF")))
+        name = name.chopped(4) + QStringLiteral(".TXT");
+    return reserved.left(reserved.size() - info.fileName().size()) + name;
+}
+
+QString PrintPage(PrintSource& preview, print::TDosPrn* printer, const QByteArray& pageText)
+{
+    if (preview.spool())
+        return spoolPage(preview, pageText);
+    if (printer)
+        writeDirect(*printer, pageText);
+    return {};
+}
+
+void PrintPrv(PrintSource& preview, const PrintRequest& request, QDialog* dialog)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::unique_ptr<print::TDosPrn> printer;
+    if (!preview.spool()) {
+        const QString device = deviceOfPort(printPort(preview));
+        if (!device.isEmpty())
+            printer = std::make_unique<print::TDosPrn>(device);
+    }
+    QString refusal;
+    for (int page : pageSequence(request, preview.pageCount(), preview.shownPage())) {
+        refusal = PrintPage(preview, printer.get(), preview.pageText(page));
+        if (!refusal.isEmpty())
+            break; // the pages after it would be refused as well
+    }
+    if (printer)
+        printer->End();
+    QApplication::restoreOverrideCursor();
+    if (!refusal.isEmpty())
+        gui::MSGSTOP(QStringLiteral("A impressora não aceitou a impressão:\n") + refusal,
+                     QStringLiteral("Erro de Impressão"));
+    if (dialog)
+        dialog->accept();
+    preview.returnToShownPage();
+}
+
+} // namespace vz::preview
