@@ -1,13 +1,11 @@
 #include "shell/report_job.h"
 
 #include "platform/gui/msgbox.h"
-#include "platform/os/paths.h"
 #include "platform/print/dosprn.h"
 #include "platform/print/printer_selection.h"
 #include "platform/text/picture.h"
 #include "shell/report_names.h"
 #include "shell/sessao.h"
-#include "shell/texts.h"
 
 namespace vz::shell {
 
