@@ -54,13 +54,15 @@ void FTPGETFILE(const FtpAccount& account, const QString& remoteFile, const QStr
                   message.isNull() ? remoteFile : message, title.isNull() ? QStringLiteral("Downloading") : title);
 }
 
-void FTPPUTFILE(const FtpAccount& account, const QString& localFile, const QString& remoteFile,
+bool FTPPUTFILE(const FtpAccount& account, const QString& localFile, const QString& remoteFile,
                 const QString& message, const QString& title)
 {
+    bool stored = false;
     gui::MSGMETER([&](gui::TMeter& meter, gui::TSay&, gui::TDialog&, bool&) {
-                      FTPPUT(account, localFile, remoteFile, meter);
+                      stored = FTPPUT(account, localFile, remoteFile, meter);
                   },
                   message.isNull() ? localFile : message, title.isNull() ? QStringLiteral("Uploading") : title);
+    return stored;
 }
 
 void FTPDIR(const FtpAccount& account, const QString& remoteFolder)
@@ -98,16 +100,18 @@ void FTPGET(const FtpAccount& account, const QString& remoteFile, const QString&
                [&](qFTPClient& client) { client.Retr(remoteFile, localFile, &meter); });
 }
 
-void FTPPUT(const FtpAccount& account, const QString& localFile, const QString& remoteFile, gui::TMeter& meter)
+bool FTPPUT(const FtpAccount& account, const QString& localFile, const QString& remoteFile, gui::TMeter& meter)
 {
     meter.SetTotal(100);
+    bool stored = false;
     runSession(account, "putftp.txt", true, QStringLiteral("Transferindo Arquivo ") + localFile,
                [&](qFTPClient& client) {
-                   client.Stor(localFile, remoteFile, [&meter](double percent) {
+                   stored = client.Stor(localFile, remoteFile, [&meter](double percent) {
                        meter.Set(static_cast<int>(percent));
                        QCoreApplication::processEvents();
                    });
                });
+    return stored;
 }
 
 void FTPDEL(const FtpAccount& account, const QString& label, const QString& remoteFile)

@@ -24,9 +24,10 @@ struct FtpAccount {
 };
 
 // Download and upload under the progress box (message: the file; titles "Downloading", "Uploading").
+// FTPPUTFILE and FTPPUT tell whether the server took the whole file.
 void FTPGETFILE(const FtpAccount& account, const QString& remoteFile, const QString& localFile,
                 const QString& message = QString(), const QString& title = QString());
-void FTPPUTFILE(const FtpAccount& account, const QString& localFile, const QString& remoteFile,
+bool FTPPUTFILE(const FtpAccount& account, const QString& localFile, const QString& remoteFile,
                 const QString& message = QString(), const QString& title = QString());
 // Shows each line of the folder's listing in a box of its own (log "putdir.txt").
 void FTPDIR(const FtpAccount& account, const QString& remoteFolder);
@@ -35,7 +36,7 @@ qint64 FTPFSIZE(const FtpAccount& account, const QString& remoteFile);
 // Download with the meter moving to the bytes received (log "getftp.txt").
 void FTPGET(const FtpAccount& account, const QString& remoteFile, const QString& localFile, gui::TMeter& meter);
 // Upload with the meter moving to the percentage sent (log "putftp.txt").
-void FTPPUT(const FtpAccount& account, const QString& localFile, const QString& remoteFile, gui::TMeter& meter);
+bool FTPPUT(const FtpAccount& account, const QString& localFile, const QString& remoteFile, gui::TMeter& meter);
 // Deletes the remote file; the label names it in the status text (log "getftp.txt").
 void FTPDEL(const FtpAccount& account, const QString& label, const QString& remoteFile);
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <type_traits>
 
 namespace vz::shell {
 
@@ -19,8 +20,11 @@ std::filesystem::path libraryFile(const QString& name);
 // The box of a library that did not load.
 void reportLibraryNotLoaded(const QString& name);
 
-template <typename Result, typename... Args>
-std::optional<Result> callLibrary(const QString& name, const char* function, Args... args)
+// The result goes through `convert` while the library is still loaded: a
+// text result lives in the library and is gone once it unloads.
+template <typename Result, typename Convert, typename... Args>
+auto callLibraryConverted(const QString& name, const char* function, Convert convert, Args... args)
+    -> std::optional<std::invoke_result_t<Convert, Result>>
 {
     const os::RunTimeLibrary library(libraryFile(name));
     const auto entry = reinterpret_cast<Result (*)(Args...)>(library.function(function));
@@ -28,7 +32,13 @@ std::optional<Result> callLibrary(const QString& name, const char* function, Arg
         reportLibraryNotLoaded(name);
         return std::nullopt;
     }
-    return entry(args...);
+    return convert(entry(args...));
+}
+
+template <typename Result, typename... Args>
+std::optional<Result> callLibrary(const QString& name, const char* function, Args... args)
+{
+    return callLibraryConverted<Result>(name, function, [](Result result) { return result; }, args...);
 }
 
 } // namespace vz::shell

@@ -3,30 +3,18 @@
 #include "platform/gui/events.h"
 #include "platform/gui/msgbox.h"
 #include "platform/net/browser.h"
-#include "platform/os/paths.h"
 #include "shell/isconnected.h"
+#include "shell/marker_files.h"
 #include "shell/sessao.h"
 #include "shell/texts.h"
 #include "shell/versaosite.h"
 #include "shell/web_server.h"
 
-#include <filesystem>
-
 namespace vz::shell {
-
-namespace {
-bool markerFileExists(const char* windowsPath)
-{
-    std::error_code error;
-    return std::filesystem::exists(vz::os::resolve(std::string_view(windowsPath)), error);
-}
-} // namespace
 
 bool updateCheckAllowed()
 {
-    return ISINTERNET()
-        && !markerFileExists(R"(C:\desenv.sys)")
-        && !markerFileExists(R"(C:\ftp.sys)");
+    return ISINTERNET() && !markerFilePresent();
 }
 
 bool versionIsCurrent(const QString& siteVersion, const QString& programVersion)

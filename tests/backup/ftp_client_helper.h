@@ -1,7 +1,7 @@
 #pragma once
 // A logged-in client against the test server, and its log.
 #include "backup/ftpclient.h"
-#include "ftp_server_helper.h"
+#include "support/ftp_server.h"
 
 #include <QStringList>
 

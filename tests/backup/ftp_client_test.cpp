@@ -1,6 +1,6 @@
 #include "backup/ftpclient.h"
 #include "ftp_client_helper.h"
-#include "ftp_server_helper.h"
+#include "support/ftp_server.h"
 
 #include "platform/gui/meter.h"
 #include "support/process_state.h"

@@ -1,5 +1,5 @@
 #include "backup/ftptransfer.h"
-#include "ftp_server_helper.h"
+#include "support/ftp_server.h"
 
 #include "platform/gui/boxscript.h"
 #include "platform/gui/meter.h"
@@ -62,7 +62,7 @@ TEST_F(FtpRoutinesTest, PutFileAndGetFileMoveTheFileUnderTheProgressBox)
     const QByteArray bytes = testBytes(2 * 1024 * 1024 + 7);
     writeFile(work("envio.bin"), bytes);
     writeFile(work("putftp.txt"), "linha antiga\r\n");
-    FTPPUTFILE(account, "envio.bin", "remoto.bin");
+    EXPECT_TRUE(FTPPUTFILE(account, "envio.bin", "remoto.bin"));
     EXPECT_TRUE(readFile(server.homeFile("remoto.bin")) == bytes);
     EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{{BoxKind::Meter, "envio.bin", "Uploading"}}));
 
@@ -89,7 +89,7 @@ TEST_F(FtpRoutinesTest, MetersFollowTheTransfers)
     const QByteArray bytes = testBytes(300000);
     writeFile(work("envio.bin"), bytes);
     gui::TMeter meter(nullptr, "meter");
-    FTPPUT(account, "envio.bin", "remoto.bin", meter);
+    EXPECT_TRUE(FTPPUT(account, "envio.bin", "remoto.bin", meter));
     EXPECT_EQ(meter.Total(), 100);
     EXPECT_EQ(meter.Actual(), 100);
 
@@ -157,12 +157,21 @@ TEST_F(FtpRoutinesTest, DelRemovesTheFile)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// A STOR the server refuses (no such folder) shows nothing, but the caller hears of it.
+TEST_F(FtpRoutinesTest, RefusedStoreTellsTheCallerAndOnlyTheLogSaysWhy)
+{
+    writeFile(work("envio.bin"), "dados");
+    EXPECT_FALSE(FTPPUTFILE(account, "envio.bin", "sem-pasta/remoto.bin"));
+    EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{{BoxKind::Meter, "envio.bin", "Uploading"}}));
+    EXPECT_FALSE(logLines("putftp.txt").filter(QRegularExpression("^R:\\d+:55\\d ")).isEmpty());
+}
+
 TEST_F(FtpRoutinesTest, RefusedLoginSaysSoAndLogsTheSteps)
 {
     FtpAccount wrong = account;
     wrong.CPASSWORD = "errada-456";
     writeFile(work("envio.bin"), "dados");
-    FTPPUTFILE(wrong, "envio.bin", "remoto.bin");
+    EXPECT_FALSE(FTPPUTFILE(wrong, "envio.bin", "remoto.bin"));
     EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{{BoxKind::Meter, "envio.bin", "Uploading"},
                                                     {BoxKind::Info, "Falha de Conexão", "Information"}}));
     EXPECT_FALSE(QFileInfo::exists(server.homeFile("remoto.bin")));

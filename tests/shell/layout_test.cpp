@@ -59,7 +59,8 @@ TEST_F(LayoutTest, AFreshDriveGetsEveryFileOnce)
     EXPECT_TRUE(result.failed.empty());
 
     std::vector<fs::path> expected{data() / "DLL" / "DLLINSCE.DLL", data() / "DLL" / "DLLINSCE32.DLL",
-                                   data() / "DLL" / "Prev32.dll", data() / "abertura.wav"};
+                                   data() / "DLL" / "Prev32.dll", data() / "DLL" / "bszip.dll",
+                                   data() / "abertura.wav"};
     for (const char* name : kPictures)
         expected.push_back(data() / name);
     std::vector<fs::path> created = result.created;
@@ -139,7 +140,27 @@ TEST_F(LayoutTest, ExistingFilesAreLeftAloneWhateverTheirCase)
     EXPECT_TRUE(fs::exists(drive_.path() / "dudud" / "dll" / "Prev32.dll"));
     EXPECT_TRUE(fs::exists(drive_.path() / "dudud" / "dll" / "DLLINSCE.DLL"));
     EXPECT_TRUE(fs::exists(drive_.path() / "dudud" / "cancela.bmp"));
-    EXPECT_EQ(result.created.size(), std::size(kPictures) + 4 - 2);
+    EXPECT_EQ(result.created.size(), std::size(kPictures) + 5 - 2);
+}
+
+// The zip library we build goes into the DLL folder, replacing a placeholder
+// or an older build, and stays when it is the same.
+TEST_F(LayoutTest, TheBuiltZipLibraryReplacesWhatDiffers)
+{
+    const std::string built = contents(fs::path(VZ_DLL_DIR) / "bszip.dll");
+    ASSERT_EQ(built.substr(0, 4), "\x7F" "ELF");
+    fs::create_directories(data() / "dll");
+    std::ofstream(data() / "dll" / "BSZIP.DLL") << "placeholder";
+
+    const LayoutResult result = layDataFolder();
+    EXPECT_TRUE(result.failed.empty());
+    EXPECT_EQ(std::count(result.created.begin(), result.created.end(), data() / "dll" / "BSZIP.DLL"), 1);
+    EXPECT_EQ(contents(data() / "dll" / "BSZIP.DLL"), built);
+    EXPECT_FALSE(fs::exists(data() / "dll" / "bszip.dll"));
+
+    const LayoutResult again = layDataFolder();
+    EXPECT_TRUE(again.created.empty());
+    EXPECT_EQ(contents(data() / "dll" / "BSZIP.DLL"), built);
 }
 
 } // namespace

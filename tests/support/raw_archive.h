@@ -1,8 +1,8 @@
 #pragma once
 // Archives written member by member straight through libzip, for tests that
 // need what our writer never makes: names with "\" or "..", links, stored
-// (uncompressed) members. Header only: the support libraries stay below the
-// zip module.
+// (uncompressed) members; and archives read back the same way, to see what a
+// writer made. Header only: the support libraries stay below the zip module.
 #include <zip.h>
 
 #include <filesystem>
@@ -18,6 +18,8 @@ struct RawMember {
     std::string content;
     bool link = false;   // stored as a symbolic link whose target is the content
     bool stored = false; // kept uncompressed, so its bytes can be found in the file
+
+    bool operator==(const RawMember&) const = default;
 };
 
 inline void writeRawArchive(const std::filesystem::path& path, const std::vector<RawMember>& members)
@@ -40,6 +42,32 @@ inline void writeRawArchive(const std::filesystem::path& path, const std::vector
     }
     if (zip_close(archive) != 0)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+// Every member in archive order, as libzip reads it (names as stored, links
+// not told apart); empty when the archive cannot be read or fails its checks.
+inline std::vector<RawMember> readRawArchive(const std::filesystem::path& path)
+{
+    std::vector<RawMember> members;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!archive)
+        return members;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        const auto at = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        zip_stat_index(archive, at, 0, &stat);
+        std::string content(stat.size, '\0');
+        zip_file_t* file = zip_fopen_index(archive, at, 0);
+        const bool whole = file && zip_fread(file, content.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
+        if (file)
+            zip_fclose(file);
+        if (!whole)
+            throw std::runtime_error("cannot read " + std::string(stat.name) + " of " + path.string());
+        members.push_back({stat.name, content, false, stat.comp_method == ZIP_CM_STORE});
+    }
+    zip_discard(archive);
+    return members;
 }
 
 } // namespace vz::test

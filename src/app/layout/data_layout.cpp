@@ -88,30 +88,29 @@ QByteArray bmpBytes(const QImage& image)
 
 class Layout {
 public:
-    // Writes the file unless one of that name (any case) is there already;
-    // a file of the program's own (`ours`) is also written over when its
-    // bytes differ, as an installer updates it.
-    void place(const QString& windowsPath, const std::function<QByteArray()>& content, bool ours = false)
+    // Writes the file unless one of that name (any case) is there already.
+    void place(const QString& windowsPath, const std::function<QByteArray()>& content)
     {
         const fs::path target = os::resolve(windowsPath);
         std::error_code error;
-        if (fs::exists(target, error) && (!ours || sameBytes(target, content())))
-            return;
-        fs::create_directories(target.parent_path(), error);
-        QSaveFile file(QString::fromStdString(target.string()));
-        const QByteArray bytes = content();
-        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit()) {
-            result.failed.push_back(target);
-            return;
-        }
-        result.created.push_back(target);
+        if (!fs::exists(target, error))
+            store(target, content());
     }
 
-    static bool sameBytes(const fs::path& file, const QByteArray& bytes)
+    // Writes the file, replacing an installed copy that differs (a
+    // placeholder or an older build); runnable like a library.
+    void install(const QString& windowsPath, const QByteArray& bytes)
     {
-        QFile present(QString::fromStdString(file.string()));
-        return present.open(QIODevice::ReadOnly) && present.readAll() == bytes;
+        const fs::path target = os::resolve(windowsPath);
+        QFile installed(QString::fromStdString(target.string()));
+        if (!bytes.isEmpty() && installed.open(QIODevice::ReadOnly) && installed.readAll() == bytes)
+            return;
+        installed.close();
+        if (store(target, bytes)) {
+            std::error_code error;
+            fs::permissions(target, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                            fs::perm_options::add, error);
+        }
     }
 
     void placePicture(const QString& name, const std::function<QImage()>& draw)
@@ -126,6 +125,22 @@ public:
     }
 
     LayoutResult result;
+
+private:
+    // Swaps the bytes in whole; an empty content counts as a failure.
+    bool store(const fs::path& target, const QByteArray& bytes)
+    {
+        std::error_code error;
+        fs::create_directories(target.parent_path(), error);
+        QSaveFile file(QString::fromStdString(target.string()));
+        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
+            result.failed.push_back(target);
+            return false;
+        }
+        result.created.push_back(target);
+        return true;
+    }
 };
 
 } // namespace
@@ -148,7 +163,9 @@ LayoutResult layDataFolder()
     const auto stateRegistrationLibrary = [] { return resourceBytes(QStringLiteral(":/dll/DLLINSCE.DLL")); };
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE.DLL")), stateRegistrationLibrary);
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE32.DLL")), stateRegistrationLibrary);
-    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\Prev32.dll")), previewResourceLibrary, true);
+    layout.install(Layout::inDataFolder(QStringLiteral("DLL\\Prev32.dll")), previewResourceLibrary());
+    layout.install(Layout::inDataFolder(QStringLiteral("DLL\\bszip.dll")),
+                   resourceBytes(QStringLiteral(":/dll/bszip.dll")));
     layout.place(Layout::inDataFolder(QStringLiteral("abertura.wav")), chimeWav);
     layout.placePicture(QStringLiteral("Abertura.bmp"), [] { return drawOpeningPicture(kTitle); });
     layout.placePicture(QStringLiteral("seletor.bmp"), [] { return drawSelectorPicture(kTitle); });

@@ -1,9 +1,10 @@
 #pragma once
 // Lays out the data folder as an installer would: "DUDUD" at the drive's root
-// (the Drive setting) with the DLL folder and its libraries (the preview's
-// resource library replaced when it is not the build's own), the bitmaps
+// (the Drive setting) with the DLL folder and its libraries, the bitmaps
 // of the ribbon and the dialogs, the opening picture and the opening sound.
-// A file already there, whatever the case of its name, is left alone.
+// A file already there, whatever the case of its name, is left alone, but for
+// "bszip.dll" and "Prev32.dll", which replace an installed file that differs
+// (a placeholder or an older build).
 #include <QByteArray>
 
 #include <filesystem>

@@ -10,7 +10,7 @@ namespace {
 
 QString homeFolder() { return QDir::homePath(); }
 
-constexpr std::array<SettingInfo, 13> kSettings{{
+constexpr std::array<SettingInfo, 18> kSettings{{
     {Setting::Drive, "VAZEZAR_DRIVE", "the user's home folder",
      "root of the current drive: holds the data folder DUDUD and the marker files desenv.sys and ftp.sys",
      homeFolder},
@@ -38,6 +38,16 @@ constexpr std::array<SettingInfo, 13> kSettings{{
      "the maker's support e-mail address that the crash report dialog shows"},
     {Setting::SupportPhone, "VAZEZAR_SUPPORT_PHONE", "(11) 5555-0100",
      "the maker's support telephone number that the crash report dialog shows"},
+    {Setting::ErrorFtpHost, "VAZEZAR_ERROR_FTP_HOST", "",
+     "FTP server (name or address, optionally :port, else port 21) that the crash-log upload sends to; "
+     "unset, nothing is sent"},
+    {Setting::ErrorFtpUser, "VAZEZAR_ERROR_FTP_USER", "", "user of the crash-log upload; unset, nothing is sent"},
+    {Setting::ErrorFtpPassword, "VAZEZAR_ERROR_FTP_PASSWORD", "",
+     "password of that user, never written into any log; unset, nothing is sent"},
+    {Setting::ErrorFtpLogFolder, "VAZEZAR_ERROR_FTP_LOG_FOLDER", "",
+     "remote folder that receives the packed crash logs; unset, nothing is sent"},
+    {Setting::ErrorFtpDataFolder, "VAZEZAR_ERROR_FTP_DATA_FOLDER", "",
+     "remote folder that receives the machine-data file (screen resolution); unset, nothing is sent"},
 }};
 
 // Rows stand in the order of the enum, so a setting is its own index.

@@ -1,4 +1,4 @@
-#include "ftp_server_helper.h"
+#include "support/ftp_server.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,0 +1,14 @@
+#pragma once
+// The crash-log upload: packs the working folder's crash logs into an archive
+// and sends it, with a one-off file of machine data, to the maker's FTP server
+// named by the settings. Nothing in the program calls it.
+namespace vz::shell {
+
+// False when skipped: a marker file at the drive's root, nothing to send, or
+// an upload setting unset (said in "putftp.txt"). Otherwise true, whether or
+// not the machine is online and the sending went well. The crash logs sent
+// and the archive are erased only after the server took the archive; the
+// machine-data file stays only once the server took it, so it goes once.
+bool VERIFICA_ERRO();
+
+} // namespace vz::shell
