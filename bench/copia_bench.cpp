@@ -6,12 +6,15 @@
 #include "platform/zip/archive_files.h"
 
 #include <benchmark/benchmark.h>
+#include <zip.h>
 
 #include <QDir>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -85,6 +88,30 @@ DataFolder& folder()
     return made;
 }
 
+// CPU time of every thread of the process, in seconds.
+double processCpu()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// How many cores the runs kept busy on average: CPU time over wall time.
+class CoresUsed {
+public:
+    CoresUsed() : cpu_(processCpu()), wall_(std::chrono::steady_clock::now()) {}
+    double now() const
+    {
+        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall_;
+        return (processCpu() - cpu_) / wall.count();
+    }
+
+private:
+    double cpu_;
+    std::chrono::steady_clock::time_point wall_;
+};
+
 void report(benchmark::State& state)
 {
     state.SetBytesProcessed(state.iterations() * folder().bytes());
@@ -94,6 +121,8 @@ void report(benchmark::State& state)
 void BM_Backup(benchmark::State& state)
 {
     int moves = 0;
+    folder();
+    const CoresUsed cores;
     for (auto _ : state) {
         fs::remove(folder().archive());
         if (!vz::zip::addFiles(folder().archive(), folder().files(), folder().data(),
@@ -103,6 +132,28 @@ void BM_Backup(benchmark::State& state)
     report(state);
     state.counters["archive_MB"] = static_cast<double>(fs::file_size(folder().archive())) / 1e6;
     state.counters["meter_moves"] = moves / static_cast<double>(state.iterations());
+    state.counters["cores_used"] = cores.now();
+}
+
+// libzip's own deflate at level 9, each whole file on one core: how the
+// backup stored its members before they were deflated on several cores.
+void BM_BackupOneCore(benchmark::State& state)
+{
+    const fs::path archive = folder().archive().parent_path() / "UmNucleo.zip";
+    for (auto _ : state) {
+        int error = 0;
+        zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        for (const QString& file : folder().files()) {
+            const std::string name = QString(file).replace(u'\\', u'/').toStdString();
+            zip_source_t* source = zip_source_file(zip, (folder().data() / name).c_str(), 0, -1);
+            const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+            zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+        }
+        if (zip_close(zip) != 0)
+            state.SkipWithError("backup failed");
+    }
+    report(state);
+    state.counters["archive_MB"] = static_cast<double>(fs::file_size(archive)) / 1e6;
 }
 
 void BM_Restore(benchmark::State& state)
@@ -110,11 +161,13 @@ void BM_Restore(benchmark::State& state)
     if (!fs::exists(folder().archive()))
         vz::zip::addFiles(folder().archive(), folder().files(), folder().data(), {});
     const QStringList names = *vz::zip::memberNames(folder().archive());
+    const CoresUsed cores;
     for (auto _ : state) {
         if (!vz::zip::extract(folder().archive(), names, folder().restored(), {}))
             state.SkipWithError("restore failed");
     }
     report(state);
+    state.counters["cores_used"] = cores.now();
 }
 
 // The same files copied as they are: what the disk alone costs.
@@ -127,8 +180,9 @@ void BM_PlainCopy(benchmark::State& state)
     report(state);
 }
 
-BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BackupOneCore)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

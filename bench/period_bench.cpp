@@ -4,6 +4,7 @@
 // follows is the pack's, measured in table_bench).
 #include "data/geraper.h"
 #include "data/period_tables.h"
+#include "data/progress.h"
 #include "data/table_defs.h"
 #include "platform/table/engine.h"
 
@@ -38,8 +39,20 @@ void makeIndexed(const fs::path& dbf, const vz::data::TableDef& def, int rows)
     vz::table::closeAll();
 }
 
+// The progress box's side of the meter, without a screen: what the close
+// spends counting the entries and telling the meter.
+struct CountingProgress : vz::data::Progress {
+    int calls = 0;
+    void setText(const QString&) override { ++calls; }
+    void setTitle(const QString&) override { ++calls; }
+    void setTotal(int) override { ++calls; }
+    void setPosition(int) override { ++calls; }
+};
+
+// range(0): 1 with the meter, as the close runs from its dialog; 0 without.
 void BM_CloseWholeBook(benchmark::State& state)
 {
+    CountingProgress progress;
     std::string pattern = (fs::temp_directory_path() / "period_bench_XXXXXX").string();
     const fs::path root = mkdtemp(pattern.data());
     setenv("VAZEZAR_DRIVE", root.c_str(), 1);
@@ -53,13 +66,15 @@ void BM_CloseWholeBook(benchmark::State& state)
         makeIndexed(root / "DUDUD" / "HISTORIC.DBF", vz::data::HISTORIC(), 0);
         state.ResumeTiming();
         vz::data::openPeriodTables(folders);
-        benchmark::DoNotOptimize(vz::data::closePeriod(folders, vz::table::Date::fromYmd(2099, 1, 1).value()));
+        benchmark::DoNotOptimize(vz::data::closePeriod(folders, vz::table::Date::fromYmd(2099, 1, 1).value(),
+                                                       state.range(0) ? &progress : nullptr));
         vz::table::closeAll();
     }
     fs::remove_all(root);
+    state.counters["meter_calls"] = progress.calls / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_CloseWholeBook)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CloseWholeBook)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   qt6-multimedia-dev libqt6multimedia6 gstreamer1.0-plugins-base
-  libzip-dev zlib1g-dev zipcmp ziptool
+  libzip-dev zlib1g-dev zipcmp ziptool unzip
   libdw-dev libcups2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # cups-daemon and cups-core-drivers: the print tests start a scheduler of their own

@@ -1,9 +1,11 @@
 #include "data/geraper.h"
 
+#include "data/move_meter.h"
 #include "data/period_dialog.h"
 #include "data/period_moves.h"
 #include "data/period_run.h"
 #include "data/period_tables.h"
+#include "data/progress_box.h"
 #include "data/session_folders.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/engine.h"
@@ -21,7 +23,7 @@ text::Date firstBookDate()
     return cai->eof() ? text::Date() : cai->get("DATAMOV").date();
 }
 
-std::optional<text::Decimal> closePeriod(const Folders& folders, const text::Date& until)
+std::optional<text::Decimal> closePeriod(const Folders& folders, const text::Date& until, Progress* progress)
 {
     PeriodRun run(folders);
     if (!run.recover())
@@ -30,9 +32,11 @@ std::optional<text::Decimal> closePeriod(const Folders& folders, const text::Dat
     text::Decimal saida;
     table::select("cai");
     run.cai.ordSetFocus(1);
+    MoveMeter meter(progress, progress ? countUpTo(run.cai, until) : 0);
     for (run.cai.goTop(); !run.cai.eof(); run.cai.skip()) {
         if (run.cai.get("DATAMOV").date() > until)
             break;
+        meter.passed();
         if (!shell::TRAVAREG())
             continue;
         const text::Decimal amount = run.cai.get("VALORMO").decimal().rounded(2);
@@ -53,6 +57,7 @@ std::optional<text::Decimal> closePeriod(const Folders& folders, const text::Dat
     }
     run.cai.unlock();
     run.journal.finish();
+    meter.finish();
     return saldo;
 }
 
@@ -73,7 +78,8 @@ void GERAPER1()
         table::closeAll();
         return;
     }
-    const std::optional<text::Decimal> saldo = closePeriod(folders, data2);
+    std::optional<text::Decimal> saldo;
+    runInMeter(kMovingEntries, kCloseTitle, [&](Progress& progress) { saldo = closePeriod(folders, data2, &progress); });
     if (!saldo) {
         table::closeAll();
         return;

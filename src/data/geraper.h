@@ -2,6 +2,7 @@
 // The period close: every entry of the company's book dated up to the closing
 // date moves into the backup table, and one carried-balance entry holding
 // their balance takes their place.
+#include "data/progress.h"
 #include "data/table_paths.h"
 #include "platform/text/date.h"
 #include "platform/text/decimal.h"
@@ -21,7 +22,9 @@ text::Date firstBookDate();
 // (one locked elsewhere stays, uncounted) and the carried-balance entry is
 // appended. Returns SALDO, the balance of the moved entries; std::nullopt
 // when an append was refused (the operator was told, nothing else changed).
-std::optional<text::Decimal> closePeriod(const Folders& folders, const text::Date& until);
+// `progress`, when given, counts the entries passed out of those up to `until`.
+std::optional<text::Decimal> closePeriod(const Folders& folders, const text::Date& until,
+                                         Progress* progress = nullptr);
 
 // "Data Final:dd/mm/yyyy Saldo Final:" + the balance in "@E 999,999.99".
 QString closingMessage(const text::Date& until, const text::Decimal& balance);

@@ -1,6 +1,7 @@
 #include "data/period_dialog.h"
 
 #include "data/dialog_place.h"
+#include "data/period_tables.h"
 #include "platform/gui/btnbmp.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/group.h"
@@ -31,7 +32,7 @@ shell::CorGet* addDateRow(gui::TDialog& dialog, const QString& label, const QStr
 bool askPeriod(PeriodDialog kind, text::Date& data1, text::Date& data2)
 {
     const bool close = kind == PeriodDialog::Close;
-    gui::TDialog dialog(close ? QStringLiteral("Gera Backup do Período") : QStringLiteral("Restarurar Backup do Período"),
+    gui::TDialog dialog(close ? kCloseTitle : kRestoreTitle,
                         close ? 249 : 339, 119);
     auto* frame = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
     const int frameRight = close ? 115 : 315;

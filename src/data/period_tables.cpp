@@ -81,6 +81,14 @@ bool sameEntry(const table::WorkArea& a, const table::WorkArea& b)
     return true;
 }
 
+std::uint32_t countUpTo(table::WorkArea& area, const text::Date& until)
+{
+    std::uint32_t count = 0;
+    for (area.goTop(); !area.eof() && !(area.get("DATAMOV").date() > until); area.skip())
+        ++count;
+    return count;
+}
+
 bool appendCarriedEntry(table::WorkArea& cai, const text::Date& date, const text::Decimal& balance)
 {
     if (!cai.append())

@@ -10,12 +10,17 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
 
 namespace vz::data {
 
 inline const QString kInUseExclusive = QStringLiteral("Arquivo está em uso em modo exclusivo");
 inline const QString kInformationTitle = QStringLiteral("Informação");
+// The titles of the close's and the restore's dialogs, and of their progress boxes.
+inline const QString kCloseTitle = QStringLiteral("Gera Backup do Período");
+inline const QString kRestoreTitle = QStringLiteral("Restarurar Backup do Período");
+inline const QString kMovingEntries = QStringLiteral("Movendo os lançamentos...");
 // The beginning of HISTOR2 by which a restore knows a carried-balance entry.
 inline constexpr std::string_view kCarriedMark = "APAGUE QUANDO RESTAURAR";
 
@@ -35,6 +40,9 @@ bool isCarriedEntry(const table::WorkArea& area);
 // Copies the seven fields of the current record of `from` into the current (locked) record of `to`.
 void copyEntry(const table::WorkArea& from, table::WorkArea& to);
 bool sameEntry(const table::WorkArea& a, const table::WorkArea& b);
+// The visible records of the active order, from its top, up to the first one
+// dated after `until`; leaves the area at that record.
+std::uint32_t countUpTo(table::WorkArea& area, const text::Date& until);
 
 // Appends the carried-balance entry holding `balance`, dated `date`, to `cai`
 // and commits it. False (NETERR) when the append was refused.

@@ -1,10 +1,12 @@
 #include "data/restper.h"
 
+#include "data/move_meter.h"
 #include "data/period_balance.h"
 #include "data/period_dialog.h"
 #include "data/period_moves.h"
 #include "data/period_run.h"
 #include "data/period_tables.h"
+#include "data/progress_box.h"
 #include "data/session_folders.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/engine.h"
@@ -25,20 +27,23 @@ BackupDates backupDates()
     return dates;
 }
 
-std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::Date& until)
+std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::Date& until, Progress* progress)
 {
     PeriodRun run(folders);
     if (!run.recover())
         return std::nullopt;
     table::select("bkp");
+    MoveMeter meter(progress, progress ? countUpTo(run.bkp, until) : 0);
     run.bkp.goTop();
     if (run.bkp.eof()) {
         run.journal.finish();
+        meter.finish();
         return 0;
     }
     for (; !run.bkp.eof(); run.bkp.skip()) {
         if (run.bkp.get("DATAMOV").date() > until)
             break;
+        meter.passed();
         if (!shell::TRAVAREG())
             continue;
         if (!moveBackToBook(run.bkp, run.cai, run.journal, run.book)) {
@@ -52,6 +57,7 @@ std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::D
         return std::nullopt;
     }
     run.journal.finish();
+    meter.finish();
     return left;
 }
 
@@ -73,7 +79,8 @@ void RESTPER1()
         table::closeAll();
         return;
     }
-    const std::optional<std::uint32_t> left = restorePeriod(folders, data2);
+    std::optional<std::uint32_t> left;
+    runInMeter(kMovingEntries, kRestoreTitle, [&](Progress& progress) { left = restorePeriod(folders, data2, &progress); });
     if (!left) {
         table::closeAll();
         return;

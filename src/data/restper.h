@@ -1,6 +1,7 @@
 #pragma once
 // The period restore: backed-up entries move back into the company's book and
 // the carried-balance entries are set right for what stays in the backup.
+#include "data/progress.h"
 #include "data/table_paths.h"
 #include "platform/text/date.h"
 
@@ -25,8 +26,10 @@ BackupDates backupDates();
 // backup held nothing, the book is left alone; otherwise its carried-balance
 // entries are set for what stays (period_balance.h). Returns the number of
 // records left in the backup; std::nullopt when an append was refused (the
-// operator was told).
-std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::Date& until);
+// operator was told). `progress`, when given, counts the records passed out of
+// those up to `until`.
+std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::Date& until,
+                                           Progress* progress = nullptr);
 
 // What the operator reads when records stay in the backup.
 QString entriesLeftMessage(std::uint32_t left);

@@ -11,6 +11,8 @@
 #include "platform/table/engine.h"
 #include "support/other_station.h"
 
+#include <algorithm>
+
 namespace vz::data::test {
 namespace {
 
@@ -24,19 +26,19 @@ const std::vector<Row> kBook = {
 
 class PeriodCloseTest : public PeriodTest {
 protected:
-    std::optional<text::Decimal> close(const std::string& until)
+    std::optional<text::Decimal> close(const std::string& until, Progress* progress = nullptr)
     {
         if (!openPeriodTables(folders))
             return std::nullopt;
-        auto saldo = closePeriod(folders, *text::Date::fromDtos(until));
+        auto saldo = closePeriod(folders, *text::Date::fromDtos(until), progress);
         table::closeAll();
         return saldo;
     }
-    std::optional<std::uint32_t> restore(const std::string& until)
+    std::optional<std::uint32_t> restore(const std::string& until, Progress* progress = nullptr)
     {
         if (!openPeriodTables(folders))
             return std::nullopt;
-        auto left = restorePeriod(folders, *text::Date::fromDtos(until));
+        auto left = restorePeriod(folders, *text::Date::fromDtos(until), progress);
         table::closeAll();
         return left;
     }
@@ -183,6 +185,49 @@ TEST_F(PeriodCloseTest, EntriesLockedElsewhereStayOutOfTheClose)
     EXPECT_EQ(namesOf(backup()), (std::vector<std::string>{"E2", "EMPTY", "S1", "S2"}));
     EXPECT_EQ(namesOf(book()), std::vector<std::string>{"E1"});
     EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
+}
+
+// The meter's positions climb from 0 to the number of entries the run passes.
+void expectClimbsTo(const RecordingProgress& progress, int total)
+{
+    EXPECT_EQ(progress.totals, std::vector<int>{total});
+    ASSERT_FALSE(progress.positions.empty());
+    EXPECT_EQ(progress.positions.front(), 0);
+    EXPECT_EQ(progress.positions.back(), total);
+    EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+}
+
+TEST_F(PeriodCloseTest, CloseAndRestoreMoveTheMeterEntryByEntryUpToWhatTheyPass)
+{
+    makeBook(kBook);
+    // Entries up to the date: EMPTY, S1, E1 and E2; E1 is locked elsewhere and still passed.
+    OtherStation station(bookFile(), table::OpenMode::Shared, OtherStation::recordLock(1));
+    RecordingProgress closing;
+    ASSERT_TRUE(close("20240131", &closing));
+    expectClimbsTo(closing, 4);
+    for (int count = 1; count <= 4; ++count)
+        EXPECT_NE(std::find(closing.positions.begin(), closing.positions.end(), count), closing.positions.end());
+
+    // The backup holds EMPTY, S1, E2: the restore up to 10/01 stops at E2.
+    RecordingProgress restoring;
+    ASSERT_EQ(restore("20240110", &restoring), std::optional<std::uint32_t>(1));
+    expectClimbsTo(restoring, 2);
+}
+
+TEST_F(PeriodCloseTest, MeterOfALargeCloseMovesByWholePercentages)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 450; ++i)
+        rows.push_back(entry("20240110", "E", "1.00", "N" + std::to_string(i)));
+    makeBook(rows);
+    RecordingProgress closing;
+    ASSERT_TRUE(close("20241231", &closing));
+    expectClimbsTo(closing, 450);
+    EXPECT_LE(closing.positions.size(), 102u); // 0, one per percentage, the end
+
+    RecordingProgress restoring;
+    ASSERT_EQ(restore("20241231", &restoring), std::optional<std::uint32_t>(0));
+    expectClimbsTo(restoring, 450);
 }
 
 TEST_F(PeriodCloseTest, CarriedEntryLockedElsewhereKeepsTheRestoredBookTrue)

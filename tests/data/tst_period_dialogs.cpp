@@ -83,11 +83,15 @@ private slots:
         QCOMPARE(carriedOf(folder_->book()).size(), 1u);
         // Packed by the rebuild: the moved entries are gone from the file.
         QCOMPARE(recordsOf(folder_->bookFile()), 2u);
-        QCOMPARE(boxes.shown().size(), 2u);
-        QCOMPARE(boxes.shown()[0].kind, gui::BoxKind::Alert);
-        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Data Final:31/01/2024 Saldo Final:     69,50"));
-        QCOMPARE(boxes.shown()[0].title, QStringLiteral("Informação"));
-        QCOMPARE(boxes.shown()[1].kind, gui::BoxKind::Meter);
+        QCOMPARE(boxes.shown().size(), 3u);
+        // The entries move under the progress box, then the balance, then the rebuild.
+        QCOMPARE(boxes.shown()[0].kind, gui::BoxKind::Meter);
+        QCOMPARE(boxes.shown()[0].title, kCloseTitle);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("Movendo os lançamentos..."));
+        QCOMPARE(boxes.shown()[1].kind, gui::BoxKind::Alert);
+        QCOMPARE(boxes.shown()[1].text, QStringLiteral("Data Final:31/01/2024 Saldo Final:     69,50"));
+        QCOMPARE(boxes.shown()[1].title, QStringLiteral("Informação"));
+        QCOMPARE(boxes.shown()[2].kind, gui::BoxKind::Meter);
         QCOMPARE(table::current(), nullptr);
     }
 

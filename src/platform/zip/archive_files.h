@@ -1,7 +1,8 @@
 #pragma once
 // The ZIP archives of the backups over libzip: every member compressed with
-// deflate at level 9, no password. `progress` hears of each file or member,
-// with its 1-based position in the list, just before its bytes move.
+// deflate at level 9, no password. The deflating and the extracting run on
+// the machine's cores; `progress` hears of each file or member, with its
+// 1-based position in the list, in the list's order as the work reaches it.
 #include <QString>
 #include <QStringList>
 
@@ -38,7 +39,7 @@ QStringList refusedMembers(const std::filesystem::path& archive, const std::file
 // holds. Of equal names the last stored is taken (the newest). Each member is
 // written beside its target and swapped in only when whole, so a member that
 // fails leaves the old file as it was; refused members are not written at
-// all. Extraction goes on after a failed member. True when every member was
+// all. What a restore killed midway left beside the targets goes first. Extraction goes on after a failed member. True when every member was
 // written; false when the archive cannot be opened, the list is empty or a
 // member failed or was refused.
 bool extract(const std::filesystem::path& archive, const QStringList& names,

@@ -1,6 +1,7 @@
 #include "platform/zip/archive_files.h"
 
 #include "platform/os/paths.h"
+#include "platform/zip/deflated_files.h"
 #include "platform/zip/member_names.h"
 #include "platform/zip/zip_handle.h"
 
@@ -8,8 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+#include <zlib.h>
 
 namespace vz::zip {
 
@@ -17,14 +22,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The bytes of one listed file, read only while libzip writes its member,
-// which is when the progress hears of it: the meter follows the real work.
+// One listed file's member, handed to libzip already deflated (DeflatedFiles),
+// so that libzip stores the bytes as they come. The progress hears of the
+// file when libzip starts its member: the meter follows the archive as it
+// is written, while the files after it are being deflated.
 struct FileSource {
+    DeflatedFiles* deflated = nullptr;
+    std::size_t file = 0; // in `deflated`
     fs::path path;
+    std::uint64_t size = 0;
     QString listed;
     int position = 0;
     const FileProgress* progress = nullptr;
-    QFile file;
+    DeflatedBlock block;
+    std::size_t blockRead = 0; // bytes of `block` handed out
+    std::size_t blocksTaken = 0;
+    std::uint32_t crc = 0;
     zip_error_t error{};
 
     FileSource() { zip_error_init(&error); }
@@ -37,42 +50,70 @@ struct FileSource {
         return static_cast<FileSource*>(self)->answer(data, length, command);
     }
 
+    bool finished() const { return blocksTaken == deflated->blockCount(file) && blockRead == block.bytes.size(); }
+
     zip_int64_t answer(void* data, zip_uint64_t length, zip_source_cmd_t command)
     {
         switch (command) {
         case ZIP_SOURCE_OPEN:
             if (*progress)
                 (*progress)(listed, position);
-            file.setFileName(QString::fromStdString(path.string()));
-            if (!file.open(QIODevice::ReadOnly))
-                return fail(ZIP_ER_OPEN);
             return 0;
-        case ZIP_SOURCE_READ: {
-            const qint64 got = file.read(static_cast<char*>(data), static_cast<qint64>(length));
-            return got < 0 ? fail(ZIP_ER_READ) : got;
-        }
+        case ZIP_SOURCE_READ:
+            return read(static_cast<char*>(data), length);
         case ZIP_SOURCE_CLOSE:
-            file.close();
             return 0;
         case ZIP_SOURCE_STAT: {
             auto* stat = static_cast<zip_stat_t*>(data);
             zip_stat_init(stat);
-            const QFileInfo info(QString::fromStdString(path.string()));
-            stat->size = static_cast<zip_uint64_t>(info.size());
-            stat->mtime = static_cast<time_t>(info.lastModified().toSecsSinceEpoch());
-            stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+            stat->size = size;
+            stat->mtime = static_cast<time_t>(
+                QFileInfo(QString::fromStdString(path.string())).lastModified().toSecsSinceEpoch());
+            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME | ZIP_STAT_COMP_METHOD;
+            if (finished()) {
+                stat->crc = crc;
+                stat->valid |= ZIP_STAT_CRC;
+            }
             return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_GET_FILE_ATTRIBUTES: {
+            // What libzip's own deflate at level 9 reports: "maximum compression".
+            auto* attributes = static_cast<zip_file_attributes_t*>(data);
+            attributes->valid |= ZIP_FILE_ATTRIBUTES_VERSION_NEEDED | ZIP_FILE_ATTRIBUTES_GENERAL_PURPOSE_BIT_FLAGS;
+            attributes->version_needed = 20;
+            attributes->general_purpose_bit_flags = 1 << 1;
+            attributes->general_purpose_bit_mask = 0x0006;
+            return sizeof(zip_file_attributes_t);
         }
         case ZIP_SOURCE_ERROR:
             return zip_error_to_data(&error, data, length);
         case ZIP_SOURCE_FREE:
             return 0;
         case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_GET_FILE_ATTRIBUTES, -1);
         default:
             return fail(ZIP_ER_OPNOTSUPP);
         }
+    }
+
+    zip_int64_t read(char* data, zip_uint64_t length)
+    {
+        while (blockRead == block.bytes.size()) {
+            if (blocksTaken == deflated->blockCount(file))
+                return 0;
+            block = deflated->next(file);
+            ++blocksTaken;
+            blockRead = 0;
+            if (!block.whole)
+                return fail(ZIP_ER_READ);
+            crc = static_cast<std::uint32_t>(crc32_combine(crc, block.crc, static_cast<z_off_t>(block.length)));
+        }
+        const std::size_t count = std::min<std::size_t>(length, block.bytes.size() - blockRead);
+        std::memcpy(data, block.bytes.data() + blockRead, count);
+        blockRead += count;
+        return static_cast<zip_int64_t>(count);
     }
 
     zip_int64_t fail(int code)
@@ -137,12 +178,15 @@ bool addFiles(const fs::path& archive, const QStringList& files, const fs::path&
     if (files.isEmpty())
         return false;
     const fs::path archiveFile = archiveFileName(archive);
-    // The sources outlive the archive's close or discard, when libzip reads and frees them.
+    // The sources and what they serve outlive the archive's close or discard,
+    // when libzip reads and frees them.
+    std::unique_ptr<DeflatedFiles> deflated;
     std::vector<std::unique_ptr<FileSource>> sources;
     ZipHandle zip(archiveFile, ZIP_CREATE);
     if (!zip)
         return false;
     const QString archiveText = lowerAbsolute(archiveFile);
+    std::vector<DeflatedFiles::File> listed;
     for (int i = 0; i < files.size(); ++i) {
         const fs::path path = os::resolve(QString::fromStdString(folder.string()) + u'/' + files[i]);
         const QString pathText = lowerAbsolute(path);
@@ -150,15 +194,26 @@ bool addFiles(const fs::path& archive, const QStringList& files, const fs::path&
         if (!fs::is_regular_file(path, error) || pathText.contains(archiveText) || archiveText.contains(pathText)
             || !readable(path))
             continue;
+        const std::uintmax_t size = fs::file_size(path, error);
+        if (error)
+            continue;
         auto source = std::make_unique<FileSource>();
         source->path = path;
+        source->size = size;
         source->listed = files[i];
         source->position = i + 1;
         source->progress = &progress;
-        if (!addOne(zip.get(), *source))
-            return false;
+        source->file = listed.size();
+        listed.push_back({path, source->size});
         sources.push_back(std::move(source));
     }
+    deflated = std::make_unique<DeflatedFiles>(std::move(listed));
+    for (const auto& source : sources) {
+        source->deflated = deflated.get();
+        if (!addOne(zip.get(), *source))
+            return false;
+    }
+    deflated->start();
     return zip.close();
 }
 

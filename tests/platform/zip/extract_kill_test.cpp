@@ -1,0 +1,100 @@
+// A restore killed between any two of its file changes (the write budget of
+// the table engine's files) leaves every table old or new, never part
+// written, and leaves at most scratch files beside them; the next restore
+// removes those and writes every table.
+#include "platform/table/file_handle.h"
+#include "platform/zip/archive_files.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vz::zip {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& content)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<fs::path> scratchFiles(const fs::path& folder)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().extension() == ".tmp")
+            found.push_back(entry.path());
+    return found;
+}
+
+// Extracts in a child that dies before its (budget + 1)-th file change;
+// true when it died.
+bool killedRestore(const fs::path& archive, const fs::path& folder, long budget)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        table::setWriteBudget(budget);
+        extract(archive, *memberNames(archive), folder, {});
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+TEST(ExtractKillTest, KilledRestoreLeavesWholeTablesAndTheNextRestoreClearsItsScratch)
+{
+    test::TempFolder root;
+    const fs::path source = root.path() / "origem";
+    const fs::path data = root.path() / "DUDUD";
+    const fs::path archive = root.path() / "Dudud.zip";
+    // A book of three write chunks and a small register.
+    std::string book(2'500'000, ' ');
+    for (std::size_t i = 0; i < book.size(); i += 97)
+        book[i] = static_cast<char>('A' + i % 26);
+    writeFile(source / "EMP01" / "LIVCAIXA.DBF", book);
+    writeFile(source / "CONTAS.DBF", "contas novas");
+    ASSERT_TRUE(addFiles(archive, {"CONTAS.DBF", "EMP01\\LIVCAIXA.DBF"}, source, {}));
+    const std::vector<std::pair<fs::path, std::string>> tables = {{"CONTAS.DBF", "contas novas"},
+                                                                  {"EMP01/LIVCAIXA.DBF", book}};
+
+    int leftBehind = 0;
+    long budget = 0;
+    for (;; ++budget) {
+        SCOPED_TRACE(budget);
+        writeFile(data / "CONTAS.DBF", "contas antigas");
+        writeFile(data / "EMP01" / "LIVCAIXA.DBF", "livro antigo");
+        if (!killedRestore(archive, data, budget))
+            break;
+        for (const auto& [name, fresh] : tables) {
+            const std::string now = readFile(data / name);
+            EXPECT_TRUE(now == fresh || now.find("antig") != std::string::npos) << name;
+        }
+        leftBehind += static_cast<int>(scratchFiles(data).size());
+
+        ASSERT_TRUE(extract(archive, *memberNames(archive), data, {}));
+        EXPECT_TRUE(scratchFiles(data).empty());
+        for (const auto& [name, fresh] : tables)
+            EXPECT_EQ(readFile(data / name), fresh) << name;
+    }
+    EXPECT_EQ(budget, 8); // two scratch files made, four chunks written, two swaps
+    EXPECT_GT(leftBehind, 0);
+    EXPECT_TRUE(scratchFiles(data).empty());
+}
+
+} // namespace
+} // namespace vz::zip
