@@ -1,17 +1,22 @@
-// table_bench FOLDER N [SEED]: builds LIVCAIXA.DBF with N deterministic
-// pseudo-random cash entries in FOLDER and prints one line per figure,
-// "name: seconds". LIVCAIXA.DBF and LIVCAIXA.CDX stay, consistent, for checks
-// by other engines.
+// table_bench FOLDER N [SEED [FIGURE...]]: builds LIVCAIXA.DBF with N
+// deterministic pseudo-random cash entries in FOLDER and prints one line per
+// figure, "name: seconds". With FIGUREs named, only the figures whose names
+// begin with one of them run, besides the append and the four tags the others
+// need (for profiling one figure). LIVCAIXA.DBF and LIVCAIXA.CDX stay,
+// consistent, for checks by other engines.
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
 #include "platform/table/table_error.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using namespace vz::table;
 
@@ -25,8 +30,16 @@ const char* const kTags[4][2] = {
 const Date kFirstDay = *Date::fromYmd(2019, 1, 1);
 constexpr int kDays = 6 * 365;
 
+std::vector<std::string> wantedFigures;
+
 double timed(const char* name, const std::function<void()>& work)
 {
+    const std::string_view figure(name);
+    const bool wanted = wantedFigures.empty() || figure.starts_with("append") || figure == "four tags"
+        || std::any_of(wantedFigures.begin(), wantedFigures.end(),
+                       [&](const std::string& w) { return figure.starts_with(w); });
+    if (!wanted)
+        return 0;
     const auto start = std::chrono::steady_clock::now();
     work();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -111,6 +124,7 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = argv[1];
     const long n = std::atol(argv[2]);
     const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atol(argv[3])) : 1;
+    wantedFigures.assign(argv + std::min(argc, 4), argv + argc);
     const auto table = folder / "LIVCAIXA.DBF";
     try {
         setDeletedHidden(true);

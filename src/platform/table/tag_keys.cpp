@@ -1,11 +1,14 @@
 #include "platform/table/tag_keys.h"
 
+#include "platform/table/parallel_jobs.h"
+
 #include <algorithm>
 
 namespace vz::table {
 
 TagKeys::TagKeys(const DbfFile& table, const std::vector<std::pair<CdxFile*, TagInfo>>& tags,
                  std::uint32_t expectedRecords)
+    : recordLength_(table.recordLength())
 {
     for (const auto& [file, info] : tags) {
         files_.push_back(file);
@@ -19,15 +22,36 @@ TagKeys::TagKeys(const DbfFile& table, const std::vector<std::pair<CdxFile*, Tag
     }
 }
 
-void TagKeys::add(std::uint32_t recno, std::string_view record)
+void TagKeys::addTo(std::size_t tag, std::uint32_t firstRecno, std::string_view records)
 {
-    for (std::size_t t = 0; t < builds_.size(); ++t) {
-        KeyBlock& keys = builds_[t].keys;
-        const std::size_t at = keys.bytes.size();
-        keys.bytes.resize(at + static_cast<std::size_t>(keys.keyLength));
-        makers_[t].make(record, keys.bytes.data() + at);
-        keys.recnos.push_back(recno);
+    const std::size_t count = records.size() / recordLength_;
+    KeyBlock& keys = builds_[tag].keys;
+    const auto keyLength = static_cast<std::size_t>(keys.keyLength);
+    const std::size_t at = keys.bytes.size();
+    keys.bytes.resize(at + count * keyLength);
+    char* out = keys.bytes.data() + at;
+    for (std::size_t i = 0; i < count; ++i, out += keyLength) {
+        makers_[tag].make(records.substr(i * recordLength_, recordLength_), out);
+        keys.recnos.push_back(firstRecno + static_cast<std::uint32_t>(i));
     }
+}
+
+void TagKeys::addRecords(std::uint32_t firstRecno, std::string_view records)
+{
+    runInParallel(builds_.size(), [&](std::size_t t) { addTo(t, firstRecno, records); });
+}
+
+void TagKeys::addTable(const DbfFile& table, std::uint32_t count)
+{
+    table.writeGathered(); // the threads then only read the file
+    const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / static_cast<std::uint32_t>(recordLength_));
+    runInParallel(builds_.size(), [&](std::size_t t) {
+        std::string buffer(std::size_t(chunk) * recordLength_, '\0');
+        for (std::uint32_t first = 1; first <= count; first += chunk) {
+            const std::uint32_t got = table.readRecords(first, std::min(chunk, count - first + 1), buffer.data());
+            addTo(t, first, std::string_view(buffer).substr(0, std::size_t(got) * recordLength_));
+        }
+    });
 }
 
 void TagKeys::write()

@@ -17,11 +17,19 @@ public:
     // Throws ExpressionError for a key text that does not parse.
     TagKeys(const DbfFile& table, const std::vector<std::pair<CdxFile*, TagInfo>>& tags, std::uint32_t expectedRecords);
 
-    void add(std::uint32_t recno, std::string_view record);
+    // Adds the keys of consecutive records (whole records, the first numbered
+    // firstRecno), one tag a thread.
+    void addRecords(std::uint32_t firstRecno, std::string_view records);
+    // Adds the keys of records 1 .. count of the table, one tag a thread, each
+    // thread reading the table on its own so that none waits for another.
+    void addTable(const DbfFile& table, std::uint32_t count);
     // Builds the tags from the keys added; the keys are gone afterwards.
     void write();
 
 private:
+    void addTo(std::size_t tag, std::uint32_t firstRecno, std::string_view records);
+
+    std::size_t recordLength_;
     std::vector<CdxFile*> files_;
     std::vector<KeyMaker> makers_;
     std::vector<TagBuild> builds_;

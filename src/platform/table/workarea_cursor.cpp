@@ -5,6 +5,7 @@
 #include "platform/table/table_error.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace vz::table {
 namespace {
@@ -13,6 +14,14 @@ constexpr std::size_t kReadAheadBytes = 64 * 1024;
 // A shared move's first read: most moves land on one of the first records
 // they read, and what is read ahead is dropped at the next move.
 constexpr std::uint32_t kFirstSharedReadAhead = 8;
+// Records of a leaf's run that lie at most this many records apart are read
+// together, at most this many bytes a read (runRecord).
+constexpr std::uint32_t kRunGapRecords = 8;
+constexpr std::size_t kRunReadBytes = 64 * 1024;
+// How long records read together serve a shared walk. A report's or the
+// totals' loop goes through a leaf well within it; a walk at a person's pace
+// (a browse scrolled by hand) reads records afresh at each step.
+constexpr auto kRunRecordsFresh = std::chrono::milliseconds(20);
 
 } // namespace
 
@@ -69,9 +78,12 @@ void TableArea::load(std::uint32_t recno, int direction)
     dbf_->readRecord(recno, record_);
 }
 
-bool TableArea::landOn(std::uint32_t recno, int direction)
+bool TableArea::landOn(std::uint32_t recno, int direction, std::string_view known)
 {
-    load(recno, direction);
+    if (known.empty())
+        load(recno, direction);
+    else
+        record_.assign(known);
     recno_ = recno;
     eof_ = false;
     entry_.reset();
@@ -131,6 +143,72 @@ void TableArea::keepRun(const Order& order, const KeyEntry& at, int direction)
     runFile_ = order.file;
     runTag_ = order.tag;
     runDirection_ = direction;
+    runPlanned_ = false;
+}
+
+// At the walk's first step into the run: the entries of the run whose
+// records lie close together in the table (a book entered in date order
+// walked by date, say) are grouped, so that one read brings a group's records
+// at the step that first needs one of them, instead of one read a step.
+// Nothing is read here, so a walk never reads more often than it steps.
+void TableArea::planRunGroups()
+{
+    runPlanned_ = true;
+    runGroups_.clear();
+    runGroupOf_.assign(run_.size(), 0);
+    const std::size_t length = dbf_->recordLength();
+    std::vector<std::size_t> byRecno(run_.size());
+    std::iota(byRecno.begin(), byRecno.end(), std::size_t(0));
+    std::sort(byRecno.begin(), byRecno.end(), [&](std::size_t a, std::size_t b) { return run_[a].recno < run_[b].recno; });
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < byRecno.size();) {
+        const std::uint32_t first = run_[byRecno[i]].recno;
+        std::size_t end = i + 1;
+        while (end < byRecno.size() && run_[byRecno[end]].recno - run_[byRecno[end - 1]].recno <= kRunGapRecords
+               && (run_[byRecno[end]].recno - first + 1) * length <= kRunReadBytes)
+            ++end;
+        if (end - i >= 2 && first >= 1) {
+            RunGroup& group = runGroups_.emplace_back();
+            group.first = first;
+            group.count = run_[byRecno[end - 1]].recno - first + 1;
+            group.at = bytes;
+            bytes += group.count * length;
+            for (std::size_t k = i; k < end; ++k)
+                runGroupOf_[byRecno[k]] = static_cast<std::uint32_t>(runGroups_.size());
+        }
+        i = end;
+    }
+    runRecords_.resize(bytes);
+}
+
+// The record of run entry i from its group, read now unless its group was
+// read within kRunRecordsFresh (in shared use). Empty when the entry has no
+// group: the step reads the record alone. A record another station rewrites
+// after its group was read (its keys unchanged) shows at the next leaf, at
+// the next operation other than a step of this walk, or at a step taken
+// after kRunRecordsFresh; each record is checked against its entry as any
+// record of the walk.
+std::string_view TableArea::runRecord(std::size_t i)
+{
+    if (!runPlanned_)
+        planRunGroups();
+    const std::uint32_t g = runGroupOf_[i];
+    if (g == 0)
+        return {};
+    RunGroup& group = runGroups_[g - 1];
+    const auto now = std::chrono::steady_clock::now();
+    if (!group.read || (shared_ && now - group.readAt >= kRunRecordsFresh)) {
+        if (!inFile(group.first + group.count - 1))
+            return {};
+        group.got = dbf_->readRecords(group.first, group.count, runRecords_.data() + group.at);
+        group.read = true;
+        group.readAt = now;
+    }
+    const std::uint32_t r = run_[i].recno - group.first;
+    if (r >= group.got)
+        return {};
+    const std::size_t length = dbf_->recordLength();
+    return std::string_view(runRecords_).substr(group.at + r * length, length);
 }
 
 // A step within the leaf read last, without the index lock: another
@@ -146,12 +224,14 @@ bool TableArea::stepInRun(const Order& order, int direction)
         run_.clear();
         return false;
     }
+    keyScratch_.resize(static_cast<std::size_t>(order.key.keyLength()));
     while (runAt_ < run_.size()) {
         const KeyEntry& entry = run_[runAt_];
         if (entry.recno == 0 || !inFile(entry.recno))
             break; // the lock's answer reports it
-        const bool visible = landOn(entry.recno, 0);
-        if (keyOf(order, record_) != entry.key) {
+        const bool visible = landOn(entry.recno, 0, runRecord(runAt_));
+        order.key.make(record_, keyScratch_.data());
+        if (keyScratch_ != entry.key) {
             entry_ = runLast_;
             break;
         }

@@ -159,7 +159,7 @@ void TableArea::ordSetFocus(std::string_view tagName)
     ordSetFocus(0);
 }
 
-void TableArea::forEachRecord(const std::function<void(std::uint32_t, std::string_view)>& visit) const
+void TableArea::forEachRun(const std::function<void(std::uint32_t, std::string_view)>& visit) const
 {
     const std::uint32_t length = dbf_->recordLength();
     const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / length);
@@ -167,15 +167,15 @@ void TableArea::forEachRecord(const std::function<void(std::uint32_t, std::strin
     const std::uint32_t count = dbf_->recordCount();
     for (std::uint32_t first = 1; first <= count; first += chunk) {
         const std::uint32_t got = dbf_->readRecords(first, std::min(chunk, count - first + 1), buffer.data());
-        for (std::uint32_t i = 0; i < got; ++i)
-            visit(first + i, std::string_view(buffer).substr(std::size_t(i) * length, length));
+        visit(first, std::string_view(buffer).substr(0, std::size_t(got) * length));
     }
 }
 
 void TableArea::buildTags(const std::vector<std::pair<CdxFile*, TagInfo>>& tags)
 {
-    TagKeys keys(*dbf_, tags, dbf_->recordCount());
-    forEachRecord([&](std::uint32_t recno, std::string_view record) { keys.add(recno, record); });
+    const std::uint32_t count = dbf_->recordCount();
+    TagKeys keys(*dbf_, tags, count);
+    keys.addTable(*dbf_, count);
     keys.write();
 }
 

@@ -32,19 +32,26 @@ void TableArea::pack()
         std::string buffer;
         const std::size_t flushAt = 1u << 20;
         std::uint64_t offset = header.size();
-        forEachRecord([&](std::uint32_t, std::string_view record) {
-            if (record[0] == '*')
-                return;
-            buffer.append(record);
-            keys.add(++kept, record);
-            if (buffer.size() >= flushAt) {
-                out.writeAt(offset, buffer.data(), buffer.size());
-                offset += buffer.size();
-                buffer.clear();
+        const std::size_t length = dbf_->recordLength();
+        const auto writeKept = [&](bool last) {
+            keys.addRecords(static_cast<std::uint32_t>(kept - buffer.size() / length + 1), buffer);
+            if (last)
+                buffer.push_back(0x1A);
+            out.writeAt(offset, buffer.data(), buffer.size());
+            offset += buffer.size();
+            buffer.clear();
+        };
+        forEachRun([&](std::uint32_t, std::string_view records) {
+            for (std::size_t at = 0; at < records.size(); at += length) {
+                if (records[at] == '*')
+                    continue;
+                buffer.append(records.substr(at, length));
+                ++kept;
             }
+            if (buffer.size() >= flushAt)
+                writeKept(false);
         });
-        buffer.push_back(0x1A);
-        out.writeAt(offset, buffer.data(), buffer.size());
+        writeKept(true);
         // Memo blocks stay where they are: the kept records still name them.
         IndexWrite write(filesToWrite(std::vector<bool>(orders_.size(), true)));
         dbf_->replaceWith(temp, std::move(out));

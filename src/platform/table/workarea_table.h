@@ -7,11 +7,13 @@
 #include "platform/table/key_maker.h"
 #include "platform/table/workarea.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vz::table {
@@ -97,7 +99,8 @@ private:
     // Positioning.
     void load(std::uint32_t recno, int direction);
     bool visibleHere();
-    bool landOn(std::uint32_t recno, int direction);
+    // Makes recno current, read from the file unless its bytes are known.
+    bool landOn(std::uint32_t recno, int direction, std::string_view known = {});
     bool inFile(std::uint32_t recno);
     bool scanRecords(std::uint32_t from, int direction);
     bool scanIndex(std::optional<KeyEntry> entry, int direction);
@@ -107,6 +110,8 @@ private:
     bool stepForward();
     bool stepBackward();
     void keepRun(const Order& order, const KeyEntry& at, int direction);
+    void planRunGroups();
+    std::string_view runRecord(std::size_t i);
     bool stepInRun(const Order& order, int direction);
     KeyEntry currentEntry();
     std::string keyOf(const Order& order, std::string_view record) const;
@@ -136,7 +141,8 @@ private:
     KeyType keyTypeFor(const Expression& key) const;
     void buildTags(const std::vector<std::pair<CdxFile*, TagInfo>>& tags);
     TagInfo tagFormat(std::string_view tagName, std::string_view keyExpression) const;
-    void forEachRecord(const std::function<void(std::uint32_t, std::string_view)>& visit) const;
+    // Every record in runs of about 1 MB: the first's number and the run.
+    void forEachRun(const std::function<void(std::uint32_t, std::string_view)>& visit) const;
     void updateLockLayout();
 
     int number_;
@@ -164,6 +170,21 @@ private:
     const CdxFile* runFile_ = nullptr;
     int runTag_ = 0;
     int runDirection_ = 0;
+    // Entries of the run whose records lie close together in the table, read
+    // together (runRecord).
+    struct RunGroup {
+        std::uint32_t first = 0; // the records first .. first + count - 1
+        std::uint32_t count = 0;
+        std::size_t at = 0;      // their place in runRecords_
+        bool read = false;
+        std::uint32_t got = 0;   // records the read found
+        std::chrono::steady_clock::time_point readAt;
+    };
+    bool runPlanned_ = false;
+    std::vector<RunGroup> runGroups_;
+    std::vector<std::uint32_t> runGroupOf_; // per entry of run_: 1 + its group; 0: read alone
+    std::string runRecords_;
+    std::string keyScratch_; // a key made to check a record against its entry
 
     bool dirty_ = false;
     bool pendingAppend_ = false;        // exclusive append: neither the record nor its keys written yet

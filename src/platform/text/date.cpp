@@ -63,22 +63,21 @@ Date Date::fromJulian(std::int64_t julianDay)
 
 std::optional<Date> Date::fromDtos(std::string_view text)
 {
+    // Eight digits first: index builds and filters read every stored date here.
+    if (text.size() == 8) {
+        unsigned digit[8];
+        bool digits = true;
+        for (std::size_t i = 0; i < 8; ++i) {
+            digit[i] = static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0';
+            digits &= digit[i] <= 9;
+        }
+        if (digits)
+            return fromYmd(static_cast<int>(digit[0] * 1000 + digit[1] * 100 + digit[2] * 10 + digit[3]),
+                           static_cast<int>(digit[4] * 10 + digit[5]), static_cast<int>(digit[6] * 10 + digit[7]));
+    }
     if (text.find_first_not_of(' ') == std::string_view::npos)
         return Date();
-    if (text.size() != 8)
-        return std::nullopt;
-    int fields[3] = {0, 0, 0};
-    static constexpr int kStart[] = {0, 4, 6};
-    static constexpr int kLength[] = {4, 2, 2};
-    for (int f = 0; f < 3; ++f) {
-        for (int i = 0; i < kLength[f]; ++i) {
-            const char c = text[static_cast<size_t>(kStart[f] + i)];
-            if (c < '0' || c > '9')
-                return std::nullopt;
-            fields[f] = fields[f] * 10 + (c - '0');
-        }
-    }
-    return fromYmd(fields[0], fields[1], fields[2]);
+    return std::nullopt;
 }
 
 int Date::year() const { return isEmpty() ? 0 : fromJulianDay(julian_).year; }

@@ -224,5 +224,44 @@ TEST_F(SharedWalk, AWalkCrossesALeafSplitByAnotherProcess)
     }
 }
 
+// A walk reads the records of a leaf that lie close together in the table in
+// one read; those serve its next steps only for a moment.
+// A record another process rewrote since shows at once to a go-to or a seek,
+// and to a step taken after a pause.
+TEST_F(SharedWalk, ARecordRewrittenByAnotherProcessShowsAtTheNextGoToSeekOrPausedStep)
+{
+    WorkArea* a = use(table, "WALKER", OpenMode::Shared);
+    a->ordSetFocus("chave");
+    a->goTop();
+    a->skip();
+    ASSERT_EQ(a->recNo(), 2u);
+    const auto path = table;
+    ASSERT_TRUE(vz::test::inChild([&] {
+        WorkArea* w = use(path, "WRITER", OpenMode::Shared);
+        for (std::uint32_t r = 3; r <= 5; ++r) {
+            w->goTo(r);
+            if (!w->rlock())
+                return false;
+            w->put("TEXTO", Value("NOVO " + std::to_string(r)));
+            w->commit();
+        }
+        closeAll();
+        return true;
+    }));
+    const auto text = [&] { return a->get("TEXTO").bytes().substr(0, 6); };
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    a->skip();
+    EXPECT_EQ(a->recNo(), 3u);
+    EXPECT_EQ(text(), "NOVO 3");
+    a->goTo(4);
+    EXPECT_EQ(text(), "NOVO 4");
+    ASSERT_TRUE(a->seek(Value(keyOfRow(50))));
+    EXPECT_EQ(a->recNo(), 5u);
+    EXPECT_EQ(text(), "NOVO 5");
+    a->skip();
+    EXPECT_EQ(a->recNo(), 6u);
+    EXPECT_EQ(text(), std::string(6, ' '));
+}
+
 } // namespace
 } // namespace vz::table
