@@ -7,6 +7,7 @@
 #include "platform/os/settings.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
+#include "preview/preview_options.h"
 #include "shell/abertura.h"
 #include "shell/features.h"
 #include "shell/firewall.h"
@@ -60,6 +61,7 @@ void MAIN()
     if (!enterWorkingFolder())
         return;
     Sessao::reset();
+    preview::SETMTXTPREVIEW(true, 5, 2, false, true);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     if (runUpdateCheck() == StartupAction::EndProgram)

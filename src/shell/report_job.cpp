@@ -1,14 +1,12 @@
 #include "shell/report_job.h"
 
 #include "platform/gui/msgbox.h"
-#include "platform/os/paths.h"
 #include "platform/print/dosprn.h"
 #include "platform/print/printer_selection.h"
 #include "platform/text/picture.h"
 #include "shell/report_names.h"
 #include "shell/report_progress.h"
 #include "shell/sessao.h"
-#include "shell/texts.h"
 
 namespace vz::shell {
 
@@ -81,13 +79,6 @@ bool writeReportFile(const std::function<void(print::TDosPrn&)>& pages, ReportEn
     OPRN.EndPage();
     OPRN.End();
     return true;
-}
-
-void TXTPREVIEW(const QString& file, const QString& /*title*/)
-{
-    gui::MSGINFO(kRoutineNotAvailable, kInformation);
-    std::error_code error;
-    std::filesystem::remove(os::resolve(file), error);
 }
 
 } // namespace vz::shell

@@ -1,6 +1,8 @@
 #pragma once
 // The routines every printed report shares: the choice of printer and print
 // path, the text path's page header and the run of a text-path report.
+#include "preview/txtprev.h"
+
 #include <QString>
 
 #include <functional>
@@ -41,9 +43,7 @@ bool writeReportText(const std::function<void(print::TDosPrn&)>& pages, ReportEn
 // The same without the box and the message, for the reports' work apart from their screens.
 bool writeReportFile(const std::function<void(print::TDosPrn&)>& pages, ReportEnd end = ReportEnd::NormalPitch);
 
-// The text preview of the report text file `file`, titled `title`, which
-// erases the file when it closes. Not available in this version: it says so
-// and erases the file.
-void TXTPREVIEW(const QString& file, const QString& title);
+// The text preview that shows the report text file and erases it when it closes.
+using preview::TXTPREVIEW;
 
 } // namespace vz::shell

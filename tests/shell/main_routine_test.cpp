@@ -5,6 +5,7 @@
 #include "platform/gui/boxscript.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
+#include "preview/preview_options.h"
 #include "shell/sessao.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
@@ -39,6 +40,7 @@ private:
 TEST_F(MainRoutine, MissingLibraryEndsTheRunBeforeAnyTable)
 {
     // A fresh machine: not even the data folder.
+    vz::preview::SETMTXTPREVIEW(false, 1, 1, true, false);
     vz::shell::MAIN();
 
     const fs::path data = drive.path() / "DUDUD";
@@ -56,6 +58,8 @@ TEST_F(MainRoutine, MissingLibraryEndsTheRunBeforeAnyTable)
     EXPECT_TRUE(sounds.sounds().empty());
     EXPECT_FALSE(vz::table::deletedHidden());
     EXPECT_EQ(vz::shell::Sessao::TVER.get(), QStringLiteral("02.2016.02"));
+    // The preview's options are set before the checks.
+    EXPECT_EQ(vz::preview::previewOptions(), (vz::preview::PreviewOptions{true, 5, 2, false, true}));
 }
 
 TEST_F(MainRoutine, DataFolderThatCannotBeMadeSaysSo)

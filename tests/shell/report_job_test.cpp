@@ -97,15 +97,5 @@ TEST_F(ReportJobTest, AReportFileThatCannotBeCreatedStopsTheReport)
                                  {gui::BoxKind::Stop, QStringLiteral("Impressora não está pronta !!!"), QStringLiteral("Stop")}}));
 }
 
-TEST_F(ReportJobTest, ThePreviewIsNotAvailableAndTheReportFileIsErased)
-{
-    std::ofstream(folder_.file("Relatorio Tela ABCDE.txt")) << "page";
-    gui::BoxScript boxes;
-    TXTPREVIEW(QStringLiteral("RELATORIO TELA ABCDE.TXT"), QStringLiteral("Livro"));
-    EXPECT_FALSE(std::filesystem::exists(folder_.file("Relatorio Tela ABCDE.txt")));
-    EXPECT_EQ(boxes.shown(),
-              (std::vector<gui::ShownBox>{{gui::BoxKind::Info, kRoutineNotAvailable, kInformation}}));
-}
-
 } // namespace
 } // namespace vz::shell

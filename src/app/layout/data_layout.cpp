@@ -25,11 +25,6 @@ namespace fs = std::filesystem;
 
 const QString kTitle = QStringLiteral("Vazezar Edura Duvav");
 
-// The preview's resource library: the program only checks that it is there.
-constexpr const char kPreviewNote[] =
-    "Vazezar Edura Duvav: placeholder of the preview's resource library; the program only checks "
-    "that this file exists.\n";
-
 const QColor kGreen(0, 128, 64), kBlue(30, 90, 170), kTeal(0, 128, 128), kOrange(210, 110, 20),
     kPurple(110, 50, 140), kRed(180, 30, 30), kGrey(90, 90, 100), kNavy(20, 40, 110), kGold(190, 150, 20);
 
@@ -150,6 +145,12 @@ private:
 
 } // namespace
 
+QByteArray previewResourceLibrary()
+{
+    loadLibraryPayload();
+    return resourceBytes(QStringLiteral(":/dll/Prev32.dll"));
+}
+
 LayoutResult layDataFolder()
 {
     Layout layout;
@@ -162,7 +163,7 @@ LayoutResult layDataFolder()
     const auto stateRegistrationLibrary = [] { return resourceBytes(QStringLiteral(":/dll/DLLINSCE.DLL")); };
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE.DLL")), stateRegistrationLibrary);
     layout.place(Layout::inDataFolder(QStringLiteral("DLL\\DLLINSCE32.DLL")), stateRegistrationLibrary);
-    layout.place(Layout::inDataFolder(QStringLiteral("DLL\\Prev32.dll")), [] { return QByteArray(kPreviewNote); });
+    layout.install(Layout::inDataFolder(QStringLiteral("DLL\\Prev32.dll")), previewResourceLibrary());
     layout.install(Layout::inDataFolder(QStringLiteral("DLL\\bszip.dll")),
                    resourceBytes(QStringLiteral(":/dll/bszip.dll")));
     layout.place(Layout::inDataFolder(QStringLiteral("abertura.wav")), chimeWav);

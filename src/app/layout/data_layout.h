@@ -3,8 +3,10 @@
 // (the Drive setting) with the DLL folder and its libraries, the bitmaps
 // of the ribbon and the dialogs, the opening picture and the opening sound.
 // A file already there, whatever the case of its name, is left alone, but for
-// "bszip.dll", which replaces an installed file that differs (a placeholder
-// or an older build).
+// "bszip.dll" and "Prev32.dll", which replace an installed file that differs
+// (a placeholder or an older build).
+#include <QByteArray>
+
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +16,10 @@ struct LayoutResult {
     std::vector<std::filesystem::path> created;
     std::vector<std::filesystem::path> failed; // could not be written
 };
+
+// The preview's resource library as it is installed in the library folder:
+// the binary resource bundle the build packed.
+QByteArray previewResourceLibrary();
 
 // Needs a QGuiApplication (the pictures are drawn with fonts).
 LayoutResult layDataFolder();

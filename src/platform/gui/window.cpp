@@ -5,6 +5,7 @@
 #include "platform/gui/msgbar.h"
 #include "platform/gui/ribbon.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -61,6 +62,14 @@ void TWindow::Activate(bool maximized, std::function<bool()> valid)
         show();
     loop.exec();
     rethrowHeldFailure();
+}
+
+TWindow* mainWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<TWindow*>(widget))
+            return window;
+    return nullptr;
 }
 
 void TWindow::closeEvent(QCloseEvent* event)

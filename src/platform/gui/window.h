@@ -41,4 +41,7 @@ private:
     std::function<bool()> valid_;
 };
 
+// The kit's main window: the first TWindow still open; nullptr when none is.
+TWindow* mainWindow();
+
 } // namespace vz::gui

@@ -28,7 +28,8 @@ void confirmTones();
 // Two short tones, 2000 Hz then 1000 Hz: a cancel undid a reserved record.
 void undoTones();
 
-// The system's warning beep: a field refused what was typed.
+// The system's warning beep: a field refused what was typed, a page move
+// went past the first or the last page.
 void beep();
 
 // While a Recorder lives, tones and sounds are recorded in order instead of
