@@ -7,6 +7,7 @@
 #include "shell/report_names.h"
 #include "shell/report_progress.h"
 #include "shell/sessao.h"
+#include "shell/texts.h"
 
 namespace vz::shell {
 
