@@ -5,6 +5,7 @@
 #include "entries/entry_form.h"
 #include "entries/filter.h"
 #include "entries/form_rows.h"
+#include "registers/code_field.h"
 #include "entries/history_text.h"
 #include "entries/totals.h"
 #include "reports/book_reports.h"
@@ -188,10 +189,10 @@ void CONSUCAI1FIL(gui::TXBrowse& browse)
         ->setValid([&filter] { return !filter.first.isEmpty(); });
     addDateRow(form, QStringLiteral("Data Final"), QStringLiteral("VDATAFIM"), 20, 55, 33, filter.last)
         ->setValid([&filter] { return !filter.last.isEmpty(); });
-    addCodeRow(form, {QStringLiteral("Historico"), QStringLiteral("OCODIHIS"), QStringLiteral("ONOMEHIS"), 30, 85, false},
-               historyLookups(), filter.codihis, vnomehis);
-    addCodeRow(form, {QStringLiteral("Conta"), QStringLiteral("OCODICON"), QStringLiteral("ONOMECON"), 40, 85, false},
-               accountLookups(), filter.codicon, vnomecon);
+    registers::addCodeRow(form, {QStringLiteral("Historico"), QStringLiteral("OCODIHIS"), QStringLiteral("ONOMEHIS"), 30, 85, false},
+               registers::historyLookups(), filter.codihis, vnomehis);
+    registers::addCodeRow(form, {QStringLiteral("Conta"), QStringLiteral("OCODICON"), QStringLiteral("ONOMECON"), 40, 85, false},
+               registers::accountLookups(), filter.codicon, vnomecon);
     const bool ok = form.runOkCancel(52, 5, 55);
     Sessao::LSAVE.set(ok);
 

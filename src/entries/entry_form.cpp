@@ -3,6 +3,7 @@
 #include "entries/book.h"
 #include "entries/entry_save.h"
 #include "entries/form_rows.h"
+#include "registers/code_field.h"
 #include "platform/gui/browse.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/workarea.h"
@@ -37,9 +38,9 @@ bool runEntryForm(const QString& title, bool include, EntryValues& v, QString& v
         date->setValid([&v] { return !v.datamov.isEmpty(); });
     else
         date->setFont([] { QFont bold(QStringLiteral("Arial")); bold.setBold(true); return bold; }());
-    addCodeRow(form, {QStringLiteral("Código do Histórico"), QStringLiteral("OCODIHIS"), QStringLiteral("ONOMEHIS"), 20,
+    registers::addCodeRow(form, {QStringLiteral("Código do Histórico"), QStringLiteral("OCODIHIS"), QStringLiteral("ONOMEHIS"), 20,
                       95, true},
-               historyLookups(), v.codihis, vnomehis);
+               registers::historyLookups(), v.codihis, vnomehis);
     form.addGet(QStringLiteral("Histórico"), 30, 92, v.histor1, QStringLiteral("@!"))->setObjectName("OHISTOR1");
     form.addGet(QStringLiteral("Complementar"), 40, 182, v.histor2, QStringLiteral("@!"))->setObjectName("OHISTOR2");
     gui::TComboBox* type = form.addChoice(QStringLiteral("Tipo do Movimento"), 50, 40, v.tipomov, TTIPOMOV());
@@ -52,9 +53,9 @@ bool runEntryForm(const QString& title, bool include, EntryValues& v, QString& v
     amount->setFont(QFont(QStringLiteral("Arial")));
     registers::place(*amount, 63, 55, 35, 9);
 
-    addCodeRow(form, {QStringLiteral("Código Contas"), QStringLiteral("OCODICON"), QStringLiteral("ONOMECON"), 75, 85,
+    registers::addCodeRow(form, {QStringLiteral("Código Contas"), QStringLiteral("OCODICON"), QStringLiteral("ONOMECON"), 75, 85,
                       true},
-               accountLookups(), v.codicon, vnomecon);
+               registers::accountLookups(), v.codicon, vnomecon);
     return form.runOkCancel(90, 60, 120);
 }
 

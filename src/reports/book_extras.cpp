@@ -74,7 +74,8 @@ void summary(SummaryKind kind)
                                140,
                                30,
                                60,
-                               {{QStringLiteral("Período Inicial"), &DATA1}, {QStringLiteral("Período Final"), &DATA2}}});
+                               {{QStringLiteral("Período Inicial"), ReportDate{&DATA1}},
+                                {QStringLiteral("Período Final"), ReportDate{&DATA2}}}});
     if (!ok) {
         table::select("cai");
         return;
@@ -117,8 +118,9 @@ void CAIXARTE1()
                                65,
                                {{QStringLiteral("Nº de Ordem"), &order},
                                 {QStringLiteral("Nº da última página"), &lastPage},
-                                {QStringLiteral("Data Abertura"), &opening},
-                                {QStringLiteral("Data Encerramento"), &closing}}});
+                                // The terms' dates are not checked: the empty date prints as such.
+                                {QStringLiteral("Data Abertura"), ReportDate{&opening, true}, 60},
+                                {QStringLiteral("Data Encerramento"), ReportDate{&closing, true}, 60}}});
     if (!ok) {
         table::select("emp");
         return;

@@ -1,7 +1,7 @@
 #pragma once
-// The entry functions of the terms, the ledger by history text and the two
-// summaries, which the ribbon calls: the dialog, the checks and messages, the
-// progress box and the previews around each report's pages.
+// The entry functions of the terms and the two summaries, which the ribbon
+// calls: the dialog, the checks and messages, the progress box and the
+// previews around each report's pages.
 namespace vz::reports {
 
 // The opening and closing terms (" Termos ").

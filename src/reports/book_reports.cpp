@@ -4,6 +4,7 @@
 #include "platform/os/clock.h"
 #include "platform/table/engine.h"
 #include "reports/check_copy.h"
+#include "reports/ledger.h"
 #include "reports/official_book.h"
 #include "reports/page_counter.h"
 #include "reports/report_dialog.h"
@@ -85,8 +86,8 @@ void CAIXAROF1()
                     140,
                     40,
                     75,
-                    {{QStringLiteral("Periodo Inicial"), &period.DATA1},
-                     {QStringLiteral("Periodo Final"), &period.DATA2},
+                    {{QStringLiteral("Periodo Inicial"), ReportDate{&period.DATA1}},
+                     {QStringLiteral("Periodo Final"), ReportDate{&period.DATA2}},
                      {QStringLiteral("Ultima Folha Emitida"), &lastPage}}}))
         return;
     printBook(
@@ -106,11 +107,43 @@ void CAIXARCO1()
                     130,
                     30,
                     60,
-                    {{QStringLiteral("Periodo Inicial"), &period.DATA1},
-                     {QStringLiteral("Periodo Final"), &period.DATA2}}}))
+                    {{QStringLiteral("Periodo Inicial"), ReportDate{&period.DATA1}},
+                     {QStringLiteral("Periodo Final"), ReportDate{&period.DATA2}}}}))
         return;
     printBook(
         period, [&] { return startCheckCopy(period.DATA1, period.DATA2); }, writeCheckCopy, drawCheckCopy,
+        [](const BookState&) {});
+}
+
+void CAIXARAZ1()
+{
+    if (!openReportTables(sessionReportFolders())) {
+        gui::MSGINFO(shell::kExclusiveInUse, shell::kInformation);
+        return;
+    }
+    // The dates start empty and the code blank.
+    Period period{text::Date(), text::Date()};
+    QString VCODIHIS(3, QLatin1Char(' '));
+    QString VNOMEHIS;
+    ReportDialog dialog{QStringLiteral("Razão pelo Histórico"),
+                        140,
+                        40,
+                        65,
+                        {{QStringLiteral("Código do Histórico"), ReportHistoryCode{&VCODIHIS, &VNOMEHIS}},
+                         {QStringLiteral("Período Inicial"), ReportDate{&period.DATA1}, 0, 14},
+                         {QStringLiteral("Período Final"), ReportDate{&period.DATA2}, 0, 14}}};
+    dialog.width = 510;
+    dialog.groupRight = 245;
+    dialog.okColumn = 50;
+    dialog.cancelColumn = 120;
+    if (!askReport(dialog)) {
+        table::closeAll();
+        return;
+    }
+    printBook(
+        period, [&] { return startLedger(period.DATA1, period.DATA2); },
+        [&](BookState& state) { return writeLedger(state, VCODIHIS); },
+        [&](print::TPrinter& prn, BookState& state) { return drawLedger(prn, state, VCODIHIS); },
         [](const BookState&) {});
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The small dialog of a book report: a captionless group, one labelled field a
-// row (dates that refuse the empty date, three-digit numbers), and the bitmap
-// buttons "&Ok" and "&Cancela" 5 pixels below the group. Positions in pixels.
+// row (dates, three-digit numbers, the history code with its lookup), and the
+// bitmap buttons "&Ok" and "&Cancela" 5 pixels below the group. Positions in pixels.
 #include "platform/text/date.h"
 #include "platform/text/decimal.h"
 
@@ -12,17 +12,36 @@
 
 namespace vz::reports {
 
+// A date field; `emptyAllowed` lets the empty date pass its check.
+struct ReportDate {
+    text::Date* date = nullptr;
+    bool emptyAllowed = false;
+};
+
+// The history code field (OCODIHIS, "999") checked by the history lookup, with
+// the magnifier beside it and the code's name (ONOMEHIS) after that.
+struct ReportHistoryCode {
+    QString* code = nullptr;
+    QString* name = nullptr;
+};
+
 struct ReportField {
     QString label;
-    std::variant<text::Date*, text::Decimal*> value; // a date, or a number "999"
+    std::variant<ReportDate, text::Decimal*, ReportHistoryCode> value; // a number is "999"
+    int column = 0;       // the field's column; 0 for the dialog's
+    int labelHeight = 10;
 };
 
 struct ReportDialog {
     QString title;
-    int height = 0;       // the dialog's bottom (its right is 230)
-    int groupBottom = 0;  // the group's bottom (its right is 110)
+    int height = 0;       // the dialog's bottom
+    int groupBottom = 0;  // the group's bottom
     int fieldColumn = 0;
     std::vector<ReportField> fields; // rows 10, 20, 30, ...
+    int width = 230;      // the dialog's right
+    int groupRight = 110;
+    int okColumn = 5;
+    int cancelColumn = 60;
 };
 
 // Runs the dialog modally; true when Ok closed it (every field's check passed).

@@ -43,6 +43,7 @@ Registry builtRoutines()
     routines["CONSUCAI1"] = ignoringText(entries::CONSUCAI1);
     routines["CAIXAROF1"] = ignoringText(reports::CAIXAROF1);
     routines["CAIXARCO1"] = ignoringText(reports::CAIXARCO1);
+    routines["CAIXARAZ1"] = ignoringText(reports::CAIXARAZ1);
     routines["CAIXARTE1"] = ignoringText(reports::CAIXARTE1);
     routines["CAIXARES1"] = ignoringText(reports::CAIXARES1);
     routines["RESUCON1"] = ignoringText(reports::RESUCON1);

@@ -17,7 +17,6 @@ inline const QString kProblems = QStringLiteral("Problemas");
 inline const QString kExclusiveInUse = QStringLiteral("Arquivo está em uso em modo exclusivo");
 // What a routine or a report not built yet says, in a box titled kInformation.
 inline const QString kRoutineNotAvailable = QStringLiteral("Rotina ainda não disponível nesta versão.");
-inline const QString kReportNotAvailable = QStringLiteral("Relatório ainda não disponível nesta versão.");
 // A report whose printer (or report text file) cannot be used.
 inline const QString kPrinterNotReady = QStringLiteral("Impressora não está pronta !!!");
 inline const QString kCodeNotFound = QStringLiteral("Codigo não Localizado !!!");

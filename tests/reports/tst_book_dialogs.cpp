@@ -1,12 +1,17 @@
-// The page counter dialog and the official book's entry function driven on
-// the offscreen platform: the value shown and stored, the refused lock, and
-// the official book's dialog, print dialog and write-back on the object path.
+// The page counter dialog and the book reports' entry functions driven on the
+// offscreen platform: the value shown and stored, the refused lock, the
+// official book's dialog, print dialog and write-back on the object path, the
+// ledger's code field, lookup and text path, and the terms' empty dates.
+#include "app/layout/data_layout.h"
 #include "data/table_defs.h"
 #include "platform/gui/boxscript.h"
+#include "platform/gui/browse.h"
 #include "platform/print/print_script.h"
 #include "platform/table/engine.h"
 #include "report_book_helper.h"
+#include "reports/book_extras.h"
 #include "reports/book_reports.h"
+#include "reports/ledger.h"
 #include "reports/page_counter.h"
 #include "shell/sessao.h"
 #include "shell/texts.h"
@@ -14,17 +19,46 @@
 #include "support/dialog_driver.h"
 #include "support/other_station.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include <filesystem>
 #include <memory>
 
 namespace vz::reports::test {
 
+using entries::test::day;
 using vz::test::DialogDriver;
 using vz::test::press;
 
 const QString kPageCounter = QStringLiteral("Controle de Página");
+const QString kLedger = QStringLiteral("Razão pelo Histórico");
+const QString kHistoryList = QStringLiteral("Consulta de Historicos");
+
+// A printer of the text path (below 300 dots per inch).
+const print::PrinterDevice kTextPrinter{QStringLiteral("matricial"), {}, QStringLiteral("/dev/null"), {}, 180};
+
+QString shown(QWidget& dialog, const QString& name) { return vz::test::child<QLineEdit>(dialog, name).text(); }
+
+// Types into a field and leaves it with Tab, which runs its check.
+void typeAndTab(QWidget& dialog, const QString& name, const QString& text)
+{
+    auto& edit = vz::test::child<QLineEdit>(dialog, name);
+    edit.setFocus();
+    QTest::keyClicks(&edit, text);
+    QTest::keyClick(&edit, Qt::Key_Tab);
+}
+
+// The ledger's entries: two of code 002 in May, one of 001 between them, one of 002 in June.
+void addLedgerEntries()
+{
+    ReportBook::addEntries({{"20160503", "E", 150000, "002", "001", "RECEBIDO", "PARCELA 1"},
+                            {"20160504", "S", 2500, "001", "001", "TAXA", ""},
+                            {"20160510", "S", 40025, "002", "001", "PAGO", ""},
+                            {"20160601", "E", 999, "002", "001", "JUNHO", ""}});
+}
 
 class TestBookDialogs : public QObject {
     Q_OBJECT
@@ -142,6 +176,162 @@ private slots:
         QCOMPARE(printers.shown().size(), std::size_t(1));
         QVERIFY(boxes_->shown().empty());
         QCOMPARE(ReportBook::storedPages(), 12);
+    }
+
+    void ledgerCodeFieldChecksWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("listOpens");
+        QTest::addColumn<bool>("missMessage");
+        QTest::newRow("a code of the register") << "2" << "002" << "PAGAMENTO FORNECEDOR" << false << false;
+        // A missing code: the message, then the list, left on its first record.
+        QTest::newRow("a missing code") << "9" << "001" << "VENDAS A VISTA" << true << true;
+        // A blank code opens the list; left with Sair, the code stays blank.
+        QTest::newRow("a blank code") << "" << "   " << "" << true << false;
+    }
+
+    void ledgerCodeFieldChecksWhatIsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(bool, listOpens);
+        QFETCH(bool, missMessage);
+        print::PrintScript printers(std::nullopt);
+        QString codeShown;
+        QString nameShown;
+        QString focusAfter;
+        DialogDriver driver;
+        driver.when(kLedger, [&](QWidget& dialog) {
+            typeAndTab(dialog, QStringLiteral("OCODIHIS"), typed);
+            codeShown = shown(dialog, QStringLiteral("OCODIHIS"));
+            nameShown = vz::test::child<QLabel>(dialog, QStringLiteral("ONOMEHIS")).text().trimmed();
+            focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            press(dialog, QStringLiteral("&Cancela"));
+        });
+        if (listOpens)
+            driver.when(kHistoryList, [](QWidget& list) { press(list, QStringLiteral("&Sair")); });
+        CAIXARAZ1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(codeShown, code);
+        QCOMPARE(nameShown, name);
+        if (!listOpens)
+            QCOMPARE(focusAfter, QStringLiteral("Período Inicial"));
+        std::vector<gui::ShownBox> expected;
+        if (missMessage)
+            expected.push_back({gui::BoxKind::Alert, QStringLiteral("Atenção, Código não localizado !!!"),
+                                shell::kInformation});
+        QCOMPARE(boxes_->shown(), expected);
+        QVERIFY(printers.shown().empty());
+        QVERIFY(table::area("cai") == nullptr && table::area("his") == nullptr); // Cancela closes every table
+    }
+
+    void ledgerMagnifierTakesThePickedCode()
+    {
+        print::PrintScript printers(std::nullopt);
+        QString codeShown;
+        QString nameShown;
+        DialogDriver driver;
+        driver.when(kLedger, [&](QWidget& dialog) {
+            press(dialog, QStringLiteral("lupa OCODIHIS"));
+            codeShown = shown(dialog, QStringLiteral("OCODIHIS"));
+            nameShown = vz::test::child<QLabel>(dialog, QStringLiteral("ONOMEHIS")).text().trimmed();
+            press(dialog, QStringLiteral("&Cancela"));
+        });
+        driver.when(kHistoryList, [](QWidget& list) {
+            auto* browse = list.findChild<gui::TXBrowse*>(QStringLiteral("browse"));
+            QTest::keyClick(browse, Qt::Key_Down);
+            QTest::keyClick(browse, Qt::Key_Return);
+        });
+        CAIXARAZ1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(codeShown, QStringLiteral("002"));
+        QCOMPARE(nameShown, QStringLiteral("PAGAMENTO FORNECEDOR"));
+    }
+
+    void ledgerOkRefusesAnEmptyDate()
+    {
+        print::PrintScript printers(std::nullopt);
+        QString focusAfterOk;
+        DialogDriver driver;
+        driver.when(kLedger, [&](QWidget& dialog) {
+            typeAndTab(dialog, QStringLiteral("OCODIHIS"), QStringLiteral("1"));
+            typeAndTab(dialog, QStringLiteral("Período Inicial"), QStringLiteral("01052016"));
+            press(dialog, QStringLiteral("&Ok")); // the final date is still empty
+            focusAfterOk = QApplication::focusWidget()->objectName();
+            press(dialog, QStringLiteral("&Cancela"));
+        });
+        CAIXARAZ1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(focusAfterOk, QStringLiteral("Período Final"));
+        QVERIFY(printers.shown().empty()); // the print dialog never opened
+    }
+
+    void ledgerOkPrintsTheCodesEntriesOnTheTextPath()
+    {
+        addLedgerEntries();
+        // The preview's resource library in the working folder (the data folder).
+        const std::filesystem::path library = book_->dataFolder() / "DLL";
+        std::filesystem::create_directories(library);
+        QFile dll(QString::fromStdString((library / "Prev32.dll").string()));
+        QVERIFY(dll.open(QIODevice::WriteOnly));
+        dll.write(layout::previewResourceLibrary());
+        dll.close();
+        print::PrintScript printers(std::nullopt);
+        printers.choose(kTextPrinter);
+        std::string previewed;
+        DialogDriver driver;
+        driver.when(kLedger, [](QWidget& dialog) {
+            typeAndTab(dialog, QStringLiteral("OCODIHIS"), QStringLiteral("2"));
+            typeAndTab(dialog, QStringLiteral("Período Inicial"), QStringLiteral("01052016"));
+            typeAndTab(dialog, QStringLiteral("Período Final"), QStringLiteral("31052016"));
+            press(dialog, QStringLiteral("&Ok"));
+        });
+        driver.when(QStringLiteral("OPREVIEW"), [&](QWidget& window) {
+            previewed = book_->fileBytes(shell::Sessao::CFILE.get());
+            window.close();
+        });
+        CAIXARAZ1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(shell::Sessao::TIPOREL.get(), QStringLiteral("M"));
+        QCOMPARE(shell::Sessao::CTITULO.get(), kLedgerTitle);
+        QVERIFY(boxes_->shown().empty());
+
+        // The same pages as the ledger's own run on those values.
+        table::closeAll();
+        book_->open();
+        BookState state = startLedger(day("20160501"), day("20160531"));
+        const std::optional<QString> file = writeLedger(state, QStringLiteral("002"));
+        QVERIFY(file);
+        const std::string expected = book_->fileBytes(*file);
+        QCOMPARE(previewed, expected);
+        QVERIFY(previewed.find("Cod:002") != std::string::npos);
+        QVERIFY(previewed.find("PAGO") != std::string::npos);
+        QVERIFY(previewed.find("TAXA") == std::string::npos);  // another code
+        QVERIFY(previewed.find("JUNHO") == std::string::npos); // after the period
+    }
+
+    void termsAcceptAnEmptyDate()
+    {
+        print::PrintScript printers(std::nullopt); // the print dialog is cancelled
+        QString focusAfterTab;
+        DialogDriver driver;
+        driver.when(QStringLiteral("Termos - Relatório"), [&](QWidget& dialog) {
+            auto& opening = vz::test::child<QLineEdit>(dialog, QStringLiteral("Data Abertura"));
+            opening.setFocus();
+            opening.selectAll();
+            QTest::keyClick(&opening, Qt::Key_Delete);
+            QTest::keyClick(&opening, Qt::Key_Tab);
+            focusAfterTab = QApplication::focusWidget()->objectName();
+            press(dialog, QStringLiteral("&Ok"));
+        });
+        CAIXARTE1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(focusAfterTab, QStringLiteral("Data Encerramento"));
+        QCOMPARE(printers.shown().size(), std::size_t(1)); // Ok went on to the print dialog
+        QVERIFY(boxes_->shown().empty());
     }
 
 private:
