@@ -89,16 +89,23 @@ void TDosPrn::Say(int row, int column, const QString& text)
         buffer_.append(static_cast<std::size_t>(column - column_), ' ');
         column_ = column;
     }
-    // Plain ASCII is the same byte in every code page: most report texts.
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-        for (QChar c : text)
-            buffer_.push_back(static_cast<char>(c.unicode()));
-        column_ += static_cast<int>(text.size());
+    // Plain ASCII is the same byte in every code page: most report texts go
+    // straight into the page without the code page round trip.
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    const std::size_t at = buffer_.size();
+    buffer_.resize(at + static_cast<std::size_t>(size));
+    char* out = buffer_.data() + at;
+    char16_t any = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        any |= chars[i];
+        out[i] = static_cast<char>(chars[i]);
+    }
+    if (any < 0x80) {
+        column_ += static_cast<int>(size);
         return;
     }
+    buffer_.resize(at);
     const std::string bytes = text::windows1252ToCp850(text::toWindows1252(text));
     buffer_ += bytes;
     column_ += static_cast<int>(bytes.size());

@@ -82,10 +82,11 @@ char encode(char16_t u, const ReverseTable& table)
 template <typename ToUnicode>
 QString decode(std::string_view bytes, ToUnicode toUnicode)
 {
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
+    // One character a byte, written in place (every field a report reads comes through here).
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    char16_t* at = reinterpret_cast<char16_t*>(out.data());
     for (char c : bytes)
-        out.append(QChar(toUnicode(static_cast<unsigned char>(c))));
+        *at++ = toUnicode(static_cast<unsigned char>(c));
     return out;
 }
 

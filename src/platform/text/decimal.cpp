@@ -139,16 +139,21 @@ double Decimal::toDouble() const { return static_cast<double>(units_) / static_c
 
 std::string Decimal::toString() const
 {
-    const bool negative = units_ < 0;
-    const Wide magnitude = negative ? -Wide(units_) : Wide(units_);
-    std::string digits;
-    for (Wide v = magnitude; v > 0; v /= 10)
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-    if (digits.size() <= static_cast<size_t>(scale_))
-        digits.insert(0, static_cast<size_t>(scale_) + 1 - digits.size(), '0');
-    if (scale_ > 0)
-        digits.insert(digits.size() - static_cast<size_t>(scale_), 1, '.');
-    return negative ? "-" + digits : digits;
+    // Digits from the right into a buffer: units_ fits 19 digits, the scale
+    // adds at most the leading "0." and its zeros.
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* at = end;
+    std::uint64_t magnitude = units_ < 0 ? 0 - static_cast<std::uint64_t>(units_) : static_cast<std::uint64_t>(units_);
+    for (int place = 0; magnitude > 0 || place <= scale_; ++place) {
+        if (place == scale_ && scale_ > 0)
+            *--at = '.';
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (units_ < 0)
+        *--at = '-';
+    return std::string(at, end);
 }
 
 Decimal Decimal::operator+(const Decimal& o) const

@@ -53,6 +53,9 @@ EditMask::Slot fixedSlot(QChar shown)
     return slot;
 }
 
+// Number template positions that take a digit.
+bool isDigitSlot(char16_t t) { return t == u'9' || t == u'#'; }
+
 // The roles of a number template's positions.
 enum class NumberRole { Digit, Thousands, Point, Literal };
 
@@ -61,7 +64,7 @@ std::vector<NumberRole> numberRoles(const QString& tmpl)
     std::vector<NumberRole> roles;
     bool pointSeen = false;
     for (QChar t : tmpl) {
-        if (t == u'9' || t == u'#')
+        if (isDigitSlot(t.unicode()))
             roles.push_back(NumberRole::Digit);
         else if (t == u',' && !pointSeen)
             roles.push_back(NumberRole::Thousands);
@@ -77,57 +80,76 @@ std::vector<NumberRole> numberRoles(const QString& tmpl)
 QChar thousandsMark(bool european) { return european ? u'.' : u','; }
 QChar pointMark(bool european) { return european ? u',' : u'.'; }
 
-// A number laid into a number template (the rules are in the header).
+// A number laid into a number template (the rules are in the header). The
+// roles are those of numberRoles(), read straight off the template: this runs
+// for every amount of a report.
 QString layNumber(const QString& tmpl, bool european, const Decimal& value)
 {
-    const std::vector<NumberRole> roles = numberRoles(tmpl);
-    const auto point = std::find(roles.begin(), roles.end(), NumberRole::Point);
-    const int decimals = static_cast<int>(std::count(point, roles.end(), NumberRole::Digit));
-    std::vector<int> intPositions;
-    std::vector<int> fracPositions;
-    for (int i = 0; i < static_cast<int>(roles.size()); ++i) {
-        if (roles[static_cast<size_t>(i)] == NumberRole::Digit)
-            (roles.begin() + i < point ? intPositions : fracPositions).push_back(i);
+    const char16_t* t = reinterpret_cast<const char16_t*>(tmpl.constData());
+    const qsizetype size = tmpl.size();
+    qsizetype point = size; // the first '.', or the end
+    for (qsizetype i = 0; i < size && point == size; ++i) {
+        if (t[i] == u'.')
+            point = i;
+    }
+    int intSlots = 0;
+    int decimals = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (isDigitSlot(t[i]))
+            ++(i < point ? intSlots : decimals);
     }
 
     const Decimal rounded = value.rounded(decimals);
-    std::string digits = (rounded.isNegative() ? -rounded : rounded).toString();
-    const auto dot = digits.find('.');
-    std::string intDigits = digits.substr(0, dot);
-    const std::string fracDigits = dot == std::string::npos ? std::string() : digits.substr(dot + 1);
-    if (intPositions.empty() && intDigits == "0")
-        intDigits.clear(); // ".99": no place for the leading zero
+    const std::string digits = (rounded.isNegative() ? -rounded : rounded).toString();
+    const std::string_view all(digits);
+    const auto dot = all.find('.');
+    std::string_view intDigits = all.substr(0, dot);
+    const std::string_view fracDigits = dot == std::string_view::npos ? std::string_view() : all.substr(dot + 1);
+    if (intSlots == 0 && intDigits == "0")
+        intDigits = {}; // ".99": no place for the leading zero
 
-    const auto overflow = [&tmpl] { return QString(tmpl.size(), u'*'); };
-    if (intDigits.size() > intPositions.size())
+    const auto overflow = [size] { return QString(size, u'*'); };
+    if (intDigits.size() > static_cast<size_t>(intSlots))
         return overflow();
 
-    QString out = tmpl;
-    for (int i = 0; i < out.size(); ++i) {
-        switch (roles[static_cast<size_t>(i)]) {
-        case NumberRole::Digit:
-        case NumberRole::Thousands: out[i] = u' '; break;
-        case NumberRole::Point: out[i] = pointMark(european); break;
-        case NumberRole::Literal: break;
+    QString out(size, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < size; ++i) {
+        if (isDigitSlot(t[i]) || (t[i] == u',' && i < point))
+            o[i] = u' ';
+        else if (i == point)
+            o[i] = pointMark(european).unicode();
+        else
+            o[i] = t[i];
+    }
+    // Integer digits into the last slots before the point, right to left.
+    qsizetype firstDigit = -1;
+    size_t left = intDigits.size();
+    for (qsizetype i = point - 1; i >= 0 && left > 0; --i) {
+        if (isDigitSlot(t[i])) {
+            o[i] = static_cast<char16_t>(intDigits[--left]);
+            firstDigit = i;
         }
     }
-    const size_t firstInt = intPositions.size() - intDigits.size();
-    for (size_t k = 0; k < intDigits.size(); ++k)
-        out[intPositions[firstInt + k]] = QLatin1Char(intDigits[k]);
-    for (size_t k = 0; k < fracPositions.size(); ++k)
-        out[fracPositions[k]] = QLatin1Char(k < fracDigits.size() ? fracDigits[k] : '0');
-
-    const int firstDigit = !intDigits.empty() ? intPositions[firstInt]
-                           : !fracPositions.empty() ? fracPositions.front() - 1 // the point
-                                                    : static_cast<int>(out.size());
-    for (int i = firstDigit + 1; i < out.size(); ++i) {
-        if (roles[static_cast<size_t>(i)] == NumberRole::Thousands && (point == roles.end() || roles.begin() + i < point))
-            out[i] = thousandsMark(european);
+    size_t k = 0;
+    for (qsizetype i = point + 1; i < size; ++i) {
+        if (!isDigitSlot(t[i]))
+            continue;
+        if (firstDigit < 0 && k == 0 && intDigits.empty())
+            firstDigit = i - 1; // the point
+        o[i] = static_cast<char16_t>(k < fracDigits.size() ? fracDigits[k] : '0');
+        ++k;
+    }
+    if (firstDigit < 0)
+        firstDigit = size;
+    for (qsizetype i = firstDigit + 1; i < point; ++i) {
+        if (t[i] == u',')
+            o[i] = thousandsMark(european).unicode();
     }
     if (rounded.isNegative()) {
         if (firstDigit <= 0)
             return overflow();
-        out[firstDigit - 1] = u'-';
+        o[firstDigit - 1] = u'-';
     }
     return out;
 }

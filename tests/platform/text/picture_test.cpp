@@ -91,6 +91,10 @@ TEST(Picture, FormatsAmounts)
         {"9999", "12345", "****"},
         {"99", "99", "99"},
         {"9,999,999 bytes", "123456", "  123,456 bytes"},
+        {".99", "0.5", ".50"}, // no integer places: no leading zero
+        {".99", "-0.5", "***"},  // and no room for the sign
+        {"99.99%", "12.5", "12.50%"},
+        {"9.9.9", "1.23", "1.2.3"}, // a second point is a literal
         {"@K 99999", "42", "   42"},
     };
     for (const Case& c : cases) {
