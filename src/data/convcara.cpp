@@ -1,6 +1,6 @@
 #include "data/convcara.h"
 
-#include "data/dialog_place.h"
+#include "platform/gui/layout_units.h"
 #include "data/period_tables.h"
 #include "data/session_folders.h"
 #include "data/shared_table.h"
@@ -41,10 +41,10 @@ bool showDialog()
 {
     gui::TDialog dialog(QStringLiteral("Conversos Caracteres"), 239, 119);
     auto* frame = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
-    placeInUnits(*frame, 3, 2, 115 - 2, 35 - 3);
+    gui::placeInUnits(*frame, 3, 2, 115 - 2, 35 - 3);
     auto* say = new gui::TSay(&dialog, QStringLiteral("aviso"), QStringLiteral("Click Ok para Iniciar Conversão"));
     say->setFont(boldArial());
-    placeInUnits(*say, 15, 10, 100, 10);
+    gui::placeInUnits(*say, 15, 10, 100, 10);
     bool lsave = false;
     auto* ok = new gui::TButton(&dialog, QStringLiteral(" &Ok "), [&] {
         lsave = true;
@@ -53,8 +53,8 @@ bool showDialog()
     auto* leave = new gui::TButton(&dialog, QStringLiteral(" &Sair "), [&] { dialog.End(false); });
     for (auto* button : {ok, leave})
         button->setFont(boldArial());
-    placeInUnits(*ok, 40, 25, 30, 10);
-    placeInUnits(*leave, 40, 65, 30, 10);
+    gui::placeInUnits(*ok, 40, 25, 30, 10);
+    gui::placeInUnits(*leave, 40, 65, 30, 10);
     dialog.Activate();
     return lsave;
 }

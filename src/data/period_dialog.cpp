@@ -1,6 +1,6 @@
 #include "data/period_dialog.h"
 
-#include "data/dialog_place.h"
+#include "platform/gui/layout_units.h"
 #include "data/period_tables.h"
 #include "platform/gui/btnbmp.h"
 #include "platform/gui/dialog.h"
@@ -19,11 +19,11 @@ shell::CorGet* addDateRow(gui::TDialog& dialog, const QString& label, const QStr
 {
     auto* say = new gui::TSay(&dialog, label, label);
     say->setFont(QFont(QStringLiteral("Times New Roman")));
-    placeInUnits(*say, row, 10, 40, 9);
+    gui::placeInUnits(*say, row, 10, 40, 9);
     auto* get = new shell::CorGet(&dialog, name, gui::bindGet(date));
     get->setFont(QFont(QStringLiteral("Arial")));
     get->setValid([&date] { return !date.isEmpty(); });
-    placeInUnits(*get, row, 55, 30, 9);
+    gui::placeInUnits(*get, row, 55, 30, 9);
     return get;
 }
 
@@ -36,14 +36,14 @@ bool askPeriod(PeriodDialog kind, text::Date& data1, text::Date& data2)
                         close ? 249 : 339, 119);
     auto* frame = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
     const int frameRight = close ? 115 : 315;
-    placeInUnits(*frame, 3, 2, frameRight - 2, 35 - 3);
+    gui::placeInUnits(*frame, 3, 2, frameRight - 2, 35 - 3);
     shell::CorGet* first = addDateRow(dialog, QStringLiteral("Período de"), QStringLiteral("DATA1"), 10, data1);
     shell::CorGet* last = addDateRow(dialog, QStringLiteral("Até"), QStringLiteral("DATA2"), 20, data2);
 
     bool saved = false;
     const auto [ok, cancel] = shell::addOkCancela(dialog, {first, last}, saved);
-    placeInUnits(*ok, 40, 40, 50, 17);
-    placeInUnits(*cancel, 40, 100, 50, 17);
+    gui::placeInUnits(*ok, 40, 40, 50, 17);
+    gui::placeInUnits(*cancel, 40, 100, 50, 17);
     dialog.Activate();
     return saved;
 }

@@ -1,5 +1,5 @@
 // The print dialog "Impressão" of the preview: which pages and how many copies.
-#include "data/dialog_place.h"
+#include "platform/gui/layout_units.h"
 #include "platform/gui/button.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/get.h"
@@ -23,7 +23,7 @@ int whole(const text::Decimal& value) { return static_cast<int>(value.rounded(0)
 
 QWidget* placed(QWidget* widget, int row, int column, int width, int height)
 {
-    data::placeInUnits(*widget, row, column, width, height);
+    gui::placeInUnits(*widget, row, column, width, height);
     return widget;
 }
 

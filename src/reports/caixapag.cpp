@@ -3,6 +3,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/get.h"
 #include "platform/gui/group.h"
+#include "platform/gui/layout_units.h"
 #include "platform/gui/msgbox.h"
 #include "platform/gui/say.h"
 #include "platform/table/engine.h"
@@ -28,16 +29,16 @@ void CAIXAPAG1()
     QFont bold(QStringLiteral("Arial"));
     bold.setBold(true);
     auto* group = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
-    group->setGeometry(2, 3, 115 - 2, 35 - 3);
+    gui::placeInUnits(*group, 3, 2, 115 - 2, 35 - 3);
     auto* label = new gui::TSay(&dialog, QStringLiteral("label"), QStringLiteral("Nº da última página:"));
     label->setFont(bold);
-    label->setGeometry(10, 15, 70, 10);
+    gui::placeInUnits(*label, 15, 10, 70, 10);
     // PAGINAS holds six digits: a counter past 99999 is shown and edited whole.
     const bool wide = VPAGINAS > text::Decimal(99999);
     auto* field = new gui::TGet(&dialog, QStringLiteral("VPAGINAS"), gui::bindGet(VPAGINAS),
                                 wide ? QStringLiteral("999999") : QStringLiteral("99999"));
     field->setFont(QFont(QStringLiteral("Arial")));
-    field->setGeometry(75, 15, 20, 9);
+    gui::placeInUnits(*field, 15, 75, 20, 9);
     auto* ok = new gui::TButton(&dialog, QStringLiteral(" &Ok "), [&] {
         if (!field->checkLeaving())
             return;
@@ -50,8 +51,8 @@ void CAIXAPAG1()
     });
     for (gui::TButton* button : {ok, leave})
         button->setFont(bold);
-    ok->setGeometry(25, 40, 30, 10);
-    leave->setGeometry(65, 40, 30, 10);
+    gui::placeInUnits(*ok, 40, 25, 30, 10);
+    gui::placeInUnits(*leave, 40, 65, 30, 10);
     dialog.Activate();
 
     if (shell::Sessao::LSAVE.get())

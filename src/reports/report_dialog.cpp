@@ -5,6 +5,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/get.h"
 #include "platform/gui/group.h"
+#include "platform/gui/layout_units.h"
 #include "platform/gui/say.h"
 #include "registers/code_field.h"
 #include "shell/corget.h"
@@ -22,23 +23,23 @@ shell::CorGet* addField(gui::TDialog& dialog, const ReportField& field, int row,
         auto* get = new shell::CorGet(&dialog, field.label, gui::bindGet(*bound));
         if (!date->emptyAllowed)
             get->setValid([bound] { return !bound->isEmpty(); });
-        get->setGeometry(column, row, 33, 10);
+        gui::placeInUnits(*get, row, column, 33, 10);
         return get;
     }
     if (const ReportHistoryCode* history = std::get_if<ReportHistoryCode>(&field.value)) {
         auto* get = new shell::CorGet(&dialog, QStringLiteral("OCODIHIS"), gui::bindGet(*history->code),
                                       QStringLiteral("999"));
-        get->setGeometry(column, row, 17, 9);
+        gui::placeInUnits(*get, row, column, 17, 9);
         const registers::CodeLookupControls controls = registers::addCodeLookup(
             *get, QStringLiteral("ONOMEHIS"), registers::historyLookups(), true, *history->code, *history->name);
-        controls.magnifier->setGeometry(column + 17, row, 10, 9);
-        controls.name->setGeometry(column + 30, row, 130, 9);
+        gui::placeInUnits(*controls.magnifier, row, column + 17, 10, 9);
+        gui::placeInUnits(*controls.name, row, column + 30, 130, 9);
         controls.name->setFitsText(true);
         return get;
     }
     auto* get = new shell::CorGet(&dialog, field.label, gui::bindGet(*std::get<text::Decimal*>(field.value)),
                                   QStringLiteral("999"));
-    get->setGeometry(column, row, 15, 9);
+    gui::placeInUnits(*get, row, column, 15, 9);
     return get;
 }
 
@@ -48,14 +49,14 @@ bool askReport(const ReportDialog& spec)
 {
     gui::TDialog dialog(spec.title, spec.width, spec.height);
     auto* group = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
-    group->setGeometry(3, 2, spec.groupRight - 3, spec.groupBottom - 2);
+    gui::placeInUnits(*group, 2, 3, spec.groupRight - 3, spec.groupBottom - 2);
 
     std::vector<shell::CorGet*> gets;
     int row = 10;
     for (const ReportField& field : spec.fields) {
         auto* say = new gui::TSay(&dialog, field.label, field.label);
         say->setFont(QFont(QStringLiteral("Times New Roman")));
-        say->setGeometry(10, row, 70, field.labelHeight);
+        gui::placeInUnits(*say, row, 10, 70, field.labelHeight);
         shell::CorGet* get = addField(dialog, field, row, field.column > 0 ? field.column : spec.fieldColumn);
         get->setFont(QFont(QStringLiteral("Arial")));
         gets.push_back(get);
@@ -68,8 +69,8 @@ bool askReport(const ReportDialog& spec)
     ok->setFont(arial);
     cancel->setFont(arial);
     const int buttonRow = spec.groupBottom + 5;
-    ok->setGeometry(spec.okColumn, buttonRow, 50, 17);
-    cancel->setGeometry(spec.cancelColumn, buttonRow, 50, 17);
+    gui::placeInUnits(*ok, buttonRow, spec.okColumn, 50, 17);
+    gui::placeInUnits(*cancel, buttonRow, spec.cancelColumn, 50, 17);
     dialog.Activate();
     return saved;
 }
