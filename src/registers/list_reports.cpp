@@ -22,7 +22,7 @@ using shell::Sessao;
 
 namespace {
 
-struct ListSpec {
+struct ListForm {
     const RegisterDef& def;
     QString title;
     QString question; // the order question; none for the company list
@@ -32,7 +32,7 @@ struct ListSpec {
     table::WorkArea& area() const { return selectRegister(def.fields); }
 };
 
-ListSpec specOf(RegisterList list)
+ListForm formOf(RegisterList list)
 {
     switch (list) {
     case RegisterList::Companies:
@@ -51,7 +51,7 @@ CompanyListHeader companyHeader() { return {Sessao::SRASOEMP.get(), os::clock::t
 
 // The object path: the pages in the kit's print preview, which stays open
 // without the list waiting for it.
-void drawList(RegisterList list, const ListSpec& spec)
+void drawList(RegisterList list, const ListForm& form)
 {
     print::TPrinter prn(Sessao::CTITULO.get());
     Sessao::NTAM.set(text::Decimal(18));
@@ -62,36 +62,36 @@ void drawList(RegisterList list, const ListSpec& spec)
         return;
     }
     const int ntam = static_cast<int>(Sessao::NTAM.integer());
-    table::WorkArea& area = spec.area();
+    table::WorkArea& area = form.area();
     if (list == RegisterList::Companies)
         drawCompanyList(prn, ntam, area, companyHeader());
     else
-        drawCodedList(prn, ntam, area, spec.fields(), Sessao::VRASOEMP.get(), os::clock::today());
+        drawCodedList(prn, ntam, area, form.fields(), Sessao::VRASOEMP.get(), os::clock::today());
     prn.PRINTEND();
-    spec.area().goTop();
+    form.area().goTop();
 }
 
 void printList(RegisterList list)
 {
-    const ListSpec spec = specOf(list);
-    if (!spec.question.isEmpty()) {
-        table::WorkArea& area = spec.area();
-        area.ordSetFocus(gui::MSGYESNO(spec.question, shell::kQuestion) ? 2 : 1);
+    const ListForm form = formOf(list);
+    if (!form.question.isEmpty()) {
+        table::WorkArea& area = form.area();
+        area.ordSetFocus(gui::MSGYESNO(form.question, shell::kQuestion) ? 2 : 1);
         area.goTop();
     }
     if (!shell::FUNCIMP()) {
-        spec.area();
+        form.area();
         return;
     }
-    Sessao::CTITULO.set(spec.title);
+    Sessao::CTITULO.set(form.title);
     shell::GERAPREV();
     if (Sessao::TIPOREL.get() == QLatin1String("M")) {
         if (writeListText(list)) {
-            spec.area().goTop();
+            form.area().goTop();
             shell::TXTPREVIEW(Sessao::CFILE.get(), Sessao::CTITULO.get());
         }
     } else {
-        drawList(list, spec);
+        drawList(list, form);
     }
     shell::endProgressBox();
 }
@@ -100,15 +100,15 @@ void printList(RegisterList list)
 
 bool writeListText(RegisterList list)
 {
-    const ListSpec spec = specOf(list);
-    Sessao::CTITULO.set(spec.title);
-    table::WorkArea& area = spec.area();
+    const ListForm form = formOf(list);
+    Sessao::CTITULO.set(form.title);
+    table::WorkArea& area = form.area();
     return shell::writeReportText(
         [&](print::TDosPrn& prn) {
             if (list == RegisterList::Companies)
                 writeCompanyList(prn, area, companyHeader());
             else
-                writeCodedList(prn, area, spec.fields());
+                writeCodedList(prn, area, form.fields());
         },
         shell::ReportEnd::AsWritten);
 }

@@ -45,19 +45,19 @@ shell::CorGet* addField(gui::TDialog& dialog, const ReportField& field, int row,
 
 } // namespace
 
-bool askReport(const ReportDialog& spec)
+bool askReport(const ReportDialog& form)
 {
-    gui::TDialog dialog(spec.title, spec.width, spec.height);
+    gui::TDialog dialog(form.title, form.width, form.height);
     auto* group = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
-    gui::placeInUnits(*group, 2, 3, spec.groupRight - 3, spec.groupBottom - 2);
+    gui::placeInUnits(*group, 2, 3, form.groupRight - 3, form.groupBottom - 2);
 
     std::vector<shell::CorGet*> gets;
     int row = 10;
-    for (const ReportField& field : spec.fields) {
+    for (const ReportField& field : form.fields) {
         auto* say = new gui::TSay(&dialog, field.label, field.label);
         say->setFont(QFont(QStringLiteral("Times New Roman")));
         gui::placeInUnits(*say, row, 10, 70, field.labelHeight);
-        shell::CorGet* get = addField(dialog, field, row, field.column > 0 ? field.column : spec.fieldColumn);
+        shell::CorGet* get = addField(dialog, field, row, field.column > 0 ? field.column : form.fieldColumn);
         get->setFont(QFont(QStringLiteral("Arial")));
         gets.push_back(get);
         row += 10;
@@ -68,9 +68,9 @@ bool askReport(const ReportDialog& spec)
     const auto [ok, cancel] = shell::addOkCancela(dialog, gets, saved);
     ok->setFont(arial);
     cancel->setFont(arial);
-    const int buttonRow = spec.groupBottom + 5;
-    gui::placeInUnits(*ok, buttonRow, spec.okColumn, 50, 17);
-    gui::placeInUnits(*cancel, buttonRow, spec.cancelColumn, 50, 17);
+    const int buttonRow = form.groupBottom + 5;
+    gui::placeInUnits(*ok, buttonRow, form.okColumn, 50, 17);
+    gui::placeInUnits(*cancel, buttonRow, form.cancelColumn, 50, 17);
     dialog.Activate();
     return saved;
 }
