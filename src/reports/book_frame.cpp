@@ -191,6 +191,20 @@ QString amount(const QString& picture, const text::Decimal& value)
     return found->second.formatNumber(value);
 }
 
+void textEntryOrExit(print::TDosPrn& prn, int row, const BookEntry& entry, const QString& picture)
+{
+    static const QString bar = QStringLiteral("|");
+    if (entry.TIPOMOV == "E") {
+        prn.Say(row, 83, amount(picture, entry.VALORMO));
+        prn.Say(row, 97, bar);
+        prn.Say(row, 114, bar);
+    } else if (entry.TIPOMOV == "S") {
+        prn.Say(row, 97, bar);
+        prn.Say(row, 100, amount(picture, entry.VALORMO));
+        prn.Say(row, 114, bar);
+    }
+}
+
 BookFonts bookFonts(int NTAM)
 {
     return {{QStringLiteral("Britannic Bold"), 12, NTAM + 3},

@@ -124,6 +124,10 @@ void applySigns(BookState& state, const BookEntry& entry);
 QString sequenceNumber(int TLANC);
 // A value in an "@E" picture ("@E 999,999,999.99"): asterisks when it does not fit.
 QString amount(const QString& picture, const text::Decimal& value);
+// The amount columns of the books with a running balance (check copy, ledger)
+// on `row`: an entry at column 83 or an exit at 100, in `picture`, between the
+// bars at 97 and 114; another type writes nothing there.
+void textEntryOrExit(print::TDosPrn& prn, int row, const BookEntry& entry, const QString& picture);
 
 // The four fonts of the object path, from NTAM.
 struct BookFonts {

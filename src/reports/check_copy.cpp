@@ -70,15 +70,7 @@ public:
             prn.Say(s.TLIN, 21, e.HISTOR2.left(58));
             prn.Say(s.TLIN, 80, kBar);
         }
-        if (e.TIPOMOV == "E") {
-            prn.Say(s.TLIN, 83, amount(k13, e.VALORMO));
-            prn.Say(s.TLIN, 97, kBar);
-            prn.Say(s.TLIN, 114, kBar);
-        } else if (e.TIPOMOV == "S") {
-            prn.Say(s.TLIN, 97, kBar);
-            prn.Say(s.TLIN, 100, amount(k13, e.VALORMO));
-            prn.Say(s.TLIN, 114, kBar);
-        }
+        textEntryOrExit(prn, s.TLIN, e, k13);
         applySigns(s, e);
         prn.Say(s.TLIN, 117, amount(k14, s.SALDO));
         prn.Say(s.TLIN, 131, kBar);

@@ -87,15 +87,7 @@ public:
             prn.Say(s.TLIN, 22, e.HISTOR2.left(57));
             prn.Say(s.TLIN, 80, kBar);
         }
-        if (e.TIPOMOV == "E") {
-            prn.Say(s.TLIN, 83, amount(k14, e.VALORMO));
-            prn.Say(s.TLIN, 97, kBar);
-            prn.Say(s.TLIN, 114, kBar);
-        } else if (e.TIPOMOV == "S") {
-            prn.Say(s.TLIN, 97, kBar);
-            prn.Say(s.TLIN, 100, amount(k14, e.VALORMO));
-            prn.Say(s.TLIN, 114, kBar);
-        }
+        textEntryOrExit(prn, s.TLIN, e, k14);
         applySigns(s, e);
         prn.Say(s.TLIN, 116, amount(k15, s.SALDO));
         prn.Say(s.TLIN, 131, kBar);
