@@ -197,14 +197,13 @@ public:
                 || b.keys.bytes.size() != b.keys.size() * static_cast<std::size_t>(b.info.keyLength))
                 throw TableError(TableError::Kind::Usage, "bad key length for tag " + b.info.name, path_);
         }
-        // Sorted and laid out one tag a thread, before the lock is taken; each
-        // tag's keys go as soon as its pages hold them.
+        // Sorted and laid out one tag a thread, before the lock is taken; the
+        // layout keeps the sorted keys and encodes its pages from them.
         std::vector<std::optional<CdxTreeLayout>> layouts(builds.size());
         runInParallel(builds.size(), [&](std::size_t i) {
             KeyBlock& keys = builds[i].keys;
             sortKeys(keys);
-            layouts[i].emplace(keys.keyLength, keyFiller(builds[i].info.keyType), keys);
-            keys = KeyBlock{keys.keyLength, {}, {}};
+            layouts[i].emplace(keys.keyLength, keyFiller(builds[i].info.keyType), std::move(keys));
         });
         std::vector<PreparedTag> prepared;
         for (std::size_t i = 0; i < builds.size(); ++i)

@@ -106,26 +106,28 @@ CdxNode decodeLeaf(const char* page, CdxNode node, std::size_t count)
     return node;
 }
 
-void encodeLeaf(const CdxNode& node, char* page)
+void encodeLeaf(const CdxLeafEntries& leaf, char* page)
 {
     std::uint32_t maxRecno = 0;
-    for (auto r : node.recnos)
-        maxRecno = std::max(maxRecno, r);
-    const LeafLayout layout = leafLayout(node.keyLength, maxRecno);
-    const auto keyLength = static_cast<std::size_t>(node.keyLength);
+    for (std::size_t i = 0; i < leaf.count; ++i)
+        maxRecno = std::max(maxRecno, leaf.recnos[i]);
+    const LeafLayout layout = leafLayout(leaf.keyLength, maxRecno);
+    const auto keyLength = static_cast<std::size_t>(leaf.keyLength);
     std::size_t dataEnd = kCdxPageSize;
-    for (std::size_t i = 0; i < node.count(); ++i) {
-        const std::string_view key = node.key(i);
-        const std::size_t trail = trailingFiller(key, node.filler);
-        const std::size_t stored = storedBytes(i ? node.key(i - 1) : std::string_view(), key, node.filler);
+    std::string_view previous;
+    for (std::size_t i = 0; i < leaf.count; ++i) {
+        const std::string_view key(leaf.keys + i * keyLength, keyLength);
+        const std::size_t trail = trailingFiller(key, leaf.filler);
+        const std::size_t stored = storedBytes(previous, key, leaf.filler);
         const std::size_t dup = keyLength - trail - stored;
         dataEnd -= stored;
         std::memcpy(page + dataEnd, key.data() + dup, stored);
-        const std::uint64_t v = node.recnos[i] | (std::uint64_t(dup) << layout.recBits)
+        const std::uint64_t v = leaf.recnos[i] | (std::uint64_t(dup) << layout.recBits)
             | (std::uint64_t(trail) << (layout.recBits + layout.dcBits));
         writeLittleEndian(page + kLeafHeader + i * static_cast<std::size_t>(layout.bytes), v, layout.bytes);
+        previous = key;
     }
-    const std::size_t used = kCdxPageSize - dataEnd + node.count() * static_cast<std::size_t>(layout.bytes);
+    const std::size_t used = kCdxPageSize - dataEnd + leaf.count * static_cast<std::size_t>(layout.bytes);
     writeLittleEndian(page + 12, kLeafSpace - used, 2);
     writeLittleEndian(page + 14, (std::uint64_t(1) << layout.recBits) - 1, 4);
     page[18] = static_cast<char>((1u << layout.dcBits) - 1);
@@ -134,6 +136,15 @@ void encodeLeaf(const CdxNode& node, char* page)
     page[21] = static_cast<char>(layout.dcBits);
     page[22] = static_cast<char>(layout.dcBits);
     page[23] = static_cast<char>(layout.bytes);
+}
+
+void encodeHeader(bool leaf, bool root, std::size_t count, std::uint32_t left, std::uint32_t right, char* page)
+{
+    std::memset(page, 0, kCdxPageSize);
+    writeLittleEndian(page, (leaf ? 2 : 0) | (root ? 1 : 0), 2);
+    writeLittleEndian(page + 2, count, 2);
+    writeLittleEndian(page + 4, left, 4);
+    writeLittleEndian(page + 8, right, 4);
 }
 
 } // namespace
@@ -223,13 +234,9 @@ CdxNode decodeCdxPage(const char* page, std::uint32_t offset, int keyLength, cha
 
 void encodeCdxPage(const CdxNode& node, char* page)
 {
-    std::memset(page, 0, kCdxPageSize);
-    writeLittleEndian(page, (node.leaf ? 2 : 0) | (node.root ? 1 : 0), 2);
-    writeLittleEndian(page + 2, node.count(), 2);
-    writeLittleEndian(page + 4, node.left, 4);
-    writeLittleEndian(page + 8, node.right, 4);
+    encodeHeader(node.leaf, node.root, node.count(), node.left, node.right, page);
     if (node.leaf) {
-        encodeLeaf(node, page);
+        encodeLeaf({node.keys.data(), node.recnos.data(), node.count(), node.keyLength, node.filler}, page);
         return;
     }
     const auto keyLength = static_cast<std::size_t>(node.keyLength);
@@ -239,6 +246,12 @@ void encodeCdxPage(const CdxNode& node, char* page)
         writeBigEndian(e + keyLength, node.recnos[i], 4);
         writeBigEndian(e + keyLength + 4, node.children[i], 4);
     }
+}
+
+void encodeCdxLeaf(const CdxLeafEntries& leaf, std::uint32_t left, std::uint32_t right, bool root, char* page)
+{
+    encodeHeader(true, root, leaf.count, left, right, page);
+    encodeLeaf(leaf, page);
 }
 
 bool CdxLeafSizer::add(std::string_view previous, std::string_view key, std::uint32_t recno)

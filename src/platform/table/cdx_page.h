@@ -47,6 +47,16 @@ int compareEntry(std::string_view keyA, std::uint32_t recA, std::string_view key
 CdxNode decodeCdxPage(const char* page, std::uint32_t offset, int keyLength, char filler);
 // Encodes into 512 bytes; the node must fit (cdxNodeFits).
 void encodeCdxPage(const CdxNode& node, char* page);
+// The entries of one leaf as they lie in a flat block of keys.
+struct CdxLeafEntries {
+    const char* keys; // count keys of keyLength bytes, one after the other
+    const std::uint32_t* recnos;
+    std::size_t count;
+    int keyLength;
+    char filler;
+};
+// Encodes a leaf page straight from such a block; the entries must fit.
+void encodeCdxLeaf(const CdxLeafEntries& leaf, std::uint32_t left, std::uint32_t right, bool root, char* page);
 bool cdxNodeFits(const CdxNode& node);
 // Interior entries per page for a key length.
 std::size_t cdxInteriorCapacity(int keyLength);

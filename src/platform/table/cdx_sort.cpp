@@ -9,6 +9,8 @@
 #include <utility>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 namespace vz::table {
 namespace {
@@ -60,10 +62,12 @@ void radixSortByKey(std::vector<SortItem>& items, std::size_t keyLength)
     }
 }
 
-// Keys of few distinct values (dates, codes, kinds): every key gets the rank
-// of its value among the distinct ones, then one stable counting pass orders
-// the items. False (items untouched) when the keys have too many values.
-bool sortByDistinctKeys(std::vector<SortItem>& items)
+// Keys of few distinct values (dates, codes, kinds) whose records come in
+// strictly ascending order: every key gets the rank of its value among the
+// distinct ones, then one stable counting pass writes the sorted block
+// straight from the keys. False (keys untouched) when they have too many
+// values.
+bool sortByDistinctKeys(KeyBlock& keys)
 {
     constexpr std::size_t kMaxDistinct = 1 << 15;
     constexpr std::size_t kSlots = kMaxDistinct * 4;
@@ -71,41 +75,56 @@ bool sortByDistinctKeys(std::vector<SortItem>& items)
         std::uint64_t lead = 0, lead2 = 0;
         std::uint32_t id = 0; // 0: empty, else distinct index + 1
     };
+    struct Distinct {
+        std::uint64_t lead, lead2;
+    };
+    const std::size_t count = keys.size();
+    const auto keyLength = static_cast<std::size_t>(keys.keyLength);
     std::vector<Slot> slots(kSlots);
-    std::vector<std::uint32_t> ids(items.size());
-    std::vector<std::uint32_t> firstItem; // an item of each distinct value
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const SortItem& item = items[i];
-        std::uint64_t h = (item.lead ^ (item.lead2 * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
+    const auto ids = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    std::vector<Distinct> distinct;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view key = keys.key(i);
+        const std::uint64_t lead = keyWord(key, 0), lead2 = keyWord(key, 8);
+        const std::uint64_t h = (lead ^ (lead2 * 0x9E3779B97F4A7C15ULL)) * 0xFF51AFD7ED558CCDULL;
         std::size_t at = static_cast<std::size_t>(h >> 40) & (kSlots - 1);
-        while (slots[at].id != 0 && (slots[at].lead != item.lead || slots[at].lead2 != item.lead2))
+        while (slots[at].id != 0 && (slots[at].lead != lead || slots[at].lead2 != lead2))
             at = (at + 1) & (kSlots - 1);
         if (slots[at].id == 0) {
-            if (firstItem.size() == kMaxDistinct)
+            if (distinct.size() == kMaxDistinct)
                 return false;
-            firstItem.push_back(static_cast<std::uint32_t>(i));
-            slots[at] = {item.lead, item.lead2, static_cast<std::uint32_t>(firstItem.size())};
+            distinct.push_back({lead, lead2});
+            slots[at] = {lead, lead2, static_cast<std::uint32_t>(distinct.size())};
         }
         ids[i] = slots[at].id - 1;
     }
-    std::vector<std::uint32_t> order(firstItem.size());
+    std::vector<std::uint32_t> order(distinct.size());
     std::iota(order.begin(), order.end(), 0u);
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const SortItem& x = items[firstItem[a]];
-        const SortItem& y = items[firstItem[b]];
+        const Distinct& x = distinct[a];
+        const Distinct& y = distinct[b];
         return x.lead != y.lead ? x.lead < y.lead : x.lead2 < y.lead2;
     });
-    std::vector<std::size_t> start(order.size() + 1, 0);
-    std::vector<std::uint32_t> rank(order.size());
-    for (std::size_t r = 0; r < order.size(); ++r)
-        rank[order[r]] = static_cast<std::uint32_t>(r);
-    for (std::uint32_t id : ids)
-        ++start[rank[id] + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<SortItem> sorted(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        sorted[start[rank[ids[i]]]++] = items[i];
-    items.swap(sorted);
+    // Where the keys of each distinct value go next in the sorted block.
+    std::vector<std::size_t> counts(distinct.size(), 0);
+    for (std::size_t i = 0; i < count; ++i)
+        ++counts[ids[i]];
+    std::vector<std::size_t> next(distinct.size());
+    std::size_t at = 0;
+    for (const std::uint32_t d : order) {
+        next[d] = at;
+        at += counts[d];
+    }
+    KeyBlock sorted;
+    sorted.keyLength = keys.keyLength;
+    sorted.bytes.resize(count * keyLength);
+    sorted.recnos.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t to = next[ids[i]]++;
+        std::memcpy(sorted.bytes.data() + to * keyLength, keys.bytes.data() + i * keyLength, keyLength);
+        sorted.recnos[to] = keys.recnos[i];
+    }
+    keys = std::move(sorted);
     return true;
 }
 
@@ -116,6 +135,12 @@ void sortKeys(KeyBlock& keys)
     const std::size_t count = keys.size();
     const auto keyLength = static_cast<std::size_t>(keys.keyLength);
     const bool longKeys = keyLength > kWordKeyBytes;
+    // Strictly ascending records: no entry can repeat, and equal keys stay in
+    // record order through the stable passes below.
+    const bool recnosStrictlyAscending
+        = std::adjacent_find(keys.recnos.begin(), keys.recnos.end(), std::greater_equal<>()) == keys.recnos.end();
+    if (!longKeys && recnosStrictlyAscending && sortByDistinctKeys(keys))
+        return;
     std::vector<SortItem> items(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view key = keys.key(i);
@@ -123,9 +148,8 @@ void sortKeys(KeyBlock& keys)
     }
     const bool recnosAscending = std::is_sorted(keys.recnos.begin(), keys.recnos.end());
     if (!longKeys && recnosAscending) {
-        // Both are stable: equal keys stay in record order.
-        if (!sortByDistinctKeys(items))
-            radixSortByKey(items, keyLength);
+        // Stable: equal keys stay in record order.
+        radixSortByKey(items, keyLength);
     }
     else {
         std::sort(items.begin(), items.end(), [&](const SortItem& a, const SortItem& b) {

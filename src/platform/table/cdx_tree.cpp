@@ -348,76 +348,79 @@ std::vector<std::uint32_t> CdxTree::pages()
     return found;
 }
 
-CdxTreeLayout::CdxTreeLayout(int keyLength, char filler, const KeyBlock& sorted)
+CdxTreeLayout::CdxTreeLayout(int keyLength, char filler, KeyBlock sorted)
+    : keyLength_(keyLength), filler_(filler), keys_(std::move(sorted))
 {
     // Leaves packed full, then each interior level over the one below.
-    std::vector<CdxNode> level;
-    auto startNode = [&](bool leaf) {
-        CdxNode& n = level.emplace_back();
-        n.leaf = leaf;
-        n.keyLength = keyLength;
-        n.filler = filler;
-        return &n;
-    };
-    CdxNode* current = startNode(true);
     CdxLeafSizer sizer(keyLength, filler);
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        const std::string_view key = sorted.key(i);
-        const std::uint32_t recno = sorted.recnos[i];
-        const std::string_view previous = current->count() ? current->key(current->count() - 1) : std::string_view();
-        if (!sizer.add(previous, key, recno)) {
-            current = startNode(true);
+    leafStarts_.push_back(0);
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        const std::string_view previous = i > leafStarts_.back() ? keys_.key(i - 1) : std::string_view();
+        if (!sizer.add(previous, keys_.key(i), keys_.recnos[i])) {
+            leafStarts_.push_back(i);
             sizer.reset();
-            sizer.add({}, key, recno);
+            sizer.add({}, keys_.key(i), keys_.recnos[i]);
         }
-        current->insert(current->count(), key, recno);
     }
-    levels_.push_back(std::move(level));
+    leafStarts_.push_back(keys_.size());
+    levelSizes_.push_back(leafStarts_.size() - 1);
     const std::size_t capacity = cdxInteriorCapacity(keyLength);
-    while (levels_.back().size() > 1) {
-        level.clear();
-        const auto& below = levels_.back();
-        for (std::size_t i = 0; i < below.size(); ++i) {
-            if (i % capacity == 0)
-                startNode(false);
-            level.back().insert(level.back().count(), std::string(static_cast<std::size_t>(keyLength), filler), 0, 0);
-        }
-        levels_.push_back(std::move(level));
-    }
-    for (const auto& l : levels_)
-        pageCount_ += static_cast<std::uint32_t>(l.size());
+    while (levelSizes_.back() > 1)
+        levelSizes_.push_back((levelSizes_.back() + capacity - 1) / capacity);
+    for (auto n : levelSizes_)
+        pageCount_ += static_cast<std::uint32_t>(n);
 }
 
 std::string CdxTreeLayout::place(std::uint32_t firstOffset)
 {
-    std::uint32_t offset = firstOffset;
-    for (auto& l : levels_)
-        for (std::size_t i = 0; i < l.size(); ++i, offset += kCdxPageSize)
-            l[i].offset = offset;
-    const std::size_t capacity = levels_.front().empty() ? 0 : cdxInteriorCapacity(levels_.front().front().keyLength);
-    for (std::size_t d = 0; d < levels_.size(); ++d) {
-        auto& l = levels_[d];
-        for (std::size_t i = 0; i < l.size(); ++i) {
-            l[i].left = i ? l[i - 1].offset : kCdxNoPage;
-            l[i].right = i + 1 < l.size() ? l[i + 1].offset : kCdxNoPage;
-            if (d == 0)
-                continue;
-            for (std::size_t k = 0; k < l[i].count(); ++k) {
-                const CdxNode& child = levels_[d - 1][i * capacity + k];
-                l[i].setEntry(k, child.key(child.count() - 1), child.recnos[child.count() - 1]);
-                l[i].children[k] = child.offset;
-            }
-        }
-    }
-    CdxNode& root = levels_.back().front();
-    root.root = true;
-    root_ = root.offset;
     std::string pages(std::size_t(pageCount_) * kCdxPageSize, '\0');
-    std::size_t slot = 0;
-    for (const auto& l : levels_)
-        for (const auto& n : l)
-            encodeCdxPage(n, pages.data() + (slot++) * kCdxPageSize);
-    levels_.clear();
+    const std::size_t capacity = cdxInteriorCapacity(keyLength_);
+    const auto keyLength = static_cast<std::size_t>(keyLength_);
+    const bool leafIsRoot = levelSizes_.size() == 1;
+    // Each page of the level below: its offset and the index of its last key.
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::size_t> lastKeys;
+    std::uint32_t offset = firstOffset;
+    char* page = pages.data();
+    const std::size_t leaves = levelSizes_.front();
+    for (std::size_t i = 0; i < leaves; ++i, page += kCdxPageSize) {
+        const std::size_t from = leafStarts_[i], to = leafStarts_[i + 1];
+        const std::uint32_t left = i ? offset - kCdxPageSize : kCdxNoPage;
+        const std::uint32_t right = i + 1 < leaves ? offset + kCdxPageSize : kCdxNoPage;
+        encodeCdxLeaf({keys_.bytes.data() + from * keyLength, keys_.recnos.data() + from, to - from, keyLength_, filler_},
+                      left, right, leafIsRoot, page);
+        offsets.push_back(offset);
+        lastKeys.push_back(to - 1);
+        offset += kCdxPageSize;
+    }
+    for (std::size_t d = 1; d < levelSizes_.size(); ++d) {
+        const std::size_t count = levelSizes_[d];
+        std::vector<std::uint32_t> levelOffsets;
+        std::vector<std::size_t> levelLastKeys;
+        for (std::size_t i = 0; i < count; ++i, page += kCdxPageSize) {
+            CdxNode node;
+            node.offset = offset;
+            node.leaf = false;
+            node.root = d + 1 == levelSizes_.size();
+            node.left = i ? offset - kCdxPageSize : kCdxNoPage;
+            node.right = i + 1 < count ? offset + kCdxPageSize : kCdxNoPage;
+            node.keyLength = keyLength_;
+            node.filler = filler_;
+            for (std::size_t c = i * capacity; c < std::min((i + 1) * capacity, offsets.size()); ++c) {
+                node.keys.append(keys_.key(lastKeys[c]));
+                node.recnos.push_back(keys_.recnos[lastKeys[c]]);
+                node.children.push_back(offsets[c]);
+            }
+            encodeCdxPage(node, page);
+            levelOffsets.push_back(offset);
+            levelLastKeys.push_back(lastKeys[std::min((i + 1) * capacity, offsets.size()) - 1]);
+            offset += kCdxPageSize;
+        }
+        offsets = std::move(levelOffsets);
+        lastKeys = std::move(levelLastKeys);
+    }
+    root_ = offsets.front();
+    keys_ = KeyBlock{};
     return pages;
 }
 

@@ -27,7 +27,8 @@ struct CdxTreeRef {
 // placed one after the other.
 class CdxTreeLayout {
 public:
-    CdxTreeLayout(int keyLength, char filler, const KeyBlock& sorted);
+    // Takes the sorted keys; the pages are encoded from them when placed.
+    CdxTreeLayout(int keyLength, char filler, KeyBlock sorted);
     std::uint32_t pageCount() const { return pageCount_; }
     // The tree's pages, linked for a place starting at firstOffset, as one
     // run of bytes; the layout is spent.
@@ -36,7 +37,11 @@ public:
     std::uint32_t root() const { return root_; }
 
 private:
-    std::vector<std::vector<CdxNode>> levels_; // leaves first
+    int keyLength_;
+    char filler_;
+    KeyBlock keys_;
+    std::vector<std::size_t> leafStarts_; // each leaf's first key, then the key count
+    std::vector<std::size_t> levelSizes_; // pages per level, leaves first
     std::uint32_t pageCount_ = 0;
     std::uint32_t root_ = 0;
 };

@@ -58,9 +58,15 @@ TEST(SortKeys, EqualsAPlainSortWithoutRepeats)
         int keyLength;
         int distinct;
         bool shuffled;
+        bool repeats;    // some entries given twice
+        int varyFrom = 0; // bytes before it are the same in every key
     };
-    for (const Case c : {Case{8, 30, false}, Case{9, 5000, false}, Case{3, 1, false}, Case{8, 1000000, false},
-                         Case{12, 100000, false}, Case{20, 50, false}, Case{8, 40, true}}) {
+    for (const Case c : {Case{8, 30, false, true}, Case{9, 5000, false, true}, Case{3, 1, false, true},
+                         Case{8, 1000000, false, true}, Case{12, 100000, false, true}, Case{20, 50, false, true},
+                         Case{8, 40, true, true}, Case{8, 30, false, false}, Case{9, 5000, false, false},
+                         Case{3, 1, false, false}, Case{16, 40, false, false}, Case{12, 100000, false, false},
+                         Case{8, 40, true, false}, Case{12, 50, false, false, 8}, Case{16, 40, false, false, 8},
+                         Case{12, 100000, false, true, 8}}) {
         std::mt19937 rng(static_cast<unsigned>(c.keyLength * 7 + c.distinct));
         KeyBlock block;
         block.keyLength = c.keyLength;
@@ -68,10 +74,10 @@ TEST(SortKeys, EqualsAPlainSortWithoutRepeats)
         for (std::uint32_t recno = 1; recno <= 60000; ++recno) {
             std::string key(static_cast<std::size_t>(c.keyLength), ' ');
             const auto value = std::uniform_int_distribution<int>(0, c.distinct - 1)(rng);
-            for (std::size_t i = 0; i < key.size(); ++i)
+            for (auto i = static_cast<std::size_t>(c.varyFrom); i < key.size(); ++i)
                 key[i] = static_cast<char>((value >> (3 * (i % 8))) * 37 + static_cast<int>(i));
             entries.push_back({key, recno});
-            if (recno % 7 == 0)
+            if (c.repeats && recno % 7 == 0)
                 entries.push_back({key, recno}); // repeated entry, dropped
         }
         if (c.shuffled)
