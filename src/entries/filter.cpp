@@ -52,6 +52,10 @@ void installFilter(table::WorkArea& cai, const PeriodFilter& filter)
             return c.codihis.empty() || area.get(c.history).bytes().compare(0, c.codihis.size(), c.codihis) == 0;
         },
         filterText(filter));
+    // Walks in date order then go straight to the period instead of reading
+    // every entry before it.
+    if (!filter.first.isEmpty() && !filter.last.isEmpty())
+        cai.limitFilterDates("DATAMOV", filter.first, filter.last);
     cai.goTop();
 }
 

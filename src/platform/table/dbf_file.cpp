@@ -231,6 +231,18 @@ std::uint32_t DbfFile::readRecords(std::uint32_t first, std::uint32_t count, cha
     return static_cast<std::uint32_t>(got / recordLength_);
 }
 
+void DbfFile::readBlocks(std::span<RecordBlock> blocks, char* out) const
+{
+    writeGathered();
+    std::vector<PieceRead> pieces(blocks.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        pieces[i] = {headerLength_ + std::uint64_t(blocks[i].first - 1) * recordLength_, out + blocks[i].at,
+                     std::size_t(blocks[i].count) * recordLength_};
+    file_.readPieces(pieces);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        blocks[i].got = static_cast<std::uint32_t>(pieces[i].got / recordLength_);
+}
+
 void DbfFile::readRecord(std::uint32_t recno, std::string& out) const
 {
     out.resize(recordLength_);

@@ -13,11 +13,21 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vz::table {
+
+// Records first .. first + count − 1, read to `at` in a caller's buffer; got:
+// how many of them the file held whole.
+struct RecordBlock {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    std::size_t at = 0;
+    std::uint32_t got = 0;
+};
 
 class DbfFile {
 public:
@@ -57,6 +67,9 @@ public:
     // Reads records [first, first + count) into out (count × recordLength
     // bytes); returns how many whole records the file had.
     std::uint32_t readRecords(std::uint32_t first, std::uint32_t count, char* out) const;
+    // Reads blocks of records scattered through the file together, each
+    // into out + its `at`, setting its `got`.
+    void readBlocks(std::span<RecordBlock> blocks, char* out) const;
     // Reads one record; TableError(Corrupt) when the file does not hold it.
     void readRecord(std::uint32_t recno, std::string& out) const;
     void writeRecord(std::uint32_t recno, std::string_view record);

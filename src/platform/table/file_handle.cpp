@@ -126,6 +126,12 @@ std::size_t FileHandle::readAt(std::uint64_t offset, void* data, std::size_t len
     return done;
 }
 
+void FileHandle::readPieces(std::span<PieceRead> pieces) const
+{
+    if (!table::readPieces(fd_, pieces))
+        failIo(name_, "read failed");
+}
+
 void FileHandle::readExactly(std::uint64_t offset, void* data, std::size_t length) const
 {
     if (readAt(offset, data, length) != length)

@@ -1,8 +1,11 @@
 #pragma once
 // An owned file descriptor with the reads and writes the table files need:
 // whole positioned transfers that throw TableError instead of returning short.
+#include "platform/table/piece_reads.h"
+
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace vz::table {
@@ -30,6 +33,8 @@ public:
     // Reads up to length bytes; returns how many the file had.
     std::size_t readAt(std::uint64_t offset, void* data, std::size_t length) const;
     void readExactly(std::uint64_t offset, void* data, std::size_t length) const; // Corrupt when short
+    // Reads many small pieces together (piece_reads.h); throws TableError Io.
+    void readPieces(std::span<PieceRead> pieces) const;
     void writeAt(std::uint64_t offset, const void* data, std::size_t length);
     void truncate(std::uint64_t size);
     void sync();

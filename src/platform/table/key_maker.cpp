@@ -65,6 +65,7 @@ KeyMaker::KeyMaker(const DbfFile& table, std::string_view keyExpression)
         firstLength_ = c->length;
     } else if (field(text, 'D')) {
         shape_ = Shape::DateField;
+        firstField_ = *table_.fieldIndex(text);
         firstOffset_ = offsetOf(text);
     } else if (text.starts_with("dtos(") && text.find(")+") != std::string::npos) {
         const std::size_t close = text.find(")+");
@@ -73,6 +74,7 @@ KeyMaker::KeyMaker(const DbfFile& table, std::string_view keyExpression)
         const FieldDef* c = field(second, 'C');
         if (field(date, 'D') && c) {
             shape_ = Shape::DtosPlusField;
+            firstField_ = *table_.fieldIndex(date);
             firstOffset_ = offsetOf(date);
             secondOffset_ = offsetOf(second);
             secondLength_ = c->length;
@@ -118,6 +120,19 @@ void KeyMaker::make(std::string_view record, char* out) const
         break;
     }
     makeEvaluated(record, out);
+}
+
+std::optional<int> KeyMaker::leadingDate() const
+{
+    if ((shape_ == Shape::DateField && type_ == KeyType::Date)
+        || (shape_ == Shape::DtosPlusField && type_ == KeyType::Character && keyLength_ >= 8))
+        return firstField_;
+    return std::nullopt;
+}
+
+std::string KeyMaker::datePrefix(Date day) const
+{
+    return shape_ == Shape::DateField ? encodeDateKey(day) : day.dtos();
 }
 
 std::string KeyMaker::make(std::string_view record) const

@@ -6,6 +6,7 @@
 #include "platform/table/dbf_file.h"
 #include "platform/table/expression.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,12 @@ public:
     void make(std::string_view record, char* out) const;
     std::string make(std::string_view record) const;
 
+    // When every key begins with a date field's day (the field alone, or
+    // dtos() of it joined to another field): the field's 0-based index.
+    std::optional<int> leadingDate() const;
+    // The bytes a day gives at the start of such a key; keys order as their days.
+    std::string datePrefix(Date day) const;
+
 private:
     enum class Shape { Evaluated, CharacterField, DateField, DtosPlusField };
     void makeEvaluated(std::string_view record, char* out) const;
@@ -32,7 +39,8 @@ private:
     const DbfFile& table_;
     Expression expression_;
     Shape shape_ = Shape::Evaluated;
-    std::uint32_t firstOffset_ = 0;  // the date, or the field alone
+    int firstField_ = -1;            // the date, or the field alone
+    std::uint32_t firstOffset_ = 0;
     std::uint32_t secondOffset_ = 0; // the field after dtos()
     int firstLength_ = 0;
     int secondLength_ = 0;

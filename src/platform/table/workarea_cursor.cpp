@@ -119,7 +119,14 @@ bool TableArea::scanRecords(std::uint32_t from, int direction)
 bool TableArea::scanIndex(std::optional<KeyEntry> entry, int direction)
 {
     const Order& order = *activeOrder();
+    const KeySpan* span = filterKeySpan(order);
     while (entry) {
+        if (span && shortOfSpan(*span, *entry, direction)) {
+            entry = intoSpan(order, *span, direction);
+            continue;
+        }
+        if (span && pastSpan(*span, *entry, direction))
+            return false;
         if (entry->recno == 0 || !inFile(entry->recno))
             throw TableError(TableError::Kind::Corrupt, order.file->path().string() + ": tag " + order.info.name
                                  + " names record " + std::to_string(entry->recno) + ", which the table lacks",
@@ -132,6 +139,29 @@ bool TableArea::scanIndex(std::optional<KeyEntry> entry, int direction)
         entry = direction > 0 ? order.file->next(order.tag, *entry) : order.file->prev(order.tag, *entry);
     }
     return false;
+}
+
+// Past the span in the walk's direction: no further entry can pass the filter.
+bool TableArea::pastSpan(const KeySpan& span, const KeyEntry& entry, int direction) const
+{
+    return direction > 0 ? !span.after.empty() && entry.key.compare(0, span.after.size(), span.after) >= 0
+                         : !span.from.empty() && entry.key.compare(0, span.from.size(), span.from) < 0;
+}
+
+// Short of the span in the walk's direction: the walk can jump to its near end.
+bool TableArea::shortOfSpan(const KeySpan& span, const KeyEntry& entry, int direction) const
+{
+    return direction > 0 ? !span.from.empty() && entry.key.compare(0, span.from.size(), span.from) < 0
+                         : !span.after.empty() && entry.key.compare(0, span.after.size(), span.after) >= 0;
+}
+
+// The span's first entry in the walk's direction (under the index lock).
+std::optional<KeyEntry> TableArea::intoSpan(const Order& order, const KeySpan& span, int direction)
+{
+    if (direction > 0)
+        return order.file->seek(order.tag, span.from);
+    const auto after = order.file->seek(order.tag, span.after);
+    return after ? order.file->prev(order.tag, *after) : order.file->last(order.tag);
 }
 
 // Called under the index lock that answered `at`.
@@ -148,14 +178,15 @@ void TableArea::keepRun(const Order& order, const KeyEntry& at, int direction)
 
 // At the walk's first step into the run: the entries of the run whose
 // records lie close together in the table (a book entered in date order
-// walked by date, say) are grouped, so that one read brings a group's records
-// at the step that first needs one of them, instead of one read a step.
-// Nothing is read here, so a walk never reads more often than it steps.
-void TableArea::planRunGroups()
+// walked by date, say) make one block, read as one piece; a record far from
+// the others makes a block of its own. Nothing is read here: the step that
+// first needs a record reads the blocks of its entry and the entries after
+// it together (runRecord), so a walk never reads more often than it steps.
+void TableArea::planRunBlocks()
 {
     runPlanned_ = true;
-    runGroups_.clear();
-    runGroupOf_.assign(run_.size(), 0);
+    runBlocks_.clear();
+    runBlockOf_.assign(run_.size(), 0);
     const std::size_t length = dbf_->recordLength();
     std::vector<std::size_t> byRecno(run_.size());
     std::iota(byRecno.begin(), byRecno.end(), std::size_t(0));
@@ -167,48 +198,63 @@ void TableArea::planRunGroups()
         while (end < byRecno.size() && run_[byRecno[end]].recno - run_[byRecno[end - 1]].recno <= kRunGapRecords
                && (run_[byRecno[end]].recno - first + 1) * length <= kRunReadBytes)
             ++end;
-        if (end - i >= 2 && first >= 1) {
-            RunGroup& group = runGroups_.emplace_back();
-            group.first = first;
-            group.count = run_[byRecno[end - 1]].recno - first + 1;
-            group.at = bytes;
-            bytes += group.count * length;
-            for (std::size_t k = i; k < end; ++k)
-                runGroupOf_[byRecno[k]] = static_cast<std::uint32_t>(runGroups_.size());
-        }
+        RecordBlock& block = runBlocks_.emplace_back();
+        block.first = first;
+        block.count = run_[byRecno[end - 1]].recno - first + 1;
+        block.at = bytes;
+        bytes += block.count * length;
+        for (std::size_t k = i; k < end; ++k)
+            runBlockOf_[byRecno[k]] = static_cast<std::uint32_t>(runBlocks_.size() - 1);
         i = end;
     }
+    runBlockBatch_.assign(runBlocks_.size(), 0);
     runRecords_.resize(bytes);
 }
 
-// The record of run entry i from its group, read now unless its group was
-// read within kRunRecordsFresh (in shared use). Empty when the entry has no
-// group: the step reads the record alone. A record another station rewrites
-// after its group was read (its keys unchanged) shows at the next leaf, at
-// the next operation other than a step of this walk, or at a step taken
-// after kRunRecordsFresh; each record is checked against its entry as any
-// record of the walk.
-std::string_view TableArea::runRecord(std::size_t i)
+// The record of run entry i, read now unless the batch that read its block
+// is the last one and (in shared use) younger than kRunRecordsFresh. A batch
+// reads, with a couple of system calls, the blocks of entry i and of the
+// entries after it up to the filter's span. Empty when it cannot serve: the
+// step reads the record alone. A record another station rewrites after its
+// batch was read (its keys unchanged) shows at the next leaf, at the next
+// operation other than a step of this walk, or at a step taken after
+// kRunRecordsFresh; each record is checked against its entry as any record
+// of the walk.
+std::string_view TableArea::runRecord(std::size_t i, const KeySpan* span)
 {
     if (!runPlanned_)
-        planRunGroups();
-    const std::uint32_t g = runGroupOf_[i];
-    if (g == 0)
-        return {};
-    RunGroup& group = runGroups_[g - 1];
+        planRunBlocks();
+    const std::uint32_t b = runBlockOf_[i];
     const auto now = std::chrono::steady_clock::now();
-    if (!group.read || (shared_ && now - group.readAt >= kRunRecordsFresh)) {
-        if (!inFile(group.first + group.count - 1))
-            return {};
-        group.got = dbf_->readRecords(group.first, group.count, runRecords_.data() + group.at);
-        group.read = true;
-        group.readAt = now;
+    if (runBlockBatch_[b] != runBatch_ || runBatch_ == 0 || (shared_ && now - runBatchAt_ >= kRunRecordsFresh)) {
+        ++runBatch_;
+        runBatchAt_ = now;
+        runWanted_.clear();
+        runWantedBlock_.clear();
+        for (std::size_t k = i; k < run_.size(); ++k) {
+            const KeyEntry& entry = run_[k];
+            if (entry.recno == 0 || (span && pastSpan(*span, entry, runDirection_)))
+                break;
+            const std::uint32_t wanted = runBlockOf_[k];
+            const RecordBlock& block = runBlocks_[wanted];
+            if (runBlockBatch_[wanted] == runBatch_ || !inFile(block.first + block.count - 1))
+                continue;
+            runBlockBatch_[wanted] = runBatch_;
+            runWanted_.push_back(block);
+            runWantedBlock_.push_back(wanted);
+        }
+        dbf_->readBlocks(runWanted_, runRecords_.data());
+        for (std::size_t w = 0; w < runWanted_.size(); ++w)
+            runBlocks_[runWantedBlock_[w]].got = runWanted_[w].got;
     }
-    const std::uint32_t r = run_[i].recno - group.first;
-    if (r >= group.got)
+    const RecordBlock& block = runBlocks_[b];
+    if (runBlockBatch_[b] != runBatch_)
+        return {};
+    const std::uint32_t r = run_[i].recno - block.first;
+    if (r >= block.got)
         return {};
     const std::size_t length = dbf_->recordLength();
-    return std::string_view(runRecords_).substr(group.at + r * length, length);
+    return std::string_view(runRecords_).substr(block.at + r * length, length);
 }
 
 // A step within the leaf read last, without the index lock: another
@@ -225,11 +271,14 @@ bool TableArea::stepInRun(const Order& order, int direction)
         return false;
     }
     keyScratch_.resize(static_cast<std::size_t>(order.key.keyLength()));
+    const KeySpan* span = filterKeySpan(order);
     while (runAt_ < run_.size()) {
         const KeyEntry& entry = run_[runAt_];
         if (entry.recno == 0 || !inFile(entry.recno))
             break; // the lock's answer reports it
-        const bool visible = landOn(entry.recno, 0, runRecord(runAt_));
+        if (span && (pastSpan(*span, entry, direction) || shortOfSpan(*span, entry, direction)))
+            break; // the lock's answer stops the walk or jumps
+        const bool visible = landOn(entry.recno, 0, runRecord(runAt_, span));
         order.key.make(record_, keyScratch_.data());
         if (keyScratch_ != entry.key) {
             entry_ = runLast_;

@@ -2,6 +2,7 @@
 #include "platform/table/workarea_table.h"
 
 #include "platform/table/engine.h"
+#include "platform/table/memvars.h"
 #include "platform/table/workarea_record.h"
 
 namespace vz::table {
@@ -26,6 +27,8 @@ void TableArea::setFilter(std::string_view expression)
     filterExpression_ = Expression::compile(expression);
     filterPredicate_ = nullptr;
     filterText_ = std::string(expression);
+    filterDates_ = FilterDates::fromText(expression, *dbf_);
+    keySpanKnown_ = false;
 }
 
 void TableArea::setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression)
@@ -33,6 +36,19 @@ void TableArea::setFilter(std::function<bool(const WorkArea&)> predicate, std::s
     filterExpression_.reset();
     filterPredicate_ = std::move(predicate);
     filterText_ = std::move(expression);
+    filterDates_.reset();
+    keySpanKnown_ = false;
+}
+
+void TableArea::limitFilterDates(std::string_view field, Date first, Date last)
+{
+    const auto index = dbf_->fieldIndex(field);
+    if (!index || dbf_->fields()[static_cast<std::size_t>(*index)].type != 'D')
+        usage(alias_ + ": " + std::string(field) + " is no date field");
+    if (first.isEmpty() || last.isEmpty())
+        usage(alias_ + ": the filter's dates must be days");
+    filterDates_ = FilterDates::fixed(*index, first, last);
+    keySpanKnown_ = false;
 }
 
 void TableArea::clearFilter()
@@ -40,6 +56,39 @@ void TableArea::clearFilter()
     filterExpression_.reset();
     filterPredicate_ = nullptr;
     filterText_.clear();
+    filterDates_.reset();
+    keySpanKnown_ = false;
+}
+
+const TableArea::KeySpan* TableArea::filterKeySpan(const Order& order)
+{
+    if (!filterDates_)
+        return nullptr;
+    const std::uint64_t generation = memvars::generation();
+    if (keySpanKnown_ && keySpanFocus_ == focus_ && keySpanGeneration_ == generation)
+        return keySpan_ ? &*keySpan_ : nullptr;
+    keySpanKnown_ = true;
+    keySpanFocus_ = focus_;
+    keySpanGeneration_ = generation;
+    keySpan_.reset();
+    const auto field = order.key.leadingDate();
+    if (!field)
+        return nullptr;
+    const DaySpan days = filterDates_->span(*field);
+    // Both ends are day prefixes of the same width; a day past the last the
+    // keys can show leaves its end open.
+    const std::size_t width = order.key.datePrefix(Date::fromJulian(2451545)).size();
+    KeySpan span;
+    if (days.first)
+        if (std::string from = order.key.datePrefix(*days.first); from.size() == width)
+            span.from = std::move(from);
+    if (days.last)
+        if (std::string after = order.key.datePrefix(days.last->addDays(1)); after.size() == width)
+            span.after = std::move(after);
+    if (span.from.empty() && span.after.empty())
+        return nullptr;
+    keySpan_ = std::move(span);
+    return &*keySpan_;
 }
 
 } // namespace vz::table

@@ -30,6 +30,7 @@ bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
 void TableArea::rebuildOrders()
 {
     orders_.clear();
+    keySpanKnown_ = false;
     for (const auto& file : indexes_) {
         const auto tags = file->tags();
         for (std::size_t i = 0; i < tags.size(); ++i) {

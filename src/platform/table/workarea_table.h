@@ -4,6 +4,7 @@
 #include "platform/table/dbf_file.h"
 #include "platform/table/dbf_lock_layout.h"
 #include "platform/table/expression.h"
+#include "platform/table/filter_dates.h"
 #include "platform/table/key_maker.h"
 #include "platform/table/workarea.h"
 
@@ -74,6 +75,7 @@ public:
 
     void setFilter(std::string_view expression) override;
     void setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression) override;
+    void limitFilterDates(std::string_view field, Date first, Date last) override;
     void clearFilter() override;
     const std::string& filterText() const override { return filterText_; }
 
@@ -88,6 +90,10 @@ private:
         KeyMaker key;
     };
     class ReadBracket;
+    // Keys from `from` on and before `after`; an empty end is open.
+    struct KeySpan {
+        std::string from, after;
+    };
 
     [[noreturn]] void usage(const std::string& message) const;
     // The tag that orders moves and seeks; nullptr in record order.
@@ -110,9 +116,15 @@ private:
     bool stepForward();
     bool stepBackward();
     void keepRun(const Order& order, const KeyEntry& at, int direction);
-    void planRunGroups();
-    std::string_view runRecord(std::size_t i);
+    void planRunBlocks();
+    std::string_view runRecord(std::size_t i, const KeySpan* span);
     bool stepInRun(const Order& order, int direction);
+    // The keys of the active order the filter may accept; nullptr when it
+    // bounds none.
+    const KeySpan* filterKeySpan(const Order& order);
+    bool pastSpan(const KeySpan& span, const KeyEntry& entry, int direction) const;
+    bool shortOfSpan(const KeySpan& span, const KeyEntry& entry, int direction) const;
+    std::optional<KeyEntry> intoSpan(const Order& order, const KeySpan& span, int direction);
     KeyEntry currentEntry();
     std::string keyOf(const Order& order, std::string_view record) const;
     std::string seekKey(const Value& value, const TagInfo& info) const;
@@ -170,19 +182,17 @@ private:
     const CdxFile* runFile_ = nullptr;
     int runTag_ = 0;
     int runDirection_ = 0;
-    // Entries of the run whose records lie close together in the table, read
-    // together (runRecord).
-    struct RunGroup {
-        std::uint32_t first = 0; // the records first .. first + count - 1
-        std::uint32_t count = 0;
-        std::size_t at = 0;      // their place in runRecords_
-        bool read = false;
-        std::uint32_t got = 0;   // records the read found
-        std::chrono::steady_clock::time_point readAt;
-    };
+    // The run's records, read together at the first step that needs one
+    // (runRecord): each block of records lying close together in the table
+    // as one piece, a record far from the others as a block of its own.
     bool runPlanned_ = false;
-    std::vector<RunGroup> runGroups_;
-    std::vector<std::uint32_t> runGroupOf_; // per entry of run_: 1 + its group; 0: read alone
+    std::vector<RecordBlock> runBlocks_;
+    std::vector<std::uint32_t> runBlockOf_; // per entry of run_: its block
+    std::vector<std::uint64_t> runBlockBatch_; // per block: the batch that read it (0: none)
+    std::uint64_t runBatch_ = 0;
+    std::chrono::steady_clock::time_point runBatchAt_;
+    std::vector<RecordBlock> runWanted_; // the blocks a batch reads
+    std::vector<std::uint32_t> runWantedBlock_; // and their places in runBlocks_
     std::string runRecords_;
     std::string keyScratch_; // a key made to check a record against its entry
 
@@ -198,6 +208,11 @@ private:
     std::optional<Expression> filterExpression_;
     std::function<bool(const WorkArea&)> filterPredicate_;
     std::string filterText_;
+    std::optional<FilterDates> filterDates_;
+    bool keySpanKnown_ = false; // keySpan_ holds for keySpanFocus_ and keySpanGeneration_
+    int keySpanFocus_ = 0;
+    std::uint64_t keySpanGeneration_ = 0;
+    std::optional<KeySpan> keySpan_;
 
     std::uint32_t knownCount_ = 0; // records the file held when last asked
     std::string ahead_; // records read ahead for sequential moves
