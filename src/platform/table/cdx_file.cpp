@@ -179,8 +179,7 @@ public:
         build.keys.recnos.reserve(keys.size());
         for (const auto& k : keys) {
             checkKey(info.keyLength, k.key);
-            build.keys.bytes += k.key;
-            build.keys.recnos.push_back(k.recno);
+            build.keys.add(k.key, k.recno);
         }
         std::vector<TagBuild> builds;
         builds.push_back(std::move(build));
@@ -421,7 +420,7 @@ private:
         std::vector<std::uint32_t> at;
         for (const auto& b : builds)
             at.push_back(pager_.allocateAtEnd(b.tree.pageCount()));
-        std::vector<std::string> pages(builds.size());
+        std::vector<BuildVector<char>> pages(builds.size());
         runInParallel(builds.size(), [&](std::size_t i) { pages[i] = builds[i].tree.place(at[i]); });
         for (std::size_t i = 0; i < builds.size(); ++i) {
             file_.writeAt(at[i], pages[i].data(), pages[i].size());

@@ -3,6 +3,7 @@
 // fixed-length keys with record numbers, in 512-byte pages, readable and
 // writable by other engines of the format. Keys are already encoded
 // (cdx_keys.h); expressions are evaluated by the caller.
+#include "platform/table/build_memory.h"
 #include "platform/table/table_error.h"
 
 #include <chrono>
@@ -40,14 +41,19 @@ struct KeyEntry {
 // [i × keyLength, (i + 1) × keyLength) of `bytes`, its record recnos[i].
 struct KeyBlock {
     int keyLength = 0;
-    std::string bytes;
-    std::vector<std::uint32_t> recnos;
+    BuildVector<char> bytes;
+    BuildVector<std::uint32_t> recnos;
 
     std::size_t size() const { return recnos.size(); }
     std::string_view key(std::size_t i) const
     {
-        return std::string_view(bytes).substr(i * static_cast<std::size_t>(keyLength),
-                                              static_cast<std::size_t>(keyLength));
+        const auto length = static_cast<std::size_t>(keyLength);
+        return std::string_view(bytes.data() + i * length, length);
+    }
+    void add(std::string_view key, std::uint32_t recno)
+    {
+        bytes.insert(bytes.end(), key.begin(), key.end());
+        recnos.push_back(recno);
     }
 };
 

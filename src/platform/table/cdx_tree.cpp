@@ -371,9 +371,9 @@ CdxTreeLayout::CdxTreeLayout(int keyLength, char filler, KeyBlock sorted)
         pageCount_ += static_cast<std::uint32_t>(n);
 }
 
-std::string CdxTreeLayout::place(std::uint32_t firstOffset)
+BuildVector<char> CdxTreeLayout::place(std::uint32_t firstOffset)
 {
-    std::string pages(std::size_t(pageCount_) * kCdxPageSize, '\0');
+    BuildVector<char> pages(std::size_t(pageCount_) * kCdxPageSize); // every byte written below
     const std::size_t capacity = cdxInteriorCapacity(keyLength_);
     const auto keyLength = static_cast<std::size_t>(keyLength_);
     const bool leafIsRoot = levelSizes_.size() == 1;

@@ -3,6 +3,8 @@
 #include "platform/table/parallel_jobs.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace vz::table {
 
@@ -44,14 +46,44 @@ void TagKeys::addRecords(std::uint32_t firstRecno, std::string_view records)
 void TagKeys::addTable(const DbfFile& table, std::uint32_t count)
 {
     table.writeGathered(); // the threads then only read the file
+    // Every record gives each tag one key, so each key's place is known: the
+    // table is cut into runs of 1 MB dealt out to the cores, and each thread
+    // reads its runs once and makes the keys of every tag in place.
+    const std::size_t first = builds_.empty() ? 0 : builds_.front().keys.size();
+    for (TagBuild& build : builds_) {
+        build.keys.bytes.resize((first + count) * static_cast<std::size_t>(build.keys.keyLength));
+        build.keys.recnos.resize(first + count);
+    }
     const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / static_cast<std::uint32_t>(recordLength_));
-    runInParallel(builds_.size(), [&](std::size_t t) {
-        std::string buffer(std::size_t(chunk) * recordLength_, '\0');
-        for (std::uint32_t first = 1; first <= count; first += chunk) {
-            const std::uint32_t got = table.readRecords(first, std::min(chunk, count - first + 1), buffer.data());
-            addTo(t, first, std::string_view(buffer).substr(0, std::size_t(got) * recordLength_));
+    const std::size_t chunks = (std::size_t(count) + chunk - 1) / chunk;
+    const std::size_t threads = std::max<std::size_t>(1, std::min<std::size_t>(chunks, std::thread::hardware_concurrency()));
+    std::atomic<std::uint32_t> held{count}; // records the file held (fewer when it is cut short)
+    runInParallel(threads, [&](std::size_t t) {
+        std::vector<KeyMaker> makers(makers_); // a key text evaluated keeps state: one copy a thread
+        BuildVector<char> buffer(std::size_t(chunk) * recordLength_);
+        for (std::size_t c = t; c < chunks; c += threads) {
+            const auto from = static_cast<std::uint32_t>(1 + c * chunk);
+            const std::uint32_t wanted = std::min(chunk, count - from + 1);
+            const std::uint32_t got = table.readRecords(from, wanted, buffer.data());
+            if (got < wanted)
+                for (std::uint32_t h = held; from - 1 + got < h && !held.compare_exchange_weak(h, from - 1 + got);)
+                    ;
+            for (std::size_t tag = 0; tag < builds_.size(); ++tag) {
+                KeyBlock& keys = builds_[tag].keys;
+                const auto keyLength = static_cast<std::size_t>(keys.keyLength);
+                for (std::uint32_t i = 0; i < got; ++i) {
+                    const std::size_t at = first + from - 1 + i;
+                    makers[tag].make(std::string_view(buffer.data() + std::size_t(i) * recordLength_, recordLength_),
+                                     keys.bytes.data() + at * keyLength);
+                    keys.recnos[at] = from + i;
+                }
+            }
         }
     });
+    for (TagBuild& build : builds_) {
+        build.keys.bytes.resize((first + held) * static_cast<std::size_t>(build.keys.keyLength));
+        build.keys.recnos.resize(first + held);
+    }
 }
 
 void TagKeys::write()

@@ -20,8 +20,8 @@ public:
     // Adds the keys of consecutive records (whole records, the first numbered
     // firstRecno), one tag a thread.
     void addRecords(std::uint32_t firstRecno, std::string_view records);
-    // Adds the keys of records 1 .. count of the table, one tag a thread, each
-    // thread reading the table on its own so that none waits for another.
+    // Adds the keys of records 1 .. count of the table, the table read in
+    // runs spread over the cores.
     void addTable(const DbfFile& table, std::uint32_t count);
     // Builds the tags from the keys added; the keys are gone afterwards.
     void write();

@@ -83,8 +83,7 @@ TEST(SortKeys, EqualsAPlainSortWithoutRepeats)
         if (c.shuffled)
             std::shuffle(entries.begin(), entries.end(), rng);
         for (const auto& e : entries) {
-            block.bytes += e.key;
-            block.recnos.push_back(e.recno);
+            block.add(e.key, e.recno);
         }
         sortKeys(block);
         std::sort(entries.begin(), entries.end(), [](const KeyEntry& a, const KeyEntry& b) {
@@ -126,8 +125,7 @@ TEST(ParallelTagBuild, EqualsTagsBuiltOneByOne)
         }
         std::shuffle(want.begin(), want.end(), rng);
         for (const auto& e : want) {
-            b.keys.bytes += e.key;
-            b.keys.recnos.push_back(e.recno);
+            b.keys.add(e.key, e.recno);
         }
     }
     const auto together = folder.file("TOGETHER.CDX");
