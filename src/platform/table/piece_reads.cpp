@@ -41,6 +41,9 @@ public:
         if (context_ != 0)
             ::syscall(SYS_io_destroy, context_);
     }
+    // A context the kernel no longer knows (in a process forked from the
+    // one that made it): the plain reads serve from now on.
+    void forget() { context_ = 0; }
     aio_context_t get()
     {
         if (!tried_) {
@@ -74,8 +77,11 @@ bool readBatch(int fd, std::span<PieceRead> pieces, aio_context_t context)
         pointers[i] = &blocks[i];
     }
     long submitted = ::syscall(SYS_io_submit, context, static_cast<long>(pieces.size()), pointers);
-    if (submitted < 0)
+    if (submitted < 0) {
+        if (errno == EINVAL || errno == ENOSYS)
+            aio.forget();
         submitted = 0;
+    }
     std::size_t done = 0;
     bool ok = true;
     io_event events[kBatch];

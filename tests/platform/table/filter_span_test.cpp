@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <random>
 #include <unistd.h>
 
@@ -248,6 +249,19 @@ TEST(PieceReads, BatchedReadsEqualPlainOnesAtTheEndOfTheFileToo)
             EXPECT_EQ(buffers[i].substr(0, have), bytes.substr(std::min<std::size_t>(offset, bytes.size()), have)) << i;
         }
     }
+    // A child forked after this thread made its batch context reads as well.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string a(100, '\0'), b(100, '\0');
+        std::vector<PieceRead> pieces{{10, a.data(), 100, 0}, {5000, b.data(), 100, 0}};
+        const bool ok = readPieces(fd, pieces) && readPieces(fd, pieces) && pieces[0].got == 100
+            && pieces[1].got == 100 && a == bytes.substr(10, 100) && b == bytes.substr(5000, 100);
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ::close(fd);
     std::vector<char> buffer(10);
     std::vector<PieceRead> pieces{{0, buffer.data(), 5, 0}, {5, buffer.data() + 5, 5, 0}};
