@@ -120,8 +120,10 @@ bool TableArea::scanIndex(std::optional<KeyEntry> entry, int direction)
 {
     const Order& order = *activeOrder();
     const KeySpan* span = filterKeySpan(order);
+    bool jumped = false; // once: the jump lands in the span
     while (entry) {
-        if (span && shortOfSpan(*span, *entry, direction)) {
+        if (span && !jumped && shortOfSpan(*span, *entry, direction)) {
+            jumped = true;
             entry = intoSpan(order, *span, direction);
             continue;
         }
@@ -195,7 +197,8 @@ void TableArea::planRunBlocks()
     for (std::size_t i = 0; i < byRecno.size();) {
         const std::uint32_t first = run_[byRecno[i]].recno;
         std::size_t end = i + 1;
-        while (end < byRecno.size() && run_[byRecno[end]].recno - run_[byRecno[end - 1]].recno <= kRunGapRecords
+        while (first >= 1 && end < byRecno.size()
+               && run_[byRecno[end]].recno - run_[byRecno[end - 1]].recno <= kRunGapRecords
                && (run_[byRecno[end]].recno - first + 1) * length <= kRunReadBytes)
             ++end;
         RecordBlock& block = runBlocks_.emplace_back();
@@ -237,7 +240,7 @@ std::string_view TableArea::runRecord(std::size_t i, const KeySpan* span)
                 break;
             const std::uint32_t wanted = runBlockOf_[k];
             const RecordBlock& block = runBlocks_[wanted];
-            if (runBlockBatch_[wanted] == runBatch_ || !inFile(block.first + block.count - 1))
+            if (runBlockBatch_[wanted] == runBatch_ || block.first == 0 || !inFile(block.first + block.count - 1))
                 continue;
             runBlockBatch_[wanted] = runBatch_;
             runWanted_.push_back(block);
