@@ -75,15 +75,15 @@ const TableArea::KeySpan* TableArea::filterKeySpan(const Order& order)
     if (!field)
         return nullptr;
     const DaySpan days = filterDates_->span(*field);
-    // Both ends are day prefixes of the same width; a day past the last the
-    // keys can show leaves its end open.
-    const std::size_t width = order.key.datePrefix(Date::fromJulian(2451545)).size();
+    // A day's prefix is eight bytes (its dtos() text, or its date key); a day
+    // whose text is longer (past the year 9999) leaves its end open.
+    constexpr std::size_t kDayPrefix = 8;
     KeySpan span;
     if (days.first)
-        if (std::string from = order.key.datePrefix(*days.first); from.size() == width)
+        if (std::string from = order.key.datePrefix(*days.first); from.size() == kDayPrefix)
             span.from = std::move(from);
     if (days.last)
-        if (std::string after = order.key.datePrefix(days.last->addDays(1)); after.size() == width)
+        if (std::string after = order.key.datePrefix(days.last->addDays(1)); after.size() == kDayPrefix)
             span.after = std::move(after);
     if (span.from.empty() && span.after.empty())
         return nullptr;
