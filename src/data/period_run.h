@@ -1,6 +1,7 @@
 #pragma once
-// One period close or restore on the tables openPeriodTables opened: the book
-// `cai`, the backup `bkp` and the journal of the moves between them.
+// One period close or restore on the tables openPeriodTables opened (or, to
+// settle a stopped one, openBookAndBackup): the book `cai`, the backup `bkp`
+// and the journal of the moves between them.
 #include "data/period_journal.h"
 #include "data/table_paths.h"
 #include "platform/table/workarea.h"
