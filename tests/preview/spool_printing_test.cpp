@@ -5,8 +5,8 @@
 #include "platform/print/printer_selection.h"
 #include "preview/preview_print.h"
 #include "preview/spool_page.h"
-#include "private_cups_helper.h"
 #include "support/fake_print_source.h"
+#include "support/private_cups.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
