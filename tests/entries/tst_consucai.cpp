@@ -19,7 +19,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -267,13 +266,8 @@ private slots:
         QCOMPARE(driver.pending(), std::size_t(0));
         QCOMPARE(printers.shown().size(), std::size_t(1));
         QCOMPARE(shell::Sessao::TIPOREL.get(), QStringLiteral("J"));
-        QVERIFY(use.previewShown);
-        QVERIFY(use.callerOpen);
-        QVERIFY2(use.zoomAfter > use.zoomBefore,
-                 qPrintable(QStringLiteral("zoom %1 -> %2").arg(use.zoomBefore).arg(use.zoomAfter)));
-        QVERIFY(use.printDialogShown);
-        QVERIFY(use.closedByPrint);
-        QVERIFY(QFileInfo(pdf).size() > 0);
+        const QString fault = vz::test::previewUseFault(use, pdf);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void altOFromAnEmptiedDateStoresNothingAndKeepsTheFocus()

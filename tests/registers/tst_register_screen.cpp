@@ -26,7 +26,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -438,13 +437,8 @@ private slots:
         QCOMPARE(driver.pending(), std::size_t(0));
         vz::test::printFromPreview(use);
         QCOMPARE(printers.shown().size(), std::size_t(1));
-        QVERIFY(use.previewShown);
-        QVERIFY(use.callerOpen);
-        QVERIFY2(use.zoomAfter > use.zoomBefore,
-                 qPrintable(QStringLiteral("zoom %1 -> %2").arg(use.zoomBefore).arg(use.zoomAfter)));
-        QVERIFY(use.printDialogShown);
-        QVERIFY(use.closedByPrint);
-        QVERIFY(QFileInfo(pdf).size() > 0);
+        const QString fault = vz::test::previewUseFault(use, pdf);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void screenOfARegisterHeldExclusivelyDoesNotOpen()

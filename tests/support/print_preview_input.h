@@ -5,6 +5,7 @@
 // support.
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -95,6 +96,25 @@ inline void printFromPreview(PreviewUse& use)
     poll.start();
     clickPreviewButton(*preview, QStringLiteral("Print"));
     use.closedByPrint = !alive || !alive->isVisible();
+}
+
+// What went wrong in `use`, which printed to the PDF file `pdf`; empty when
+// the preview showed over its open caller, zoomed in, printed and closed.
+inline QString previewUseFault(const PreviewUse& use, const QString& pdf)
+{
+    if (!use.previewShown)
+        return QStringLiteral("no preview shown");
+    if (!use.callerOpen)
+        return QStringLiteral("the calling screen had closed");
+    if (!(use.zoomAfter > use.zoomBefore))
+        return QStringLiteral("zoom in did nothing: %1 -> %2").arg(use.zoomBefore).arg(use.zoomAfter);
+    if (!use.printDialogShown)
+        return QStringLiteral("the print button opened no print dialog");
+    if (!use.closedByPrint)
+        return QStringLiteral("the preview stayed open after printing");
+    if (QFileInfo(pdf).size() <= 0)
+        return QStringLiteral("nothing printed to ") + pdf;
+    return {};
 }
 
 inline PreviewUse zoomInAndPrint(const QWidget& caller)
