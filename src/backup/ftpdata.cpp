@@ -251,8 +251,14 @@ bool qFTPClient::Stor(const QString& localFile, const QString& remoteName, Progr
 
 bool qFTPClient::sendFile(QFile& file)
 {
-    waitWhile([this] { return oTrnSocket && !dataClosed_ && oTrnSocket->state() != QAbstractSocket::ConnectedState; });
-    if (!oTrnSocket || dataClosed_ || lClosed)
+    // The server may connect before its 150 or after it: in active mode the
+    // connection is awaited on the listener, in passive mode it is being made.
+    waitWhile([this] {
+        if (nStatus != ST_STOROK || dataClosed_)
+            return false;
+        return oTrnSocket ? oTrnSocket->state() != QAbstractSocket::ConnectedState : listener_ != nullptr;
+    });
+    if (!oTrnSocket || dataClosed_ || lClosed || oTrnSocket->state() != QAbstractSocket::ConnectedState)
         return false;
     QElapsedTimer clock;
     clock.start();
