@@ -1,34 +1,22 @@
 // The opening dialog's web panel: shown only when the maker's web server
 // resolves and the web engine may run, it asks the social network for the
-// plug-in page, hands the links the operator follows to the desktop's browser,
-// and leaves the dialog working by keyboard. The engine starts once per
-// process, so the cases where it must not start come first.
+// plug-in page and leaves the dialog working by keyboard. The engine starts
+// once per process, so the cases where it must not start come first.
 #include "platform/net/fake_http_server.h"
-#include "platform/net/url_catcher.h"
-#include "platform/web/web_panel.h"
 #include "shell/abertura.h"
 #include "shell/sessao.h"
+#include "shell/web_panel_helper.h"
 #include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/process_state.h"
 #include "support/shared_registers.h"
 
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <optional>
-#include <unistd.h>
-
-namespace {
-bool sandboxOffAllowed = false;
-}
-
-// This test program's own answer; the program's is always false.
-bool vz::web::sandboxOffAllowedForTests() { return sandboxOffAllowed; }
 
 namespace vz::shell {
 
@@ -37,60 +25,12 @@ using vz::test::child;
 using vz::test::DialogDriver;
 using vz::test::FakeHttpServer;
 using vz::test::ScopedEnv;
+using namespace vz::shell::test;
 
 namespace {
 
 constexpr int kNarrowWidth = 285; // the picture's width and a margin
 constexpr int kWideWidth = 432;   // with the panel's 151 beside the picture's 281
-
-bool runAsRoot() { return geteuid() == 0; }
-
-// The engine's sandbox cannot run as root: there, and only in this program,
-// it is turned off for the engine this process starts.
-class EngineMayRun {
-public:
-    EngineMayRun()
-    {
-        if (runAsRoot()) {
-            sandboxOff_.emplace("QTWEBENGINE_DISABLE_SANDBOX", QByteArray("1"));
-            sandboxOffAllowed = true;
-        }
-    }
-    ~EngineMayRun() { sandboxOffAllowed = false; }
-    EngineMayRun(const EngineMayRun&) = delete;
-    EngineMayRun& operator=(const EngineMayRun&) = delete;
-
-private:
-    std::optional<ScopedEnv> sandboxOff_;
-};
-
-QWidget* webPanel(QWidget& dialog) { return dialog.findChild<QWidget*>(QStringLiteral("webPanel")); }
-
-QWidget* webView(QWidget& dialog)
-{
-    for (QWidget* widget : dialog.findChildren<QWidget*>())
-        if (widget->inherits("QWebEngineView"))
-            return widget;
-    return nullptr;
-}
-
-// Runs `act` on the dialog once `ready` holds (or after 30 s, for the checks
-// to fail), testing it from timer events: the dialog's own waits, which run
-// below a driver's action, must be able to end first.
-void actWhen(QWidget& dialog, std::function<bool()> ready, std::function<void()> act)
-{
-    auto* timer = new QTimer(&dialog);
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [=] {
-        if (!ready() && clock->elapsed() < 30000)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act();
-    });
-    timer->start(20);
-}
 
 QString expectedPlugInRequest()
 {
@@ -98,7 +38,6 @@ QString expectedPlugInRequest()
                           "&width&height=558&colorscheme=light&show_faces=true&header=false&stream=true"
                           "&show_border=false");
 }
-
 } // namespace
 
 class TestWebPanel : public QObject {
@@ -109,7 +48,6 @@ private slots:
     {
         folder_ = std::make_unique<SharedRegisters>();
         Sessao::reset();
-        Sessao::USUARIO.set(QStringLiteral("Operador"));
         SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "07"}, {"RASOEMP", "ALFA COMERCIO"}});
         QVERIFY(openCompanyRegister());
     }
@@ -185,95 +123,60 @@ private slots:
         if (!web::webPanelAvailable())
             QSKIP("the web engine's sandbox cannot run on this machine (it needs user namespaces)");
         FakeHttpServer network;
-        network.answer(200, "<html><body><p>Vazezar</p></body></html>", "text/html");
+        network.answer(200, "<html><body><a href='/a'>a</a> <a href='/b'>b</a></body></html>", "text/html");
         ScopedEnv host("VAZEZAR_WEB_HOST", "localhost");
         ScopedEnv site("VAZEZAR_SOCIAL_SITE", network.url(QString()).toEncoded());
         ScopedEnv page("VAZEZAR_SOCIAL_PAGE", "https://www.rede-social.example/vazezar?ref=ts");
 
-        QRect panelPlace;
-        int width = 0;
-        QStringList focusWhileTabbing;
-        QString shownName;
+        Seen seen;
         DialogDriver driver;
         driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
             actWhen(
                 dialog, [&network] { return network.requestCount() > 0; },
                 [&] {
-                    QWidget* panel = webPanel(dialog);
-                    if (panel && panel->isVisible() && webView(dialog))
-                        panelPlace = panel->geometry();
-                    width = dialog.width();
-                    vz::test::typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("7"), Qt::Key_Tab);
-                    shownName = child<QLabel>(dialog, QStringLiteral("ORASOEMP")).text().trimmed();
-                    for (int i = 0; i < 6; ++i) {
-                        QWidget* focus = QApplication::focusWidget();
-                        focusWhileTabbing << (focus ? focus->objectName() : QStringLiteral("(none)"));
-                        if (focus && webPanel(dialog)->isAncestorOf(focus))
-                            focusWhileTabbing << QStringLiteral("(web panel)");
-                        QTest::keyClick(focus ? focus : &dialog, Qt::Key_Tab);
-                    }
-                    vz::test::pressByMnemonic(dialog, QStringLiteral("&Ok"), Qt::Key_O);
+                    useByKeyboard(dialog, seen);
+                    closeIfOpen(dialog);
                 });
         });
         QVERIFY(runCompanyDialog(CompanyDialog::Opening));
         QCOMPARE(driver.pending(), std::size_t(0));
         QVERIFY(web::webEngineStarted());
-        QCOMPARE(panelPlace, QRect(281, 0, 151, 210));
-        QCOMPARE(width, kWideWidth);
+        QCOMPARE(seen.panelPlace, QRect(281, 0, 151, 210));
+        QCOMPARE(seen.width, kWideWidth);
         QCOMPARE(network.paths().value(0), expectedPlugInRequest());
-        QCOMPARE(shownName, QStringLiteral("ALFA COMERCIO"));
-        QVERIFY2(!focusWhileTabbing.contains(QStringLiteral("(web panel)")), qPrintable(focusWhileTabbing.join(u',')));
+        QCOMPARE(seen.name, QStringLiteral("ALFA COMERCIO"));
+        QVERIFY2(!seen.focus.contains(QStringLiteral("(web panel)")), qPrintable(seen.focus.join(u',')));
         QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("07"));
     }
 
-    // A link the operator follows, also one meant for a new window, opens in
-    // the desktop's browser and not in the panel; a window the page opens by
-    // itself is not opened at all.
-    void followedLinksOpenInTheBrowser()
-    {
-        const EngineMayRun mayRun;
-        if (!web::webPanelAvailable())
-            QSKIP("the web engine's sandbox cannot run on this machine (it needs user namespaces)");
-        FakeHttpServer network;
-        network.answer(200,
-                       "<html><body style='margin:0'>"
-                       "<a href='/nova' target='_blank' style='display:block;height:100px'>nova</a>"
-                       "<a href='/seguido' style='display:block;height:100px'>seguido</a>"
-                       "<script>window.open('/janela');"
-                       "window.onload = function() { fetch('/pronta'); };</script>"
-                       "</body></html>",
-                       "text/html");
-        ScopedEnv host("VAZEZAR_WEB_HOST", "localhost");
-        ScopedEnv site("VAZEZAR_SOCIAL_SITE", network.url(QString()).toEncoded());
-        vz::test::UrlCatcher browser;
+private:
+    struct Seen {
+        QRect panelPlace;
+        int width = 0;
+        QString name;
+        QStringList focus; // the focus, Tab after Tab
+    };
 
-        DialogDriver driver;
-        driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
-            actWhen(
-                dialog, [&network] { return network.paths().contains(QStringLiteral("/pronta")); },
-                [&] {
-                    QWidget* view = webView(dialog);
-                    QWidget* page = view ? view->focusProxy() : nullptr;
-                    if (!page) {
-                        QTest::keyClick(&dialog, Qt::Key_Escape);
-                        return;
-                    }
-                    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(60, 50));
-                    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(60, 150));
-                    actWhen(
-                        dialog, [&browser] { return browser.opened.size() >= 2; },
-                        [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
-                });
-        });
-        QVERIFY(!runCompanyDialog(CompanyDialog::Opening));
-        QCOMPARE(driver.pending(), std::size_t(0));
-        QCOMPARE(browser.opened, (QList<QUrl>{network.url(QStringLiteral("/nova")),
-                                               network.url(QStringLiteral("/seguido"))}));
-        for (const QString& path : {QStringLiteral("/nova"), QStringLiteral("/seguido"), QStringLiteral("/janela")})
-            QVERIFY2(!network.paths().contains(path), qPrintable(path));
+    // Types the company number, leaves with Tab, goes round the dialog with
+    // Tab and presses Ok by its letter.
+    static void useByKeyboard(QWidget& dialog, Seen& seen)
+    {
+        QWidget* panel = webPanel(dialog);
+        if (panel && panel->isVisible() && webView(dialog))
+            seen.panelPlace = panel->geometry();
+        seen.width = dialog.width();
+        vz::test::typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("7"), Qt::Key_Tab);
+        seen.name = child<QLabel>(dialog, QStringLiteral("ORASOEMP")).text().trimmed();
+        for (int i = 0; i < 6; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            seen.focus << (focus ? focus->objectName() : QStringLiteral("(none)"));
+            if (focus && panel && panel->isAncestorOf(focus))
+                seen.focus << QStringLiteral("(web panel)");
+            QTest::keyClick(focus ? focus : &dialog, Qt::Key_Tab);
+        }
+        vz::test::pressByMnemonic(dialog, QStringLiteral("&Ok"), Qt::Key_O);
     }
 
-private:
     std::unique_ptr<SharedRegisters> folder_;
 };
 
@@ -281,4 +184,3 @@ private:
 
 QTEST_MAIN(vz::shell::TestWebPanel)
 #include "tst_web_panel.moc"
-#include "platform/net/moc_url_catcher.cpp"

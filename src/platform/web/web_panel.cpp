@@ -3,6 +3,7 @@
 
 #include "platform/net/browser.h"
 
+#include <QChildEvent>
 #include <QVBoxLayout>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -88,6 +89,8 @@ public:
                 });
         view_->setPage(page);
         view_->setContextMenuPolicy(Qt::NoContextMenu);
+        view_->setFocusPolicy(Qt::ClickFocus);
+        view_->installEventFilter(this);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view_);
@@ -97,6 +100,18 @@ public:
         view_->load(url);
     }
     ~WebPanel() override { delete view_; }
+
+protected:
+    // The widget the engine draws the page in takes the focus on a click
+    // only: Tab, which the page would keep going round its own links, stays
+    // with the dialog's fields.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view_ && event->type() == QEvent::ChildPolished)
+            if (auto* drawn = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                drawn->setFocusPolicy(Qt::ClickFocus);
+        return QWidget::eventFilter(watched, event);
+    }
 
 private:
     QWebEngineProfile* profile_;
