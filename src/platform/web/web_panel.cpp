@@ -125,7 +125,14 @@ bool openWebPanel(QWidget& place, const QUrl& url, std::function<void()> failed)
     if (!webPanelAvailable())
         return false;
     engineStarted = true;
-    new WebPanel(place, url, std::move(failed));
+    QWidget* window = place.window();
+    const bool wasActive = window->isActiveWindow();
+    auto* panel = new WebPanel(place, url, std::move(failed));
+    // Showing the view makes the window's native window anew, for the engine's
+    // GPU drawing, and the new one is not active: the keyboard goes back to it.
+    panel->show();
+    if (wasActive)
+        window->activateWindow();
     return true;
 }
 
