@@ -34,9 +34,7 @@ class TestWebPanelHidden : public QObject {
 private slots:
     void init()
     {
-        folder_ = std::make_unique<SharedRegisters>();
-        Sessao::reset();
-        SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "07"}, {"RASOEMP", "ALFA COMERCIO"}});
+        folder_ = registersWithOneCompany();
         QVERIFY(openCompanyRegister());
     }
 

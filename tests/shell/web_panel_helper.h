@@ -5,7 +5,9 @@
 // is ready. Included by one file of each of those programs only: it defines
 // the test programs' answer to whether the sandbox may be off.
 #include "platform/web/web_panel.h"
+#include "shell/sessao.h"
 #include "support/process_state.h"
+#include "support/shared_registers.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -73,6 +75,15 @@ inline void actWhen(QWidget& dialog, std::function<bool()> ready, std::function<
         act();
     });
     timer->start(20);
+}
+
+// A fresh session and the shared registers with one company, "07".
+inline std::unique_ptr<registers::test::SharedRegisters> registersWithOneCompany()
+{
+    auto folder = std::make_unique<registers::test::SharedRegisters>();
+    Sessao::reset();
+    registers::test::SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "07"}, {"RASOEMP", "ALFA COMERCIO"}});
+    return folder;
 }
 
 // A check that failed half-way must not leave the dialog waiting forever.
