@@ -79,7 +79,6 @@ public:
     WebPanel(QWidget& place, const QUrl& url, std::function<void()> failed)
         : QWidget(&place), profile_(new QWebEngineProfile(this)), view_(new QWebEngineView(this))
     {
-        setObjectName(QStringLiteral("webView"));
         restrict(*profile_->settings());
         auto* page = new OutsidePage(profile_, view_);
         connect(page, &QWebEnginePage::renderProcessTerminated, this,
