@@ -88,6 +88,8 @@ private slots:
         QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("07"));
     }
 
+    // Clicked links, also one meant for a new window, open in the desktop's
+    // browser and not in the panel; the page's own window.open opens nothing.
     void followedLinksOpenInTheBrowser()
     {
         const EngineMayRun mayRun;
