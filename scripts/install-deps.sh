@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   qt6-multimedia-dev libqt6multimedia6 gstreamer1.0-plugins-base
+  # the opening dialog's web panel: the engine and its helper process
+  qt6-webengine-dev libqt6webenginecore6-bin
   libzip-dev zlib1g-dev zipcmp ziptool unzip
   libdw-dev libcups2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

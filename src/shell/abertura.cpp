@@ -22,9 +22,12 @@
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
 #include "platform/text/codepage.h"
+#include "platform/web/web_panel.h"
 #include "registers/caixaemp.h"
 #include "shell/corget.h"
 #include "shell/icone.h"
+#include "shell/isconnected.h"
+#include "shell/likebox.h"
 #include "shell/menu1.h"
 #include "shell/sessao.h"
 #include "shell/texts.h"
@@ -83,16 +86,37 @@ void addCompanyControls(gui::TDialog& dialog, QWidget& parent, QPoint origin, bo
     ok->setGeometry(origin.x() + 242, origin.y(), 30, 20);
 }
 
+// The picture's width, and the web panel's place beside it.
+constexpr int kPictureWidth = 281;
+constexpr QRect kWebPanel{kPictureWidth, 0, 151, 210};
+constexpr int kNarrowWidth = kPictureWidth + 4;
+
+// The web panel is shown when the maker's web server resolves; otherwise (or
+// when its page cannot run) it is hidden and the dialog is as wide as the
+// picture again. The look-up's waits go on handling events, so the dialog can
+// be used, and even closed, meanwhile.
+void showWebPanelWhenOnline(gui::TDialog& dialog, QWidget& place)
+{
+    const auto hidePanel = [&dialog, &place] {
+        place.hide();
+        dialog.resize(kNarrowWidth, dialog.height());
+    };
+    if (ISCONNECTED() && dialog.isVisible() && web::openWebPanel(place, likeboxUrl(), hidePanel))
+        return;
+    hidePanel();
+}
+
 bool runOpeningDialog()
 {
     bool confirma = false;
-    // The web panel at the picture's right needs a browser engine that this
-    // build does not have: the dialog is as wide as the picture.
-    gui::TDialog dialog(dialogTitle(), 285, 265, nullptr, QStringLiteral("ABERTURA"));
+    // Where the web engine cannot run there is no panel: the dialog is as wide as the picture.
+    const bool withPanel = web::webPanelAvailable();
+    gui::TDialog dialog(dialogTitle(), withPanel ? kWebPanel.right() + 1 : kNarrowWidth, 265, nullptr,
+                        QStringLiteral("ABERTURA"));
     dialog.setWindowIcon(programIcon());
     auto* picture = new gui::TBitmap(&dialog, registers::dataFolderFile(QStringLiteral("Abertura.bmp")),
                                      QStringLiteral("Abertura"), true);
-    picture->setGeometry(0, 0, 281, 200);
+    picture->setGeometry(0, 0, kPictureWidth, 200);
     auto* group = new gui::TGroup(&dialog,
                                   QStringLiteral("Digite o Nº da Empresa") + QString(36, QLatin1Char(' ')) +
                                       QStringLiteral("Nº Ip da Maquina:") + TCPIP(),
@@ -100,7 +124,16 @@ bool runOpeningDialog()
     group->setFont(QFont(QStringLiteral("Courier New")));
     group->setGeometry(4, 204, 276, 56);
     addCompanyControls(dialog, *group, QPoint(4, 26), confirma);
-    dialog.Activate();
+    QWidget* place = nullptr;
+    if (withPanel) {
+        place = new QWidget(&dialog);
+        place->setObjectName(QStringLiteral("webPanel"));
+        place->setGeometry(kWebPanel);
+    }
+    dialog.Activate([&dialog, place] {
+        if (place)
+            showWebPanelWhenOnline(dialog, *place);
+    });
     return confirma;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 QString homeFolder() { return QDir::homePath(); }
 
-constexpr std::array<SettingInfo, 18> kSettings{{
+constexpr std::array<SettingInfo, 20> kSettings{{
     {Setting::Drive, "VAZEZAR_DRIVE", "the user's home folder",
      "root of the current drive: holds the data folder DUDUD and the marker files desenv.sys and ftp.sys",
      homeFolder},
@@ -48,6 +48,11 @@ constexpr std::array<SettingInfo, 18> kSettings{{
      "remote folder that receives the packed crash logs; unset, nothing is sent"},
     {Setting::ErrorFtpDataFolder, "VAZEZAR_ERROR_FTP_DATA_FOLDER", "",
      "remote folder that receives the machine-data file (screen resolution); unset, nothing is sent"},
+    {Setting::SocialSite, "VAZEZAR_SOCIAL_SITE", "https://www.rede-social.example",
+     "the social network (scheme, host, optionally :port) whose page plug-in /plugins/likebox.php the opening "
+     "dialog's web panel shows"},
+    {Setting::SocialPage, "VAZEZAR_SOCIAL_PAGE", "https://www.rede-social.example/vazezar",
+     "the maker's page on that network, shown by the plug-in (its query key href)"},
 }};
 
 // Rows stand in the order of the enum, so a setting is its own index.

@@ -26,6 +26,8 @@ enum class Setting {
     ErrorFtpPassword,  // its password, never written into any log
     ErrorFtpLogFolder, // remote folder of the crash-log archives
     ErrorFtpDataFolder, // remote folder of the machine-data files
+    SocialSite,        // the social network whose page plug-in the opening dialog shows
+    SocialPage,        // the maker's page on that network
 };
 
 struct SettingInfo {

@@ -22,11 +22,12 @@ public:
     }
 
     // Every following request gets this status and body.
-    void answer(int status, const QByteArray& body)
+    void answer(int status, const QByteArray& body, const QByteArray& contentType = "text/xml")
     {
         silent_ = false;
         status_ = status;
         body_ = body;
+        contentType_ = contentType;
     }
     // Requests are read and never answered.
     void staySilent() { silent_ = true; }
@@ -68,7 +69,7 @@ private:
         if (silent_)
             return;
         QByteArray response = "HTTP/1.1 " + QByteArray::number(status_) + " Canned\r\n"
-                              "Content-Type: text/xml\r\n"
+                              "Content-Type: " + contentType_ + "\r\n"
                               "Content-Length: " + QByteArray::number(body_.size()) + "\r\n"
                               "Connection: close\r\n\r\n" + body_;
         socket->write(response);
@@ -79,6 +80,7 @@ private:
     bool silent_ = false;
     int status_ = 200;
     QByteArray body_;
+    QByteArray contentType_ = "text/xml";
     QStringList paths_;
     QHash<QTcpSocket*, QByteArray> pending_;
 };

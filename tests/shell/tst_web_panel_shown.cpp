@@ -1,0 +1,189 @@
+// The opening dialog with its web panel: the plug-in asked for with exactly
+// its path and query, the dialog used by keyboard beside it, and links the
+// operator follows opened in the desktop's browser. The page takes clicks, and
+// the window's activation can be lost, only on a real window system: this
+// program runs on an Xvfb display of its own where there is one.
+#include "platform/net/fake_http_server.h"
+#include "platform/net/url_catcher.h"
+#include "shell/abertura.h"
+#include "shell/sessao.h"
+#include "shell/web_panel_helper.h"
+#include "support/dialog_controls.h"
+#include "support/dialog_driver.h"
+#include "support/private_display.h"
+#include "support/process_state.h"
+#include "support/shared_registers.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+namespace vz::shell {
+
+using registers::test::SharedRegisters;
+using vz::test::child;
+using vz::test::DialogDriver;
+using vz::test::FakeHttpServer;
+using vz::test::ScopedEnv;
+using namespace vz::shell::test;
+
+namespace {
+
+constexpr int kWideWidth = 432; // the panel's 151 beside the picture's 281
+
+QString expectedPlugInRequest()
+{
+    return QStringLiteral("/plugins/likebox.php?href=https%3A%2F%2Fwww.rede-social.example%2Fvazezar%3Fref%3Dts"
+                          "&width&height=558&colorscheme=light&show_faces=true&header=false&stream=true"
+                          "&show_border=false");
+}
+
+} // namespace
+
+class TestWebPanelShown : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder_ = registersWithOneCompany();
+        QVERIFY(openCompanyRegister());
+    }
+
+    void cleanup() { folder_.reset(); }
+
+    // Online: the panel beside the picture asks the network for the plug-in
+    // with exactly its path and query; the dialog is used by keyboard meanwhile.
+    void panelShowsThePlugInAndTheDialogWorksByKeyboard()
+    {
+        const EngineMayRun mayRun;
+        if (!web::webPanelAvailable())
+            QSKIP("the web engine's sandbox cannot run on this machine (it needs user namespaces)");
+        FakeHttpServer network;
+        network.answer(200, "<html><body><a href='/a'>a</a> <a href='/b'>b</a></body></html>", "text/html");
+        ScopedEnv host("VAZEZAR_WEB_HOST", "localhost");
+        ScopedEnv site("VAZEZAR_SOCIAL_SITE", network.url(QString()).toEncoded());
+        ScopedEnv page("VAZEZAR_SOCIAL_PAGE", "https://www.rede-social.example/vazezar?ref=ts");
+
+        Seen seen;
+        DialogDriver driver;
+        driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
+            actWhen(
+                dialog, [&network] { return network.requestCount() > 0; },
+                [&] {
+                    useByKeyboard(dialog, seen);
+                    closeIfOpen(dialog);
+                });
+        });
+        QVERIFY(runCompanyDialog(CompanyDialog::Opening));
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QVERIFY(web::webEngineStarted());
+        QCOMPARE(seen.panelPlace, QRect(281, 0, 151, 210));
+        QCOMPARE(seen.width, kWideWidth);
+        QCOMPARE(network.paths().value(0), expectedPlugInRequest());
+        QCOMPARE(seen.name, QStringLiteral("ALFA COMERCIO"));
+        QVERIFY2(!seen.focus.contains(QStringLiteral("(web panel)")), qPrintable(seen.focus.join(u',')));
+        QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("07"));
+    }
+
+    // Clicked links, also one meant for a new window, open in the desktop's
+    // browser and not in the panel; the page's own window.open opens nothing.
+    void followedLinksOpenInTheBrowser()
+    {
+        const EngineMayRun mayRun;
+        if (!web::webPanelAvailable())
+            QSKIP("the web engine's sandbox cannot run on this machine (it needs user namespaces)");
+        if (QGuiApplication::platformName() == u"offscreen")
+            QSKIP("Xvfb is missing: on the offscreen platform the page takes no clicks");
+        FakeHttpServer network;
+        network.answer(200,
+                       "<html><body style='margin:0'>"
+                       "<a href='/nova' target='_blank' style='display:block;height:100px'>nova</a>"
+                       "<a href='/seguido' style='display:block;height:100px'>seguido</a>"
+                       "<script>window.open('/janela');"
+                       "window.onload = function() { fetch('/pronta'); };</script>"
+                       "</body></html>",
+                       "text/html");
+        ScopedEnv host("VAZEZAR_WEB_HOST", "localhost");
+        ScopedEnv site("VAZEZAR_SOCIAL_SITE", network.url(QString()).toEncoded());
+        vz::test::UrlCatcher browser;
+
+        DialogDriver driver;
+        driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
+            actWhen(
+                dialog, [&network] { return network.paths().contains(QStringLiteral("/pronta")); },
+                [&] {
+                    QWidget* view = webView(dialog);
+                    QWidget* page = view ? view->focusProxy() : nullptr;
+                    if (!page) {
+                        closeIfOpen(dialog);
+                        return;
+                    }
+                    // Leaving the number field for the panel runs its check: a company first.
+                    vz::test::typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("7"), Qt::Key_Tab);
+                    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(60, 50));
+                    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(60, 150));
+                    actWhen(
+                        dialog, [&browser] { return browser.opened.size() >= 2; },
+                        [&dialog] { closeIfOpen(dialog); });
+                });
+        });
+        QVERIFY(!runCompanyDialog(CompanyDialog::Opening));
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(browser.opened, (QList<QUrl>{network.url(QStringLiteral("/nova")),
+                                               network.url(QStringLiteral("/seguido"))}));
+        for (const QString& path : {QStringLiteral("/nova"), QStringLiteral("/seguido"), QStringLiteral("/janela")})
+            QVERIFY2(!network.paths().contains(path), qPrintable(path));
+    }
+
+private:
+    struct Seen {
+        QRect panelPlace;
+        int width = 0;
+        QString name;
+        QStringList focus; // the focus, Tab after Tab
+    };
+
+    // Types the company number, leaves with Tab, goes round the dialog with
+    // Tab and presses Ok by its letter.
+    static void useByKeyboard(QWidget& dialog, Seen& seen)
+    {
+        QWidget* panel = webPanel(dialog);
+        if (panel && panel->isVisible() && webView(dialog))
+            seen.panelPlace = panel->geometry();
+        seen.width = dialog.width();
+        vz::test::typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("7"), Qt::Key_Tab);
+        seen.name = child<QLabel>(dialog, QStringLiteral("ORASOEMP")).text().trimmed();
+        QVERIFY2(QApplication::focusWidget(), "the dialog lost the keyboard when the panel showed");
+        for (int i = 0; i < 6; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            seen.focus << (focus ? focus->objectName() : QStringLiteral("(none)"));
+            if (focus && panel && panel->isAncestorOf(focus))
+                seen.focus << QStringLiteral("(web panel)");
+            QTest::keyClick(focus ? focus : &dialog, Qt::Key_Tab);
+        }
+        vz::test::pressByMnemonic(dialog, QStringLiteral("&Ok"), Qt::Key_O);
+    }
+
+    std::unique_ptr<SharedRegisters> folder_;
+};
+
+} // namespace vz::shell
+
+int main(int argc, char** argv)
+{
+    const vz::test::PrivateDisplay display;
+    if (display.started()) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("DISPLAY", display.name());
+    }
+    QApplication app(argc, argv);
+    vz::shell::TestWebPanelShown test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_web_panel_shown.moc"
+#include "platform/net/moc_url_catcher.cpp"
