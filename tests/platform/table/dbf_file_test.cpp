@@ -235,6 +235,57 @@ TEST(DbfFile, DamagedHeadersGiveCorrupt)
     }
 }
 
+// A file its writer holds (a restore's scratch file) is checked without its
+// open lock: a whole table passes, with what shared appends leave past the
+// header's count; one short of the records its header counts, or no table at
+// all, is Corrupt.
+TEST(DbfFile, CheckReadsAHeldFileAndRefusesOneCutShort)
+{
+    TempFolder folder;
+    const auto path = folder.file("T.DBF");
+    DbfFile::create(path, {{"A", 'C', 4, 0}});
+    {
+        auto dbf = DbfFile::open(path, OpenMode::Exclusive);
+        dbf->writeNewRecord(1, " AAAA");
+        dbf->writeNewRecord(2, " BBBB");
+        dbf->writeNewRecord(3, " CCCC");
+        dbf->writeHeader(3);
+    }
+    const std::string good = test::fileBytes(path);
+    const std::string noEnd = good.substr(0, good.size() - 1);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"whole", good, true},
+        {"without its end-of-file byte", noEnd, true},
+        {"a record past the header's count", noEnd + " DDDD", true},
+        {"the last record cut short", good.substr(0, good.size() - 3), false},
+        {"the header alone", good.substr(0, 66), false},
+        {"no table at all", std::string(300, 'U'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto scratch = siblingTempPath(path);
+        FileHandle held = FileHandle::createScratch(scratch);
+        held.writeAt(0, c.bytes.data(), c.bytes.size());
+        if (c.whole) {
+            EXPECT_NO_THROW(DbfFile::check(held, scratch));
+        } else {
+            try {
+                DbfFile::check(held, scratch);
+                ADD_FAILURE() << "passed";
+            } catch (const TableError& e) {
+                EXPECT_EQ(e.kind(), TableError::Kind::Corrupt) << e.what();
+                EXPECT_EQ(e.file(), scratch);
+            }
+        }
+        std::filesystem::remove(scratch);
+    }
+}
+
 // The header forms other writers use: one or two bytes after the end mark, the
 // back link of the newer tables, the versions with and without memo.
 TEST(DbfFile, SoundHeadersOfOtherWritersOpen)

@@ -4,6 +4,7 @@
 // removes those and writes every table.
 #include "platform/table/file_handle.h"
 #include "platform/zip/archive_files.h"
+#include "platform/zip/staged_members.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -41,14 +42,21 @@ std::vector<fs::path> scratchFiles(const fs::path& folder)
     return found;
 }
 
-// Extracts in a child that dies before its (budget + 1)-th file change;
+// Every member staged, then swapped in.
+bool restore(const fs::path& archive, const fs::path& folder)
+{
+    std::optional<StagedMembers> staged = StagedMembers::stage(archive, *memberNames(archive), folder, {});
+    return staged && staged->failed().isEmpty() && staged->swapIn();
+}
+
+// Restores in a child that dies before its (budget + 1)-th file change;
 // true when it died.
 bool killedRestore(const fs::path& archive, const fs::path& folder, long budget)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         table::setWriteBudget(budget);
-        extract(archive, *memberNames(archive), folder, {});
+        restore(archive, folder);
         ::_exit(0);
     }
     int status = 0;
@@ -86,7 +94,7 @@ TEST(ExtractKillTest, KilledRestoreLeavesWholeTablesAndTheNextRestoreClearsItsSc
         }
         leftBehind += static_cast<int>(scratchFiles(data).size());
 
-        ASSERT_TRUE(extract(archive, *memberNames(archive), data, {}));
+        ASSERT_TRUE(restore(archive, data));
         EXPECT_TRUE(scratchFiles(data).empty());
         for (const auto& [name, fresh] : tables)
             EXPECT_EQ(readFile(data / name), fresh) << name;
