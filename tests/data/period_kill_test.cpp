@@ -120,6 +120,8 @@ TEST_P(PeriodKillTest, KilledRunLosesNothingAndTheNextOneFinishesIt)
         ASSERT_EQ(found, distinct);
 
         run(c.next);
+        for (const auto& file : std::filesystem::directory_iterator(companyFolder()))
+            EXPECT_FALSE(table::scratchOf(file.path().filename().string())) << file.path(); // swept by the next run
         EXPECT_EQ(everywhere(), all);
         EXPECT_EQ(namesOf(book()), c.end);
         EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
