@@ -2,6 +2,7 @@
 // (the write budget of file_handle.h) leaves every entry in the book, in the
 // backup or in both; the next run finishes the interrupted move, so each
 // entry is then in exactly one of them and the book's balance is true.
+#include "kill_helper.h"
 #include "period_helper.h"
 
 #include "data/geraper.h"
@@ -12,8 +13,6 @@
 #include "platform/table/file_handle.h"
 
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vz::data::test {
 namespace {
@@ -60,29 +59,15 @@ protected:
     // to its end, -1 when it died.
     long runInChild(Step kind, long budget)
     {
-        int channel[2];
-        EXPECT_EQ(::pipe(channel), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(channel[0]);
-            table::setWriteBudget(budget);
-            const long before = table::writesDone();
-            openPeriodTables(folders);
-            if (kind == Step::Close)
-                closePeriod(folders, *text::Date::fromDtos("20240131"));
-            else
-                restorePeriod(folders, *text::Date::fromDtos("20241231"));
-            const long changes = table::writesDone() - before;
-            (void)!::write(channel[1], &changes, sizeof changes);
-            ::_exit(0);
-        }
-        ::close(channel[1]);
-        long changes = -1;
-        const bool reported = ::read(channel[0], &changes, sizeof changes) == sizeof changes;
-        ::close(channel[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return reported && WIFEXITED(status) ? changes : -1;
+        return changesInChild(
+            [&] {
+                openPeriodTables(folders);
+                if (kind == Step::Close)
+                    closePeriod(folders, *text::Date::fromDtos("20240131"));
+                else
+                    restorePeriod(folders, *text::Date::fromDtos("20241231"));
+            },
+            budget);
     }
 
     std::vector<std::string> everywhere() const

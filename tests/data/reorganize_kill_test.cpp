@@ -2,14 +2,12 @@
 // two of its file changes: the company opening's check then finds the index
 // missing or unsound and rebuilds it, every live entry is there once, and no
 // scratch file of the stopped pack or tag build is left in the folder.
+#include "kill_helper.h"
 #include "period_helper.h"
 
 #include "data/indexa.h"
 #include "platform/table/engine.h"
 #include "platform/table/file_handle.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vz::data::test {
 namespace {
@@ -38,31 +36,16 @@ protected:
         table::closeAll();
     }
 
-    // REORGANIZ2 in a child that dies before its (budget + 1)-th file change;
-    // the changes it made when it ran to its end, -1 when it died.
+    // REORGANIZ2 in a child that dies before its (budget + 1)-th file change.
     long runInChild(long budget)
     {
-        int channel[2];
-        EXPECT_EQ(::pipe(channel), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(channel[0]);
-            table::setWriteBudget(budget);
-            const long before = table::writesDone();
-            RecordingProgress progress;
-            REORGANIZ2(progress, folders);
-            table::closeAll();
-            const long changes = table::writesDone() - before;
-            (void)!::write(channel[1], &changes, sizeof changes);
-            ::_exit(0);
-        }
-        ::close(channel[1]);
-        long changes = -1;
-        const bool reported = ::read(channel[0], &changes, sizeof changes) == sizeof changes;
-        ::close(channel[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return reported && WIFEXITED(status) ? changes : -1;
+        return changesInChild(
+            [&] {
+                RecordingProgress progress;
+                REORGANIZ2(progress, folders);
+                table::closeAll();
+            },
+            budget);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace vz::table {
 namespace {
@@ -184,6 +185,18 @@ TEST(FptFile, MemosRoundTripAndDamagedBlocksAreRefused)
     EXPECT_THROW(FptFile::open(path), TableError);
 }
 
+// Runs `read`, which must refuse the file as damaged, naming it.
+void expectCorrupt(const std::function<void()>& read, const std::filesystem::path& file)
+{
+    try {
+        read();
+        ADD_FAILURE() << "read as sound";
+    } catch (const TableError& e) {
+        EXPECT_EQ(e.kind(), TableError::Kind::Corrupt) << e.what();
+        EXPECT_EQ(e.file(), file) << e.what();
+    }
+}
+
 TEST(DbfFile, DamagedHeadersGiveCorrupt)
 {
     TempFolder folder;
@@ -218,14 +231,9 @@ TEST(DbfFile, DamagedHeadersGiveCorrupt)
         headerLength(258, 0x30),            // a table that needs a back link lacks it
     };
     for (const auto& bytes : cases) {
+        SCOPED_TRACE(testing::Message() << "a damaged table of " << bytes.size() << " bytes");
         test::writeBytes(path, bytes);
-        try {
-            DbfFile::open(path, OpenMode::Shared);
-            ADD_FAILURE() << "opened a damaged table of " << bytes.size() << " bytes";
-        } catch (const TableError& e) {
-            EXPECT_EQ(e.kind(), TableError::Kind::Corrupt) << e.what();
-            EXPECT_EQ(e.file(), path) << e.what();
-        }
+        expectCorrupt([&] { DbfFile::open(path, OpenMode::Shared); }, path);
     }
     try {
         DbfFile::open(folder.file("NONE.DBF"), OpenMode::Shared);
@@ -271,17 +279,10 @@ TEST(DbfFile, CheckReadsAHeldFileAndRefusesOneCutShort)
         const auto scratch = siblingTempPath(path);
         FileHandle held = FileHandle::createScratch(scratch);
         held.writeAt(0, c.bytes.data(), c.bytes.size());
-        if (c.whole) {
+        if (c.whole)
             EXPECT_NO_THROW(DbfFile::check(held, scratch));
-        } else {
-            try {
-                DbfFile::check(held, scratch);
-                ADD_FAILURE() << "passed";
-            } catch (const TableError& e) {
-                EXPECT_EQ(e.kind(), TableError::Kind::Corrupt) << e.what();
-                EXPECT_EQ(e.file(), scratch);
-            }
-        }
+        else
+            expectCorrupt([&] { DbfFile::check(held, scratch); }, scratch);
         std::filesystem::remove(scratch);
     }
 }

@@ -1,3 +1,4 @@
+#include "archive_test_helper.h"
 #include "platform/zip/archive_files.h"
 #include "platform/zip/member_names.h"
 #include "platform/zip/staged_members.h"
@@ -16,20 +17,9 @@ namespace vz::zip {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeFile(const fs::path& path, const std::string& content)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using archive_test::readFile;
+using archive_test::scratchFiles;
+using archive_test::writeFile;
 
 // Member name -> compression method, in archive order.
 std::vector<std::pair<std::string, int>> stored(const fs::path& archive)
@@ -61,31 +51,12 @@ std::vector<int> compressionFlags(const fs::path& archive)
 
 using Heard = std::vector<std::pair<QString, int>>;
 
-// Every member staged, then swapped in when none failed.
-bool restoreAll(const fs::path& archive, const fs::path& folder, const FileProgress& progress = {})
-{
-    const std::optional<QStringList> names = memberNames(archive);
-    if (!names)
-        return false;
-    std::optional<StagedMembers> staged = StagedMembers::stage(archive, *names, folder, progress);
-    return staged && staged->failed().isEmpty() && staged->swapIn();
-}
-
 QStringList writtenNames(const StagedMembers& staged)
 {
     QStringList names;
     for (const StagedMembers::Member& member : staged.written())
         names.append(member.name);
     return names;
-}
-
-std::vector<fs::path> scratchFiles(const fs::path& folder)
-{
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().extension() == ".tmp")
-            found.push_back(entry.path());
-    return found;
 }
 
 FileProgress recorder(Heard& heard)
@@ -139,7 +110,7 @@ TEST_F(ArchiveFilesTest, SecondBackupKeepsOtherMembersAndReplacesEqualNamesInEit
     ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members[0].first, "EMP02\\LIVCAIXA.DBF");
     const fs::path restored = root.path() / "restaurado";
-    ASSERT_TRUE(restoreAll(archive, restored));
+    ASSERT_TRUE(archive_test::restoreAll(archive, restored));
     EXPECT_EQ(readFile(restored / "EMP01" / "LIVCAIXA.DBF"), "livro da empresa 01");
     EXPECT_EQ(readFile(restored / "EMP02" / "LIVCAIXA.DBF"), "livro 02");
 }
@@ -172,7 +143,7 @@ TEST_F(ArchiveFilesTest, ExtractsEitherSeparatorIntoExistingFoldersWhateverTheir
     test::writeRawArchive(archive, {{"EMP03\\LIVCAIXA.DBF", "novo 03"}, {"EMP04/SUB\\BKPCAIXA.DBF", "bkp 04"}});
 
     Heard heard;
-    ASSERT_TRUE(restoreAll(archive, data, recorder(heard)));
+    ASSERT_TRUE(archive_test::restoreAll(archive, data, recorder(heard)));
 
     EXPECT_EQ(readFile(data / "emp03" / "livcaixa.dbf"), "novo 03");
     EXPECT_FALSE(fs::exists(data / "EMP03"));
@@ -184,7 +155,7 @@ TEST_F(ArchiveFilesTest, OfEqualNamesTheLastStoredIsRestored)
 {
     const fs::path archive = backups / "dupla.zip";
     test::writeRawArchive(archive, {{"EMP01\\LIVCAIXA.DBF", "primeira"}, {"emp01/livcaixa.dbf", "segunda"}});
-    ASSERT_TRUE(restoreAll(archive, data));
+    ASSERT_TRUE(archive_test::restoreAll(archive, data));
     EXPECT_EQ(readFile(data / "EMP01" / "LIVCAIXA.DBF"), "segunda");
 }
 

@@ -2,6 +2,7 @@
 // the table engine's files) leaves the archive as it was and, beside it, at
 // most a scratch file that no process holds, which the next sweep takes away;
 // the temporary of a writer still at work is never taken for one.
+#include "archive_test_helper.h"
 #include "platform/table/file_handle.h"
 #include "platform/zip/archive_file_source.h"
 #include "platform/zip/archive_files.h"
@@ -9,30 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vz::zip {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeFile(const fs::path& path, const std::string& content)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using archive_test::readFile;
+using archive_test::writeFile;
 
 std::set<std::string> filesOf(const fs::path& folder)
 {
@@ -48,15 +33,7 @@ bool isDudud(const QString& name) { return name == u"Dudud.zip"; }
 // change; true when it died.
 bool killedBackup(const fs::path& archive, const QStringList& files, const fs::path& folder, long budget)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        table::setWriteBudget(budget);
-        addFiles(archive, files, folder, {});
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status);
+    return archive_test::killedInChild([&] { addFiles(archive, files, folder, {}); }, budget);
 }
 
 TEST(ArchiveKillTest, KilledBackupLeavesTheArchiveAsItWasAndASweepableScratch)
