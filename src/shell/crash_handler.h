@@ -27,4 +27,7 @@ CrashError crashErrorOf(const std::exception_ptr& failure);
 [[noreturn]] void ERRORDIALOG(const CrashError& error);
 [[noreturn]] void ERRORDIALOG(const std::exception_ptr& failure);
 
+// The handler's link routine: does nothing, and nothing calls it.
+inline void ERRORLINK() {}
+
 } // namespace vz::shell

@@ -7,7 +7,7 @@
 
 namespace vz::data::test {
 
-long changesInChild(const std::function<void()>& work, long budget)
+long inChild(long budget, const std::function<long()>& work)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -16,19 +16,17 @@ long changesInChild(const std::function<void()>& work, long budget)
     if (child == 0) {
         ::close(channel[0]);
         table::setWriteBudget(budget);
-        const long before = table::writesDone();
-        work();
-        const long changes = table::writesDone() - before;
-        (void)!::write(channel[1], &changes, sizeof changes);
+        const long result = work();
+        (void)!::write(channel[1], &result, sizeof result);
         ::_exit(0);
     }
     ::close(channel[1]);
-    long changes = -1;
-    const bool reported = ::read(channel[0], &changes, sizeof changes) == sizeof changes;
+    long result = -1;
+    const bool reported = ::read(channel[0], &result, sizeof result) == sizeof result;
     ::close(channel[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    return reported && WIFEXITED(status) ? changes : -1;
+    return reported && WIFEXITED(status) ? result : -1;
 }
 
 } // namespace vz::data::test

@@ -36,16 +36,17 @@ protected:
         table::closeAll();
     }
 
-    // REORGANIZ2 in a child that dies before its (budget + 1)-th file change.
+    // REORGANIZ2 in a child that dies before its (budget + 1)-th file change;
+    // the changes it made when it ran to its end, -1 when it died.
     long runInChild(long budget)
     {
-        return changesInChild(
-            [&] {
-                RecordingProgress progress;
-                REORGANIZ2(progress, folders);
-                table::closeAll();
-            },
-            budget);
+        return inChild(budget, [&] {
+            const long before = table::writesDone();
+            RecordingProgress progress;
+            REORGANIZ2(progress, folders);
+            table::closeAll();
+            return table::writesDone() - before;
+        });
     }
 };
 
