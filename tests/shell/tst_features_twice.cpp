@@ -1,7 +1,9 @@
 // Every ribbon feature run twice in a row through the ribbon's routine, each
 // over the tables the run before it left open (the book reports leave theirs
-// in areas 1 to 3, the converter its two): each run reaches its dialog and
-// does its work, and no table error stops it.
+// in areas 1 to 3, the converter its two): each run reaches its dialog, which
+// takes its Ok, a book report goes on to its print dialog, no table error or
+// stop box is shown, and the converter's second run converts what the first
+// left.
 #include "data/indexa.h"
 #include "data/table_defs.h"
 #include "platform/gui/boxscript.h"
