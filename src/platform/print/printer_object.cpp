@@ -3,11 +3,13 @@
 #include "platform/print/printer_selection.h"
 #include "platform/print/system_printers.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -120,6 +122,15 @@ void TPrinter::PRINTEND()
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::NonModal);
     preview->setObjectName(QStringLiteral("PRINTEND"));
+    // A report run from a modal screen (a register's list, the movement
+    // screen's report choice) leaves that screen open, and its modality would
+    // block every other window: the preview is made the screen's transient
+    // window, which it does not block. Not its child, the preview stays open
+    // when the screen closes.
+    if (QWidget* caller = QApplication::activeModalWidget(); caller && caller->windowHandle()) {
+        preview->winId();
+        preview->windowHandle()->setTransientParent(caller->windowHandle());
+    }
     // The preview shares the document, so it outlives this object.
     QObject::connect(preview, &QPrintPreviewDialog::paintRequested, preview,
                      [doc = doc_](QPrinter* printer) { draw(*doc, *printer); });
