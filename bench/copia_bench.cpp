@@ -4,6 +4,7 @@
 #include "data/table_defs.h"
 #include "platform/table/engine.h"
 #include "platform/zip/archive_files.h"
+#include "platform/zip/staged_members.h"
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
@@ -163,7 +164,9 @@ void BM_Restore(benchmark::State& state)
     const QStringList names = *vz::zip::memberNames(folder().archive());
     const CoresUsed cores;
     for (auto _ : state) {
-        if (!vz::zip::extract(folder().archive(), names, folder().restored(), {}))
+        std::optional<vz::zip::StagedMembers> staged =
+            vz::zip::StagedMembers::stage(folder().archive(), names, folder().restored(), {});
+        if (!staged || !staged->failed().isEmpty() || !staged->swapIn())
             state.SkipWithError("restore failed");
     }
     report(state);

@@ -1,5 +1,6 @@
 #include "backup/comprime.h"
 
+#include "backup/archive_leftovers.h"
 #include "backup/meter_progress.h"
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
@@ -12,9 +13,12 @@ namespace vz::backup {
 
 bool COMPRIME(const QString& archivePath, const QStringList& files, bool showMessage)
 {
+    const std::filesystem::path archive = zip::archiveFileName(os::resolve(archivePath));
+    removeArchiveLeftovers(archive.has_parent_path() ? archive.parent_path() : std::filesystem::path("."),
+                           QString::fromStdString(archive.filename().string()));
     bool done = false;
     runWithMeter(QStringLiteral("Espere Zipando Arquivos..."), files.size(), [&](const MeterStep& step) {
-        done = zip::addFiles(os::resolve(archivePath), files, std::filesystem::current_path(),
+        done = zip::addFiles(archive, files, std::filesystem::current_path(),
                              [&](const QString& path, int position) { step(QStringLiteral("Zipando ") + path, position); });
     });
     if (!done)

@@ -7,9 +7,13 @@
 #include "data/session_folders.h"
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
+#include "platform/table/dbf_file.h"
+#include "platform/table/table_error.h"
 #include "platform/zip/archive_files.h"
 #include "platform/zip/member_names.h"
+#include "platform/zip/staged_members.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -22,6 +26,11 @@ namespace {
 
 const QString kNotRestored = QStringLiteral("Não Foi Possivel Descompactar os Dados");
 
+bool namesTable(const fs::path& file)
+{
+    return QString::fromStdString(file.extension().string()).compare(u".dbf", Qt::CaseInsensitive) == 0;
+}
+
 // The existing tables that the members would replace.
 std::vector<fs::path> tablesReplaced(const QStringList& members, const fs::path& folder)
 {
@@ -29,11 +38,32 @@ std::vector<fs::path> tablesReplaced(const QStringList& members, const fs::path&
     for (const QString& member : members) {
         const fs::path target = zip::memberTarget(folder, member);
         std::error_code error;
-        if (!target.empty() && fs::is_regular_file(target, error)
-            && QString::fromStdString(target.extension().string()).compare(u".dbf", Qt::CaseInsensitive) == 0)
+        if (!target.empty() && fs::is_regular_file(target, error) && namesTable(target))
             tables.push_back(target);
     }
     return tables;
+}
+
+// The members that may not be swapped in, in archive order: those not
+// written whole, and each table whose file is not a whole table. Index files
+// (CDX) are not read: the restored tables' indexes are built anew afterwards,
+// and the next opening judges any other.
+QStringList refusedMembers(const zip::StagedMembers& staged, const QStringList& names)
+{
+    QStringList refused = staged.failed();
+    for (const zip::StagedMembers::Member& member : staged.written()) {
+        if (member.scratch.empty() || !namesTable(member.target))
+            continue;
+        try {
+            table::DbfFile::check(member.file, member.scratch);
+        } catch (const table::TableError&) {
+            refused.append(member.name);
+        }
+    }
+    std::sort(refused.begin(), refused.end(),
+              [&](const QString& a, const QString& b) { return names.indexOf(a) < names.indexOf(b); });
+    refused.removeDuplicates();
+    return refused;
 }
 
 } // namespace
@@ -48,28 +78,39 @@ bool DESCOMPRIME(const QString& archivePath)
         gui::MSGSTOP(kNotRestored);
         return false;
     }
-    const QStringList refused = zip::refusedMembers(archive, folder);
-    if (!refused.isEmpty())
-        gui::MSGSTOP(QStringLiteral("Arquivos fora da pasta de dados, não restaurados:\r\n") + refused.join(QStringLiteral("\r\n")),
-                     QStringLiteral("Atenção"));
-
     TableHolds holds;
     if (!holds.take(tablesReplaced(*names, folder))) {
         gui::MSGSTOP(kNotAvailableNow, kTryAgain);
         return false;
     }
-    QStringList accepted = *names;
-    for (const QString& name : refused)
-        accepted.removeAll(name);
-    const RestoredIndexes indexes = restoredIndexes(accepted);
-    eraseIndexes(indexes, tmae);
-    bool done = false;
+    // Every member is written beside its target first; nothing is replaced
+    // unless every one of them is whole.
+    std::optional<zip::StagedMembers> staged;
     runWithMeter(QStringLiteral("Espere a Descompactação dos Dados..."), static_cast<int>(names->size()),
                  [&](const MeterStep& step) {
-                     done = zip::extract(archive, *names, folder, [&](const QString& name, int position) {
-                         step(QStringLiteral("Descompactando\r\n") + name, position);
-                     });
+                     std::optional<zip::StagedMembers> written =
+                         zip::StagedMembers::stage(archive, *names, folder, [&](const QString& name, int position) {
+                             step(QStringLiteral("Descompactando\r\n") + name, position);
+                         });
+                     if (written)
+                         staged.emplace(std::move(*written));
                  });
+    if (!staged) {
+        gui::MSGSTOP(kNotRestored);
+        return false;
+    }
+    const QStringList refused = refusedMembers(*staged, *names);
+    if (!refused.isEmpty()) {
+        gui::MSGSTOP(kNotRestored + QStringLiteral("\r\nArquivos danificados ou fora da pasta de dados; nenhum arquivo "
+                                                   "foi restaurado:\r\n")
+                     + refused.join(QStringLiteral("\r\n")));
+        return false;
+    }
+
+    const RestoredIndexes indexes = restoredIndexes(*names);
+    eraseIndexes(indexes, tmae);
+    const bool done = staged->swapIn();
+    staged.reset();
     holds.release();
     rebuildIndexes(indexes, tmae);
 

@@ -108,8 +108,10 @@ std::optional<bool> CONVCARA1()
 {
     table::setExclusive(false);
     const Folders folders = sessionFolders();
+    // Areas 1 and 2, whatever an earlier run or feature left open.
+    int area = 0;
     for (const TableDef* def : {&LIVCAIXA(), &HISTORIC()}) {
-        if (!openSharedWithIndex(*def, folders)) {
+        if (!openSharedInArea(tableFile(*def, folders, ".DBF"), def->alias, ++area)) {
             gui::MSGINFO(kInUseExclusive, kInformationTitle);
             table::closeAll();
             return std::nullopt;

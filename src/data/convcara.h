@@ -21,7 +21,8 @@ void TROCA(std::string_view tcam, char tch1, char tch2);
 // HISTOR2, then NOMEHIS, every visible record in order 1, every pair.
 void convertCharacters();
 
-// "Conversor Caracteres": opens the tables and shows the dialog; after Ok the
+// "Conversor Caracteres": opens the tables in areas 1 and 2 (whatever an
+// earlier run or feature left open there) and shows the dialog; after Ok the
 // passes run and it returns true, leaving the tables open. std::nullopt after
 // Sair (tables closed) or when a table is held exclusively elsewhere.
 std::optional<bool> CONVCARA1();

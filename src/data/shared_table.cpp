@@ -25,4 +25,10 @@ table::WorkArea* openSharedWithIndex(const std::filesystem::path& dbf, const std
     return opened;
 }
 
+table::WorkArea* openSharedInArea(const std::filesystem::path& dbf, const std::string& alias, int area)
+{
+    table::closeArea(alias);
+    return openSharedWithIndex(dbf, alias, area);
+}
+
 } // namespace vz::data

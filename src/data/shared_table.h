@@ -22,4 +22,9 @@ table::WorkArea* openSharedWithIndex(const TableDef& def, const Folders& folders
 // it held), or in the lowest free one when `area` is 0.
 table::WorkArea* openSharedWithIndex(const std::filesystem::path& dbf, const std::string& alias, int area = 0);
 
+// The same in work area `area`, the alias first let go wherever it was open:
+// a feature run again over the tables the last one left open finds its
+// areas as it wants them.
+table::WorkArea* openSharedInArea(const std::filesystem::path& dbf, const std::string& alias, int area);
+
 } // namespace vz::data

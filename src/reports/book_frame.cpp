@@ -99,8 +99,7 @@ ReportFolders sessionReportFolders()
 
 bool openReportTable(int number, const std::filesystem::path& folder, const data::TableDef& def)
 {
-    table::closeArea(def.alias);
-    return data::openSharedWithIndex(table::resolveTablePath(folder / def.name), def.alias, number) != nullptr;
+    return data::openSharedInArea(table::resolveTablePath(folder / def.name), def.alias, number) != nullptr;
 }
 
 text::Date today()

@@ -1,5 +1,6 @@
 #include "shell/main_routine.h"
 
+#include "backup/archive_leftovers.h"
 #include "platform/gui/hotkey.h"
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
@@ -60,6 +61,7 @@ void MAIN()
     // The library folder and every relative path of the run start at the data folder.
     if (!enterWorkingFolder())
         return;
+    backup::removeArchiveLeftovers(std::filesystem::current_path());
     Sessao::reset();
     preview::SETMTXTPREVIEW(true, 5, 2, false, true);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

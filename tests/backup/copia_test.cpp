@@ -1,10 +1,13 @@
+#include "backup/archive_leftovers.h"
 #include "backup/copiares.h"
 #include "backup/copiaseg.h"
 #include "data/criadbf1.h"
 #include "data/indexa.h"
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
+#include "platform/table/file_handle.h"
 #include "platform/zip/archive_files.h"
+#include "platform/zip/staged_members.h"
 #include "support/other_station.h"
 #include "support/raw_archive.h"
 #include "support/shared_registers.h"
@@ -126,9 +129,9 @@ TEST_F(CopiaTest, OneCompanyStoresItsFolderAndASecondBackupReplacesItsMembers)
     ASSERT_TRUE(backupCurrentCompany(QString::fromStdString(backups.string()), company("EMP01")));
 
     EXPECT_EQ(zip::memberNames(backups / "EMP01.zip"), (QStringList{"EMP01/bkpcaixa.dbf", "EMP01/LIVCAIXA.DBF"}));
-    const fs::path restored = registers.root() / "conferir";
-    ASSERT_TRUE(zip::extract(backups / "EMP01.zip", {"EMP01/LIVCAIXA.DBF"}, restored, {}));
-    EXPECT_EQ(readFile(restored / "EMP01" / "LIVCAIXA.DBF"), readFile(book("EMP01")));
+    const std::vector<test::RawMember> stored = test::readRawArchive(backups / "EMP01.zip");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].content, readFile(book("EMP01")));
 }
 
 TEST_F(CopiaTest, AFolderWithoutTablesCannotBeStored)
@@ -204,25 +207,65 @@ TEST_F(CopiaTest, AMissingArchiveIsReportedByEachRestore)
                                       "Informação"}}));
 }
 
-TEST_F(CopiaTest, AHostileArchiveWritesNothingOutsideTheDataFolder)
+TEST_F(CopiaTest, AHostileArchiveWritesNothingAtAll)
 {
     const fs::path archive = backups / "hostil.zip";
     test::writeRawArchive(archive, {{"..\\fora.dbf", "fora"},
                                     {"EMP01/../../fora2.dbf", "fora"},
                                     {(registers.root() / "absoluto.dbf").string(), "fora"},
-                                    {"EMP05\\bkpcaixa.dbf", "dentro"}});
+                                    {"EMP05\\bkpcaixa.dbf", readFile(data / "EMP01" / "bkpcaixa.dbf")}});
+    const auto before = contents(data);
 
     restoreCurrent(QString::fromStdString(archive.string()));
 
     EXPECT_FALSE(fs::exists(registers.root() / "fora.dbf"));
     EXPECT_FALSE(fs::exists(registers.root() / "fora2.dbf"));
     EXPECT_FALSE(fs::exists(registers.root() / "absoluto.dbf"));
-    EXPECT_EQ(readFile(data / "EMP05" / "bkpcaixa.dbf"), "dentro");
-    ASSERT_EQ(boxes.shown().size(), 3u);
-    EXPECT_EQ(boxes.shown()[0].kind, BoxKind::Stop);
-    EXPECT_TRUE(boxes.shown()[0].text.contains("..\\fora.dbf"));
-    EXPECT_TRUE(boxes.shown()[0].text.contains("EMP01/../../fora2.dbf"));
-    EXPECT_EQ(boxes.shown()[2], (ShownBox{BoxKind::Stop, "Não Foi Possivel Descompactar os Dados", "Stop"}));
+    EXPECT_EQ(contents(data), before); // the sound table beside them waits too
+    EXPECT_FALSE(fs::exists(data / "EMP05"));
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].kind, BoxKind::Meter);
+    EXPECT_EQ(boxes.shown()[1].kind, BoxKind::Stop);
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith("Não Foi Possivel Descompactar os Dados\r\n"));
+    EXPECT_TRUE(boxes.shown()[1].text.contains("..\\fora.dbf"));
+    EXPECT_TRUE(boxes.shown()[1].text.contains("EMP01/../../fora2.dbf"));
+    EXPECT_FALSE(boxes.shown()[1].text.contains("bkpcaixa"));
+}
+
+// A member whose content is not a table, one that fails its checksum and a
+// table cut short of the records its header counts: nothing is replaced, no
+// index erased, and one message names the three.
+TEST_F(CopiaTest, DamagedMembersRefuseTheWholeRestoreAndAreNamed)
+{
+    const std::string book2 = readFile(book("EMP02"));
+    std::string cutShort = readFile(book("EMP01"));
+    cutShort.resize(cutShort.size() - 60);
+    const std::string payload = readFile(data / "CONTAS.DBF");
+    const fs::path archive = backups / "Dudud.zip";
+    test::writeRawArchive(archive, {{"CONTAS.DBF", payload, false, true},
+                                    {"HISTORIC.DBF", readFile(data / "HISTORIC.DBF")},
+                                    {"SEMPRE06.DBF", std::string(700, '\x55')},
+                                    {"EMP01/LIVCAIXA.DBF", cutShort},
+                                    {"EMP02/LIVCAIXA.DBF", book2}});
+    std::string bytes = readFile(archive);
+    bytes[bytes.find(payload) + payload.size() / 2] ^= 0x20; // the checksum of CONTAS.DBF fails
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+    appendEntries("EMP02", 2);
+    const auto before = contents(data);
+    ASSERT_TRUE(before.count("SEMPRE06.CDX") && before.count("EMP02/LIVCAIXA.CDX"));
+
+    restoreAll(QString::fromStdString(archive.string()));
+
+    EXPECT_EQ(contents(data), before);
+    EXPECT_EQ(boxes.shown(),
+              (std::vector<ShownBox>{{BoxKind::Alert, kWarning, "Informação"},
+                                     {BoxKind::Meter, "", "Espere a Descompactação dos Dados..."},
+                                     {BoxKind::Stop,
+                                      "Não Foi Possivel Descompactar os Dados\r\nArquivos danificados ou fora da pasta "
+                                      "de dados; nenhum arquivo foi restaurado:\r\nCONTAS.DBF\r\nSEMPRE06.DBF\r\n"
+                                      "EMP01/LIVCAIXA.DBF",
+                                      "Stop"},
+                                     {BoxKind::Info, "Processo Finalizado .", "Informação"}}));
 }
 
 TEST_F(CopiaTest, RestoreWritesNothingWhileATableIsOpenElsewhere)
@@ -241,6 +284,27 @@ TEST_F(CopiaTest, RestoreWritesNothingWhileATableIsOpenElsewhere)
               (std::vector<ShownBox>{{BoxKind::Alert, kWarning, "Informação"},
                                      {BoxKind::Stop, "Arquivo Não Disponível no Momento", "Tente Novamente"},
                                      {BoxKind::Info, "Processo Finalizado .", "Informação"}}));
+}
+
+TEST_F(CopiaTest, ABackupTakesAwayWhatStoppedBackupsLeftBesideOurArchivesOnly)
+{
+    // A writer still at work holds its scratch file.
+    const table::FileHandle live = table::FileHandle::createScratch(backups / "EMP01.zip.4242_0.tmp");
+    const std::vector<std::string> left = {"Dudud.zip.31337_2.tmp", "Dudud.zip.Zx81Ab", "emp02.zip.a1b2c3"};
+    const std::vector<std::string> kept = {"EMP01.zip.4242_0.tmp", "fotos.zip.a1b2c3", "EMP001.zip.a1b2c3",
+                                           "Dudud.zip.a1b2", "notas.txt"};
+    for (const auto& names : {left, kept})
+        for (const std::string& name : names)
+            if (!fs::exists(backups / name))
+                std::ofstream(backups / name) << "sobra";
+
+    ASSERT_TRUE(backupCurrentCompany(QString::fromStdString(backups.string()), company("EMP02")));
+
+    for (const std::string& name : left)
+        EXPECT_FALSE(fs::exists(backups / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(backups / name)) << name;
+    EXPECT_TRUE(fs::exists(backups / "EMP02.zip"));
 }
 
 } // namespace

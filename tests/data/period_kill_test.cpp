@@ -4,6 +4,7 @@
 // the company's opening, "Reorganizar", a fresh start-up, or a pack by a
 // program that did not settle first) leaves each entry in exactly one of
 // them after the next run, the book's balance true and no blank record.
+#include "kill_helper.h"
 #include "period_helper.h"
 
 #include "data/criadbf1.h"
@@ -18,8 +19,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vz::data::test {
 namespace {
@@ -112,30 +111,6 @@ protected:
         makeBook(rows());
         if (killed == Step::Restore)
             run(Step::Close);
-    }
-
-    // Runs `work` in a child process that dies before its (budget + 1)-th
-    // file change (never, for a negative budget). Returns what the work
-    // reported when it ran to its end, -1 when it died.
-    long inChild(long budget, const std::function<long()>& work)
-    {
-        int channel[2];
-        EXPECT_EQ(::pipe(channel), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(channel[0]);
-            table::setWriteBudget(budget);
-            const long result = work();
-            (void)!::write(channel[1], &result, sizeof result);
-            ::_exit(0);
-        }
-        ::close(channel[1]);
-        long result = -1;
-        const bool reported = ::read(channel[0], &result, sizeof result) == sizeof result;
-        ::close(channel[0]);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return reported && WIFEXITED(status) ? result : -1;
     }
 
     // The run in a child; the file changes it made when it ran to its end.
@@ -235,6 +210,8 @@ TEST_P(PeriodKillTest, KilledRunLosesNothingAndTheNextOneFinishesIt)
             EXPECT_FALSE(std::filesystem::exists(companyFolder() / "bkpcaixa.mov"));
         }
         run(c.next);
+        for (const auto& file : std::filesystem::directory_iterator(companyFolder()))
+            EXPECT_FALSE(table::scratchOf(file.path().filename().string())) << file.path(); // swept by then
         EXPECT_EQ(everywhere(), all);
         EXPECT_EQ(namesOf(book()), namesAfter(c.next));
         EXPECT_EQ(balanceOf(book()), balanceOf(rows()));

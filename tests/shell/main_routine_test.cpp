@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +62,26 @@ TEST_F(MainRoutine, MissingLibraryEndsTheRunBeforeAnyTable)
     EXPECT_EQ(vz::shell::Sessao::TVER.get(), QStringLiteral("02.2016.02"));
     // The preview's options are set before the checks.
     EXPECT_EQ(vz::preview::previewOptions(), (vz::preview::PreviewOptions{true, 5, 2, false, true}));
+}
+
+// What backups stopped midway left beside our archives in the data folder goes
+// at start-up, before anything else; other files stay.
+TEST_F(MainRoutine, StartUpTakesAwayWhatStoppedBackupsLeftInTheDataFolder)
+{
+    const fs::path data = drive.path() / "DUDUD";
+    fs::create_directories(data);
+    const std::vector<std::string> left = {"Dudud.zip.4711_0.tmp", "Dudud.zip.Qw12Er", "EMP01.zip.a1b2c3"};
+    const std::vector<std::string> kept = {"Dudud.zip", "outra.zip.a1b2c3", "SEMPRE06.DBF.tmp"};
+    for (const auto& names : {left, kept})
+        for (const std::string& name : names)
+            std::ofstream(data / name) << "sobra";
+
+    vz::shell::MAIN(); // ends at the library check
+
+    for (const std::string& name : left)
+        EXPECT_FALSE(fs::exists(data / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(data / name)) << name;
 }
 
 TEST_F(MainRoutine, DataFolderThatCannotBeMadeSaysSo)

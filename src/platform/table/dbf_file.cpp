@@ -146,6 +146,21 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::filesystem::path& path, OpenMo
     return dbf;
 }
 
+void DbfFile::check(const FileHandle& file, const std::filesystem::path& path)
+{
+    DbfFile dbf;
+    dbf.path_ = path;
+    dbf.file_ = file.duplicate();
+    dbf.parseHeader();
+    unsigned char count[4];
+    dbf.file_.readExactly(kDbfRecordCountAt, count, sizeof count);
+    const std::uint32_t promised = readLittleEndian(count, 4);
+    const std::uint32_t held = dbf.recordCount();
+    if (held < promised)
+        corrupt(path, "the file holds " + std::to_string(held) + " of the " + std::to_string(promised)
+                          + " records its header counts");
+}
+
 void DbfFile::parseHeader()
 {
     unsigned char fixed[kDbfDescriptorSize];

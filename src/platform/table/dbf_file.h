@@ -34,6 +34,11 @@ public:
     // Opens with the flock of the mode. Throws TableError: NotFound, Busy (the
     // flock refused), Corrupt (not a table or damaged), Io.
     static std::unique_ptr<DbfFile> open(const std::filesystem::path& path, OpenMode mode);
+    // Checks that an open file holds a whole table, without taking its open
+    // lock (its holder may be the caller, writing it): the header and field
+    // list read as a table's, and every record the header counts is in the
+    // file (more is what shared appends leave). Throws TableError Corrupt.
+    static void check(const FileHandle& file, const std::filesystem::path& path);
     // Writes a new empty table (and its memo file when a field is M), replacing
     // any file of that name. Throws TableError(Usage) for an invalid structure.
     static void create(const std::filesystem::path& path, const Structure& fields);

@@ -77,6 +77,14 @@ FileHandle FileHandle::createScratch(const std::filesystem::path& path)
     return file;
 }
 
+FileHandle FileHandle::duplicate() const
+{
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        failIo(name_, "cannot open again");
+    return FileHandle(fd, writable_, name_);
+}
+
 FileHandle::FileHandle(FileHandle&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), writable_(other.writable_), name_(std::move(other.name_))
 {
@@ -184,31 +192,46 @@ std::filesystem::path siblingTempPath(const std::filesystem::path& path)
     return path.parent_path() / name;
 }
 
+std::optional<std::string> scratchOf(const std::string& name)
+{
+    // "<name>.<pid>_<n>.tmp"
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".tmp") != 0)
+        return std::nullopt;
+    const std::string_view rest = std::string_view(name).substr(0, name.size() - 4);
+    const auto dot = rest.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return std::nullopt;
+    const std::string_view middle = rest.substr(dot + 1);
+    const auto bar = middle.find('_');
+    if (bar == std::string_view::npos || !digits(middle.substr(0, bar)) || !digits(middle.substr(bar + 1)))
+        return std::nullopt;
+    return std::string(rest.substr(0, dot));
+}
+
 void removeLeftoverScratch(const std::filesystem::path& path)
 {
     // The folder is case-insensitive by contract: so is the match.
-    const std::string prefix = path.filename().string() + ".";
-    const auto scratchName = [&](const std::string& name) {
-        if (name.size() <= prefix.size() + 4 || !equalsIgnoringCase(std::string_view(name).substr(0, prefix.size()), prefix)
-            || name.compare(name.size() - 4, 4, ".tmp") != 0)
-            return false;
-        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        const auto bar = middle.find('_');
-        const auto digits = [](std::string_view text) {
-            return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-        };
-        return bar != std::string::npos && digits(std::string_view(middle).substr(0, bar))
-            && digits(std::string_view(middle).substr(bar + 1));
-    };
+    const std::string own = path.filename().string();
+    removeUnheldFiles(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."),
+                      [&](const std::string& name) {
+                          const std::optional<std::string> of = scratchOf(name);
+                          return of && equalsIgnoringCase(*of, own);
+                      });
+}
+
+void removeUnheldFiles(const std::filesystem::path& folder, const std::function<bool(const std::string& name)>& leftover)
+{
     std::error_code ec;
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        if (!scratchName(entry.path().filename().string()))
+        if (!leftover(entry.path().filename().string()))
             continue;
         try {
             // Its writer holds a flock on it until it is swapped in.
-            FileHandle scratch = FileHandle::open(entry.path());
-            if (tryOpenLock(scratch.fd(), true))
+            FileHandle file = FileHandle::open(entry.path());
+            if (tryOpenLock(file.fd(), true))
                 std::filesystem::remove(entry.path(), ec);
         } catch (const TableError&) {
             // Gone meanwhile, or not ours to remove.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -26,6 +28,9 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     ~FileHandle();
+
+    // Another handle on the same open file: it shares the file's open lock.
+    FileHandle duplicate() const;
 
     int fd() const { return fd_; }
     bool writable() const { return writable_; }
@@ -53,6 +58,13 @@ std::filesystem::path siblingTempPath(const std::filesystem::path& path);
 // swapped them in: those named as siblingTempPath names them that no process
 // holds any more.
 void removeLeftoverScratch(const std::filesystem::path& path);
+// The file name that siblingTempPath made `name` from; std::nullopt when
+// `name` is not a scratch file's.
+std::optional<std::string> scratchOf(const std::string& name);
+// Removes the files of `folder` whose names `leftover` accepts and that no
+// process holds: their writers hold an exclusive open lock on them (as
+// FileHandle::createScratch does) until they are swapped in.
+void removeUnheldFiles(const std::filesystem::path& folder, const std::function<bool(const std::string& name)>& leftover);
 
 // Renames a file over another (atomic on one file system). Throws TableError Io.
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);

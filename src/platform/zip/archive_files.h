@@ -1,8 +1,9 @@
 #pragma once
 // The ZIP archives of the backups over libzip: every member compressed with
-// deflate at level 9, no password. The deflating and the extracting run on
-// the machine's cores; `progress` hears of each file or member, with its
-// 1-based position in the list, in the list's order as the work reaches it.
+// deflate at level 9, no password. The deflating and the extracting
+// (staged_members.h) run on the machine's cores; `progress` hears of each
+// file or member, with its 1-based position in the list, in the list's order
+// as the work reaches it.
 #include <QString>
 #include <QStringList>
 
@@ -30,19 +31,5 @@ bool addFiles(const std::filesystem::path& archive, const QStringList& files,
 
 // The member names in archive order; std::nullopt when the archive cannot be read.
 std::optional<QStringList> memberNames(const std::filesystem::path& archive);
-
-// The members that extract() refuses: names that leave the folder, links, and
-// names whose way below `folder` passes through a link.
-QStringList refusedMembers(const std::filesystem::path& archive, const std::filesystem::path& folder);
-
-// Writes each named member below `folder`, creating the folders its name
-// holds. Of equal names the last stored is taken (the newest). Each member is
-// written beside its target and swapped in only when whole, so a member that
-// fails leaves the old file as it was; refused members are not written at
-// all. What a restore killed midway left beside the targets goes first. Extraction goes on after a failed member. True when every member was
-// written; false when the archive cannot be opened, the list is empty or a
-// member failed or was refused.
-bool extract(const std::filesystem::path& archive, const QStringList& names,
-             const std::filesystem::path& folder, const FileProgress& progress);
 
 } // namespace vz::zip

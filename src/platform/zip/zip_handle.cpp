@@ -1,17 +1,36 @@
 #include "platform/zip/zip_handle.h"
 
+#include "platform/zip/archive_file_source.h"
+
 namespace vz::zip {
 
 ZipHandle::ZipHandle(const std::filesystem::path& archive, int flags)
 {
-    int error = 0;
-    zip_ = zip_open(archive.c_str(), flags, &error);
+    if (flags & ZIP_RDONLY) {
+        int error = 0;
+        zip_ = zip_open(archive.c_str(), flags, &error);
+        return;
+    }
+    zip_error_t error;
+    zip_error_init(&error);
+    if (zip_source_t* source = archiveFileSource(archive, &error)) {
+        zip_ = zip_open_from_source(source, flags, &error);
+        if (!zip_)
+            zip_source_free(source);
+    }
+    zip_error_fini(&error);
 }
 
 ZipHandle::~ZipHandle()
 {
     if (zip_)
         zip_discard(zip_);
+}
+
+QString ZipHandle::nameAt(zip_uint64_t index) const
+{
+    const char* name = zip_get_name(zip_, index, ZIP_FL_ENC_GUESS);
+    return name ? QString::fromUtf8(name) : QString();
 }
 
 bool ZipHandle::close()

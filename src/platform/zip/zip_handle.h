@@ -1,6 +1,9 @@
 #pragma once
 // An open libzip archive that is discarded, leaving the file as it was,
-// unless close() writes it.
+// unless close() writes it. An archive opened to be changed is written
+// through archive_file_source.h.
+#include <QString>
+
 #include <zip.h>
 
 #include <filesystem>
@@ -16,7 +19,9 @@ public:
 
     explicit operator bool() const { return zip_ != nullptr; }
     zip_t* get() const { return zip_; }
-    // Writes the changes (to a new file swapped in by libzip); false when that fails.
+    // The name of the member at `index`, as stored.
+    QString nameAt(zip_uint64_t index) const;
+    // Writes the changes (to a new file swapped in at the end); false when that fails.
     bool close();
 
 private:

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace vz::table {
 namespace {
@@ -184,6 +185,18 @@ TEST(FptFile, MemosRoundTripAndDamagedBlocksAreRefused)
     EXPECT_THROW(FptFile::open(path), TableError);
 }
 
+// Runs `read`, which must refuse the file as damaged, naming it.
+void expectCorrupt(const std::function<void()>& read, const std::filesystem::path& file)
+{
+    try {
+        read();
+        ADD_FAILURE() << "read as sound";
+    } catch (const TableError& e) {
+        EXPECT_EQ(e.kind(), TableError::Kind::Corrupt) << e.what();
+        EXPECT_EQ(e.file(), file) << e.what();
+    }
+}
+
 TEST(DbfFile, DamagedHeadersGiveCorrupt)
 {
     TempFolder folder;
@@ -218,20 +231,59 @@ TEST(DbfFile, DamagedHeadersGiveCorrupt)
         headerLength(258, 0x30),            // a table that needs a back link lacks it
     };
     for (const auto& bytes : cases) {
+        SCOPED_TRACE(testing::Message() << "a damaged table of " << bytes.size() << " bytes");
         test::writeBytes(path, bytes);
-        try {
-            DbfFile::open(path, OpenMode::Shared);
-            ADD_FAILURE() << "opened a damaged table of " << bytes.size() << " bytes";
-        } catch (const TableError& e) {
-            EXPECT_EQ(e.kind(), TableError::Kind::Corrupt) << e.what();
-            EXPECT_EQ(e.file(), path) << e.what();
-        }
+        expectCorrupt([&] { DbfFile::open(path, OpenMode::Shared); }, path);
     }
     try {
         DbfFile::open(folder.file("NONE.DBF"), OpenMode::Shared);
         ADD_FAILURE();
     } catch (const TableError& e) {
         EXPECT_EQ(e.kind(), TableError::Kind::NotFound);
+    }
+}
+
+// A file its writer holds (a restore's scratch file) is checked without its
+// open lock: a whole table passes, with what shared appends leave past the
+// header's count; one short of the records its header counts, or no table at
+// all, is Corrupt.
+TEST(DbfFile, CheckReadsAHeldFileAndRefusesOneCutShort)
+{
+    TempFolder folder;
+    const auto path = folder.file("T.DBF");
+    DbfFile::create(path, {{"A", 'C', 4, 0}});
+    {
+        auto dbf = DbfFile::open(path, OpenMode::Exclusive);
+        dbf->writeNewRecord(1, " AAAA");
+        dbf->writeNewRecord(2, " BBBB");
+        dbf->writeNewRecord(3, " CCCC");
+        dbf->writeHeader(3);
+    }
+    const std::string good = test::fileBytes(path);
+    const std::string noEnd = good.substr(0, good.size() - 1);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"whole", good, true},
+        {"without its end-of-file byte", noEnd, true},
+        {"a record past the header's count", noEnd + " DDDD", true},
+        {"the last record cut short", good.substr(0, good.size() - 3), false},
+        {"the header alone", good.substr(0, 66), false},
+        {"no table at all", std::string(300, 'U'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto scratch = siblingTempPath(path);
+        FileHandle held = FileHandle::createScratch(scratch);
+        held.writeAt(0, c.bytes.data(), c.bytes.size());
+        if (c.whole)
+            EXPECT_NO_THROW(DbfFile::check(held, scratch));
+        else
+            expectCorrupt([&] { DbfFile::check(held, scratch); }, scratch);
+        std::filesystem::remove(scratch);
     }
 }
 

@@ -1,5 +1,7 @@
+#include "archive_test_helper.h"
 #include "platform/zip/archive_files.h"
 #include "platform/zip/member_names.h"
+#include "platform/zip/staged_members.h"
 #include "support/raw_archive.h"
 #include "support/temp_folder.h"
 
@@ -15,20 +17,9 @@ namespace vz::zip {
 namespace {
 
 namespace fs = std::filesystem;
-
-void writeFile(const fs::path& path, const std::string& content)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using archive_test::readFile;
+using archive_test::scratchFiles;
+using archive_test::writeFile;
 
 // Member name -> compression method, in archive order.
 std::vector<std::pair<std::string, int>> stored(const fs::path& archive)
@@ -59,6 +50,14 @@ std::vector<int> compressionFlags(const fs::path& archive)
 }
 
 using Heard = std::vector<std::pair<QString, int>>;
+
+QStringList writtenNames(const StagedMembers& staged)
+{
+    QStringList names;
+    for (const StagedMembers::Member& member : staged.written())
+        names.append(member.name);
+    return names;
+}
 
 FileProgress recorder(Heard& heard)
 {
@@ -111,7 +110,7 @@ TEST_F(ArchiveFilesTest, SecondBackupKeepsOtherMembersAndReplacesEqualNamesInEit
     ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members[0].first, "EMP02\\LIVCAIXA.DBF");
     const fs::path restored = root.path() / "restaurado";
-    ASSERT_TRUE(extract(archive, *memberNames(archive), restored, {}));
+    ASSERT_TRUE(archive_test::restoreAll(archive, restored));
     EXPECT_EQ(readFile(restored / "EMP01" / "LIVCAIXA.DBF"), "livro da empresa 01");
     EXPECT_EQ(readFile(restored / "EMP02" / "LIVCAIXA.DBF"), "livro 02");
 }
@@ -144,7 +143,7 @@ TEST_F(ArchiveFilesTest, ExtractsEitherSeparatorIntoExistingFoldersWhateverTheir
     test::writeRawArchive(archive, {{"EMP03\\LIVCAIXA.DBF", "novo 03"}, {"EMP04/SUB\\BKPCAIXA.DBF", "bkp 04"}});
 
     Heard heard;
-    ASSERT_TRUE(extract(archive, *memberNames(archive), data, recorder(heard)));
+    ASSERT_TRUE(archive_test::restoreAll(archive, data, recorder(heard)));
 
     EXPECT_EQ(readFile(data / "emp03" / "livcaixa.dbf"), "novo 03");
     EXPECT_FALSE(fs::exists(data / "EMP03"));
@@ -156,11 +155,11 @@ TEST_F(ArchiveFilesTest, OfEqualNamesTheLastStoredIsRestored)
 {
     const fs::path archive = backups / "dupla.zip";
     test::writeRawArchive(archive, {{"EMP01\\LIVCAIXA.DBF", "primeira"}, {"emp01/livcaixa.dbf", "segunda"}});
-    ASSERT_TRUE(extract(archive, *memberNames(archive), data, {}));
+    ASSERT_TRUE(archive_test::restoreAll(archive, data));
     EXPECT_EQ(readFile(data / "EMP01" / "LIVCAIXA.DBF"), "segunda");
 }
 
-TEST_F(ArchiveFilesTest, RefusesEveryNameThatLeavesTheFolderAndWritesTheOthers)
+TEST_F(ArchiveFilesTest, NamesEveryNameThatLeavesTheFolderAndWritesItNowhere)
 {
     const std::vector<std::string> hostile = {"../fora.txt",       "..\\fora.txt", "EMP01/../../fora.txt",
                                               "/tmp/absoluto.txt", "\\fora.txt",   "C:\\fora.txt",
@@ -170,18 +169,21 @@ TEST_F(ArchiveFilesTest, RefusesEveryNameThatLeavesTheFolderAndWritesTheOthers)
         const fs::path archive = backups / "hostil.zip";
         test::writeRawArchive(archive, {{name, "hostil"}, {"CONTAS.DBF", "contas"}});
 
-        EXPECT_EQ(refusedMembers(archive, data), QStringList{QString::fromStdString(name)});
-        EXPECT_FALSE(extract(archive, *memberNames(archive), data, {}));
+        std::optional<StagedMembers> staged = StagedMembers::stage(archive, *memberNames(archive), data, {});
+        ASSERT_TRUE(staged);
+        EXPECT_EQ(staged->failed(), QStringList{QString::fromStdString(name)});
+        EXPECT_EQ(writtenNames(*staged), QStringList{"CONTAS.DBF"});
+        staged.reset(); // dropped: nothing swapped in
 
-        EXPECT_EQ(readFile(data / "CONTAS.DBF"), "contas");
+        EXPECT_FALSE(fs::exists(data / "CONTAS.DBF"));
+        EXPECT_TRUE(scratchFiles(data).empty());
         EXPECT_FALSE(fs::exists(root.path() / "fora.txt"));
         EXPECT_FALSE(fs::exists(data / "C:fora.txt"));
         EXPECT_FALSE(fs::exists("/tmp/absoluto.txt"));
-        fs::remove(data / "CONTAS.DBF");
     }
 }
 
-TEST_F(ArchiveFilesTest, RefusesLinkMembersAndWaysThroughLinks)
+TEST_F(ArchiveFilesTest, NamesLinkMembersAndWaysThroughLinks)
 {
     const fs::path outside = root.path() / "fora";
     fs::create_directories(outside);
@@ -193,40 +195,54 @@ TEST_F(ArchiveFilesTest, RefusesLinkMembersAndWaysThroughLinks)
                                     {"HISTORIC.DBF", "pelo arquivo ligado"},
                                     {"CONTAS.DBF", "contas"}});
 
-    EXPECT_EQ(refusedMembers(archive, data),
-              (QStringList{"ELO.DBF", "EMP09\\LIVCAIXA.DBF", "HISTORIC.DBF"}));
-    EXPECT_FALSE(extract(archive, *memberNames(archive), data, {}));
+    std::optional<StagedMembers> staged = StagedMembers::stage(archive, *memberNames(archive), data, {});
+    ASSERT_TRUE(staged);
+    EXPECT_EQ(staged->failed(), (QStringList{"ELO.DBF", "EMP09\\LIVCAIXA.DBF", "HISTORIC.DBF"}));
+    EXPECT_TRUE(staged->swapIn()); // what was written whole, CONTAS.DBF
 
     EXPECT_FALSE(fs::exists(fs::symlink_status(data / "ELO.DBF")));
     EXPECT_TRUE(fs::is_empty(outside));
     EXPECT_EQ(readFile(data / "CONTAS.DBF"), "contas");
 }
 
-TEST_F(ArchiveFilesTest, AMemberThatFailsKeepsTheOldFileWholeAndTheRestGoesOn)
+TEST_F(ArchiveFilesTest, AMemberFailingItsChecksumIsNamedAndDroppingTheStageReplacesNothing)
 {
     writeFile(data / "CONTAS.DBF", "contas antigas");
     const fs::path archive = backups / "estragado.zip";
     const std::string payload = "CONTEUDO-QUE-SERA-ESTRAGADO";
-    test::writeRawArchive(archive, {{"CONTAS.DBF", payload, false, true}, {"HISTORIC.DBF", "historicos"}});
+    test::writeRawArchive(archive, {{"CONTAS.DBF", payload, false, true},
+                                    {"HISTORIC.DBF", "historicos"},
+                                    {"EMP07/LIVCAIXA.DBF", "livro novo"}});
     // Damage the stored bytes, so the member's checksum fails while it is written.
     std::string bytes = readFile(archive);
     bytes[bytes.find(payload)] = 'X';
     std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
 
-    EXPECT_FALSE(extract(archive, *memberNames(archive), data, {}));
+    {
+        std::optional<StagedMembers> staged = StagedMembers::stage(archive, *memberNames(archive), data, {});
+        ASSERT_TRUE(staged);
+        EXPECT_EQ(staged->failed(), QStringList{"CONTAS.DBF"});
+        EXPECT_EQ(writtenNames(*staged), (QStringList{"HISTORIC.DBF", "EMP07/LIVCAIXA.DBF"}));
+        // The written ones wait beside their targets, held against a sweep.
+        EXPECT_EQ(scratchFiles(data).size(), 2u);
+        table::removeLeftoverScratch(data / "HISTORIC.DBF");
+        EXPECT_EQ(scratchFiles(data).size(), 2u);
+        EXPECT_FALSE(fs::exists(data / "HISTORIC.DBF"));
+    }
 
     EXPECT_EQ(readFile(data / "CONTAS.DBF"), "contas antigas");
-    EXPECT_EQ(readFile(data / "HISTORIC.DBF"), "historicos");
-    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 4); // no scratch left
+    EXPECT_FALSE(fs::exists(data / "HISTORIC.DBF"));
+    EXPECT_FALSE(fs::exists(data / "EMP07")); // the folder made for it goes too
+    EXPECT_TRUE(scratchFiles(data).empty());
 }
 
-TEST_F(ArchiveFilesTest, UnreadableArchiveOrEmptyListExtractsNothing)
+TEST_F(ArchiveFilesTest, UnreadableArchiveOrEmptyListStagesNothing)
 {
     EXPECT_FALSE(memberNames(backups / "nenhum.zip").has_value());
-    EXPECT_FALSE(extract(backups / "nenhum.zip", {"CONTAS.DBF"}, data, {}));
+    EXPECT_FALSE(StagedMembers::stage(backups / "nenhum.zip", {"CONTAS.DBF"}, data, {}));
     const fs::path archive = backups / "vazio.zip";
     test::writeRawArchive(archive, {{"CONTAS.DBF", "contas"}});
-    EXPECT_FALSE(extract(archive, {}, data, {}));
+    EXPECT_FALSE(StagedMembers::stage(archive, {}, data, {}));
     EXPECT_FALSE(fs::exists(data / "CONTAS.DBF"));
 }
 

@@ -2,58 +2,28 @@
 // the table engine's files) leaves every table old or new, never part
 // written, and leaves at most scratch files beside them; the next restore
 // removes those and writes every table.
+#include "archive_test_helper.h"
 #include "platform/table/file_handle.h"
 #include "platform/zip/archive_files.h"
+#include "platform/zip/staged_members.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace vz::zip {
 namespace {
 
 namespace fs = std::filesystem;
+using archive_test::readFile;
+using archive_test::scratchFiles;
+using archive_test::writeFile;
 
-void writeFile(const fs::path& path, const std::string& content)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::vector<fs::path> scratchFiles(const fs::path& folder)
-{
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.path().extension() == ".tmp")
-            found.push_back(entry.path());
-    return found;
-}
-
-// Extracts in a child that dies before its (budget + 1)-th file change;
+// Restores in a child that dies before its (budget + 1)-th file change;
 // true when it died.
 bool killedRestore(const fs::path& archive, const fs::path& folder, long budget)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        table::setWriteBudget(budget);
-        extract(archive, *memberNames(archive), folder, {});
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status);
+    return archive_test::killedInChild([&] { archive_test::restoreAll(archive, folder); }, budget);
 }
 
 TEST(ExtractKillTest, KilledRestoreLeavesWholeTablesAndTheNextRestoreClearsItsScratch)
@@ -86,7 +56,7 @@ TEST(ExtractKillTest, KilledRestoreLeavesWholeTablesAndTheNextRestoreClearsItsSc
         }
         leftBehind += static_cast<int>(scratchFiles(data).size());
 
-        ASSERT_TRUE(extract(archive, *memberNames(archive), data, {}));
+        ASSERT_TRUE(archive_test::restoreAll(archive, data));
         EXPECT_TRUE(scratchFiles(data).empty());
         for (const auto& [name, fresh] : tables)
             EXPECT_EQ(readFile(data / name), fresh) << name;

@@ -1,0 +1,61 @@
+#include "archive_test_helper.h"
+
+#include "platform/table/file_handle.h"
+#include "platform/zip/staged_members.h"
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vz::zip::archive_test {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& path, const std::string& content)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<fs::path> scratchFiles(const fs::path& folder)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().extension() == ".tmp")
+            found.push_back(entry.path());
+    return found;
+}
+
+bool restoreAll(const fs::path& archive, const fs::path& folder, const FileProgress& progress)
+{
+    const std::optional<QStringList> names = memberNames(archive);
+    if (!names)
+        return false;
+    std::optional<StagedMembers> staged = StagedMembers::stage(archive, *names, folder, progress);
+    return staged && staged->failed().isEmpty() && staged->swapIn();
+}
+
+bool killedInChild(const std::function<void()>& work, long budget)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        table::setWriteBudget(budget);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+} // namespace vz::zip::archive_test
