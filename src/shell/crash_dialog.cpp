@@ -39,8 +39,9 @@ void showCrashDialog(const QString& errorLine, const QString& logName, const QSt
     dialog.setFont(font);
     dialog.setStyleSheet(QStringLiteral("QDialog { background-color: rgb(244, 244, 244); }"));
 
-    say(dialog, QStringLiteral("   Descricao: ") + errorLine, {4, 6, kWidth - 8, 30}, gui::kBlack)
-        ->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    gui::TSay* description = say(dialog, QStringLiteral("   Descricao: ") + errorLine, {4, 6, kWidth - 8, 30}, gui::kBlack);
+    description->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    description->setWordWrap(true);
     auto* open = new gui::TButton(&dialog, QStringLiteral("Open File "), [&] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(logName)));
     });
