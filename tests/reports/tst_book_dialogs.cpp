@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace vz::reports::test {
@@ -135,23 +136,9 @@ private slots:
 
     void officialBookFromItsDialogOnTheObjectPath()
     {
-        ReportBook::setStoredPages(12);
-        ReportBook::addEntries({{"20160502", "E", 1000, "001", "001", "HOJE", ""}});
-        // The clock stands at 02/05/2016: the dialog's dates hold an entry.
-        const QString pdf = QString::fromStdString((book_->root() / "book.pdf").string());
-        const print::PrinterDevice laser{{}, {}, pdf, pdf, 1200};
-        print::PrintScript printers(laser);
-        printers.choose(laser);
-        QString offered;
-        DialogDriver driver;
-        driver.when(QStringLiteral("Livro Dudud Oficial - Relatório"), [&](QWidget& dialog) {
-            offered = vz::test::child<QLineEdit>(dialog, QStringLiteral("Ultima Folha Emitida")).text().trimmed();
-            press(dialog, QStringLiteral("&Ok"));
-        });
-        CAIXAROF1();
+        const QString offered = runOfficialBook(12);
         QVERIFY(table::current());
         QCOMPARE(QString::fromStdString(table::current()->alias()), QStringLiteral("CAI"));
-        QCOMPARE(driver.pending(), std::size_t(0));
         QCOMPARE(offered, QStringLiteral("12"));
         QCOMPARE(shell::Sessao::TIPOREL.get(), QStringLiteral("J"));
         QCOMPARE(shell::Sessao::CTITULO.get(), QStringLiteral("Livro Dudud - Oficial"));
@@ -172,29 +159,17 @@ private slots:
     void pageCounterPast999()
     {
         QFETCH(int, pages);
-        ReportBook::setStoredPages(pages);
-        ReportBook::addEntries({{"20160502", "E", 1000, "001", "001", "HOJE", ""}});
-        const QString pdf = QString::fromStdString((book_->root() / "book.pdf").string());
-        const print::PrinterDevice laser{{}, {}, pdf, pdf, 1200};
-        print::PrintScript printers(laser);
-        printers.choose(laser);
-        QString offered;
-        DialogDriver driver;
-        driver.when(QStringLiteral("Livro Dudud Oficial - Relatório"), [&](QWidget& dialog) {
-            auto& field = vz::test::child<QLineEdit>(dialog, QStringLiteral("Ultima Folha Emitida"));
-            offered = field.text().trimmed();
+        const QString offered = runOfficialBook(pages, [](QLineEdit& field) {
             field.setFocus();
             QTest::keyClick(&field, Qt::Key_Tab); // leaving the field runs its check
-            press(dialog, QStringLiteral("&Ok"));
         });
-        CAIXAROF1();
-        QCOMPARE(driver.pending(), std::size_t(0));
         QCOMPARE(offered, QString::number(pages));
         QCOMPARE(ReportBook::storedPages(), pages + 1); // one page numbered on from the counter
 
         table::closeAll();
         print::PrintScript cancelled(std::nullopt);
         QString termsOffered;
+        DialogDriver driver;
         driver.when(QStringLiteral("Termos - Relatório"), [&](QWidget& dialog) {
             termsOffered = shown(dialog, QStringLiteral("Nº da última página")).trimmed();
             press(dialog, QStringLiteral("&Ok"));
@@ -432,6 +407,32 @@ private slots:
     }
 
 private:
+    // The official book run from its dialog on a laser printer (the object
+    // path) with PAGINAS at `pages` and one entry of the day; `beforeOk` works
+    // the last-page field before Ok. The last page issued that it offered.
+    QString runOfficialBook(int pages, const std::function<void(QLineEdit&)>& beforeOk = {})
+    {
+        ReportBook::setStoredPages(pages);
+        ReportBook::addEntries({{"20160502", "E", 1000, "001", "001", "HOJE", ""}});
+        // The clock stands at 02/05/2016: the dialog's dates hold an entry.
+        const QString pdf = QString::fromStdString((book_->root() / "book.pdf").string());
+        const print::PrinterDevice laser{{}, {}, pdf, pdf, 1200};
+        print::PrintScript printers(laser);
+        printers.choose(laser);
+        QString offered;
+        DialogDriver driver;
+        driver.when(QStringLiteral("Livro Dudud Oficial - Relatório"), [&](QWidget& dialog) {
+            auto& field = vz::test::child<QLineEdit>(dialog, QStringLiteral("Ultima Folha Emitida"));
+            offered = field.text().trimmed();
+            if (beforeOk)
+                beforeOk(field);
+            press(dialog, QStringLiteral("&Ok"));
+        });
+        CAIXAROF1();
+        [&] { QCOMPARE(driver.pending(), std::size_t(0)); }();
+        return offered;
+    }
+
     std::unique_ptr<ReportBook> book_;
     std::unique_ptr<gui::BoxScript> boxes_;
 };
