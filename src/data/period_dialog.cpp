@@ -10,9 +10,15 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 namespace vz::data {
 
 namespace {
+
+// The buttons end at unit 150 (300 pixels): the dialogs are at least as wide,
+// and a frame ends inside its dialog, which the restore's would overrun.
+constexpr int kButtonsRight = 2 * 150 + 10;
 
 shell::CorGet* addDateRow(gui::TDialog& dialog, const QString& label, const QString& name, int row,
                           text::Date& date)
@@ -23,7 +29,7 @@ shell::CorGet* addDateRow(gui::TDialog& dialog, const QString& label, const QStr
     auto* get = new shell::CorGet(&dialog, name, gui::bindGet(date));
     get->setFont(QFont(QStringLiteral("Arial")));
     get->setValid([&date] { return !date.isEmpty(); });
-    gui::placeInUnits(*get, row, 55, 30, 9);
+    gui::placeInUnits(*get, row, 55, gui::kDateFieldUnits, 9);
     return get;
 }
 
@@ -32,10 +38,10 @@ shell::CorGet* addDateRow(gui::TDialog& dialog, const QString& label, const QStr
 bool askPeriod(PeriodDialog kind, text::Date& data1, text::Date& data2)
 {
     const bool close = kind == PeriodDialog::Close;
-    gui::TDialog dialog(close ? kCloseTitle : kRestoreTitle,
-                        close ? 249 : 339, 119);
+    const int width = std::max(close ? 249 : 339, kButtonsRight);
+    gui::TDialog dialog(close ? kCloseTitle : kRestoreTitle, width, 119);
     auto* frame = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
-    const int frameRight = close ? 115 : 315;
+    const int frameRight = std::min(close ? 115 : 315, width / gui::kLayoutUnit - 2);
     gui::placeInUnits(*frame, 3, 2, frameRight - 2, 35 - 3);
     shell::CorGet* first = addDateRow(dialog, QStringLiteral("Período de"), QStringLiteral("DATA1"), 10, data1);
     shell::CorGet* last = addDateRow(dialog, QStringLiteral("Até"), QStringLiteral("DATA2"), 20, data2);

@@ -10,6 +10,7 @@
 #include "entries/totals.h"
 #include "reports/book_reports.h"
 #include "platform/gui/browse.h"
+#include "platform/gui/layout_units.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/get.h"
 #include "platform/gui/msgbox.h"
@@ -185,9 +186,9 @@ void CONSUCAI1FIL(gui::TXBrowse& browse)
     QString vnomecon;
 
     registers::RegisterForm form(QStringLiteral("Selecionar Periodo dos Lançamentos"), 349, 164, 0, 0, 0, 0, 5, 55);
-    addDateRow(form, QStringLiteral("Data Inicial"), QStringLiteral("VDATAINI"), 10, 55, 33, filter.first)
+    addDateRow(form, QStringLiteral("Data Inicial"), QStringLiteral("VDATAINI"), 10, 55, gui::kDateFieldUnits, filter.first)
         ->setValid([&filter] { return !filter.first.isEmpty(); });
-    addDateRow(form, QStringLiteral("Data Final"), QStringLiteral("VDATAFIM"), 20, 55, 33, filter.last)
+    addDateRow(form, QStringLiteral("Data Final"), QStringLiteral("VDATAFIM"), 20, 55, gui::kDateFieldUnits, filter.last)
         ->setValid([&filter] { return !filter.last.isEmpty(); });
     registers::addCodeRow(form, {QStringLiteral("Historico"), QStringLiteral("OCODIHIS"), QStringLiteral("ONOMEHIS"), 30, 85, false},
                registers::historyLookups(), filter.codihis, vnomehis);
@@ -223,8 +224,8 @@ void CONSUCAI1REL(gui::TXBrowse& browse)
     registers::RegisterForm form(QStringLiteral("Relatorios"), 250, 100, 0, 0, 0, 0, 5, 30);
     auto* choice = new gui::TRadMenu(&form.dialog(), QStringLiteral("NORDEN"), gui::bindVar(norden),
                                      {QStringLiteral("1. Listagem Confêrencia"), QStringLiteral("2. Listagem Oficial")},
-                                     80 * registers::kUnit, 9 * registers::kUnit);
-    registers::place(*choice, 5, 30, 80, 18);
+                                     84 * registers::kUnit, 9 * registers::kUnit);
+    registers::place(*choice, 5, 30, 84, 18); // 80 in the form: the first item's text shows whole
     if (form.runOkCancel(30, 10, 70)) {
         Sessao::LSAVE.set(true);
         runReport(norden);

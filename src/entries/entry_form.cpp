@@ -5,6 +5,7 @@
 #include "entries/form_rows.h"
 #include "registers/code_field.h"
 #include "platform/gui/browse.h"
+#include "platform/gui/layout_units.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/workarea.h"
 #include "shell/sessao.h"
@@ -32,7 +33,7 @@ void startOperation(const table::WorkArea& cai)
 bool runEntryForm(const QString& title, bool include, EntryValues& v, QString& vnomehis, QString& vnomecon)
 {
     registers::RegisterForm form(title, 509, 219, 3, 2, 85, 245, 5, 55);
-    shell::CorGet* date = addDateRow(form, QStringLiteral("Data do Movimento"), QStringLiteral("ODATAMOV"), 10, 55, 33,
+    shell::CorGet* date = addDateRow(form, QStringLiteral("Data do Movimento"), QStringLiteral("ODATAMOV"), 10, 55, gui::kDateFieldUnits,
                                      v.datamov);
     if (include)
         date->setValid([&v] { return !v.datamov.isEmpty(); });

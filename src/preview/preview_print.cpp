@@ -52,13 +52,33 @@ QString spoolPage(PrintSource& preview, const QByteArray& pageText)
     return refusal;
 }
 
+// One stored line on `row`: its text placed by the printer, which converts it
+// back to the OEM bytes it is stored in, and the report's codes kept in it
+// (the pitch) sent as commands at their places.
+void writeLine(print::TDosPrn& printer, int row, const QByteArray& line)
+{
+    printer.Say(row, 0, QString());
+    int column = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const bool code = i < line.size() && static_cast<unsigned char>(line[i]) < 32;
+        if (i < line.size() && !code)
+            continue;
+        const QString text = text::fromCp850(std::string_view(line.constData() + start, i - start));
+        printer.Say(row, column, text);
+        column += static_cast<int>(text.size());
+        if (code)
+            printer.Command(QString::number(static_cast<unsigned char>(line[i])));
+        start = i + 1;
+    }
+}
+
 void writeDirect(print::TDosPrn& printer, const QByteArray& pageText)
 {
     int row = 0;
     for (QByteArray line : printedLines(pageText)) {
         line.removeIf([](char c) { return c == kFormFeed; });
-        // The stored text is in OEM bytes already: the printer converts it back to them.
-        printer.Say(++row, 0, text::fromCp850(std::string_view(line.constData(), line.size())));
+        writeLine(printer, ++row, line);
     }
     printer.EndPage();
 }

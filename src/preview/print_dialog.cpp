@@ -69,20 +69,23 @@ void Print(PrintSource& preview)
     gui::TDialog dialog(QStringLiteral("Impressão"), 635 - 178, 459 - 129, preview.window(), QStringLiteral("Print"));
     dialog.setFont(preview.font());
 
-    addLabel(dialog, QStringLiteral("Nome"), QStringLiteral("Nome :"), 15, 15, 20, 8);
-    addLabel(dialog, QStringLiteral("Tipo"), QStringLiteral("Tipo :"), 24, 15, 20, 8);
-    addLabel(dialog, QStringLiteral("Local"), QStringLiteral("Local :"), 33, 15, 20, 8);
-    addLabel(dialog, QStringLiteral("cNome"), print::PRNGETNAME(), 15, 40, 150, 8);
-    addLabel(dialog, QStringLiteral("cTipo"), print::PRNGETDRIVE(), 24, 40, 150, 8);
-    addLabel(dialog, QStringLiteral("cLocal"), print::PRNGETPORT(), 33, 40, 150, 8);
+    // The form's sizes widened where the texts need it in today's fonts, the
+    // controls beside them moved on as far.
+    addLabel(dialog, QStringLiteral("Nome"), QStringLiteral("Nome :"), 15, 15, 25, 8);
+    addLabel(dialog, QStringLiteral("Tipo"), QStringLiteral("Tipo :"), 24, 15, 25, 8);
+    addLabel(dialog, QStringLiteral("Local"), QStringLiteral("Local :"), 33, 15, 25, 8);
+    addLabel(dialog, QStringLiteral("cNome"), print::PRNGETNAME(), 15, 42, 170, 8);
+    addLabel(dialog, QStringLiteral("cTipo"), print::PRNGETDRIVE(), 24, 42, 170, 8);
+    addLabel(dialog, QStringLiteral("cLocal"), print::PRNGETPORT(), 33, 42, 170, 8);
 
     constexpr int kItemRows = 13; // the page fields stand beside items 5 and 6
+    constexpr int kChoiceUnits = 60;
     auto* choices = new gui::TRadMenu(&dialog, QStringLiteral("nOpcao"), gui::bindVar(choice),
                                       {QStringLiteral("&Tudo"), QStringLiteral("&Página atual"),
                                        QStringLiteral("Páginas pa&res"), QStringLiteral("Páginas imp&ares"),
                                        QStringLiteral("&Da página"), QStringLiteral("Pág&inas")},
-                                      55 * 2, kItemRows * 2);
-    placed(choices, 60, 10, 55, 6 * kItemRows);
+                                      kChoiceUnits * gui::kLayoutUnit, kItemRows * gui::kLayoutUnit);
+    placed(choices, 60, 10, kChoiceUnits, 6 * kItemRows);
     // With one page only "&Tudo" applies.
     choices->setEnabled(pageCount > 1);
     choices->setOnChange([&dialog] { gui::evalWhenAll(dialog); });
@@ -94,8 +97,8 @@ void Print(PrintSource& preview)
                                          os::sound::beep();
                                          return false;
                                      });
-    placed(firstField, 113, 65, 18, 11);
-    addLabel(dialog, QStringLiteral("a"), QStringLiteral("a"), 115, 85, 5, 8);
+    placed(firstField, 113, 71, 24, 11);
+    addLabel(dialog, QStringLiteral("a"), QStringLiteral("a"), 115, 97, 5, 8);
     auto* lastField = new gui::TGet(&dialog, QStringLiteral("nPagFim"), gui::bindGet(last), QStringLiteral("@K 99999"),
                                     [&first, &last, pageCount] {
                                         if (last >= first && whole(last) <= pageCount)
@@ -103,19 +106,22 @@ void Print(PrintSource& preview)
                                         os::sound::beep();
                                         return false;
                                     });
-    placed(lastField, 113, 92, 18, 11);
+    placed(lastField, 113, 104, 24, 11);
     auto* listField = new gui::TGet(&dialog, QStringLiteral("cPaginas"), gui::bindGet(list), QStringLiteral("@S!"));
-    placed(listField, 126, 55, 55, 11);
+    placed(listField, 126, 71, 57, 11);
     const auto rangeChosen = [&choice] { return choice == static_cast<int>(PageChoice::Range); };
     firstField->setWhen(rangeChosen);
     lastField->setWhen(rangeChosen);
     listField->setWhen([&choice] { return choice == static_cast<int>(PageChoice::List); });
+    // Chosen by their Alt+letter, the range and the list take the keys that follow.
+    choices->setFocusAfterKey(static_cast<int>(PageChoice::Range), firstField);
+    choices->setFocusAfterKey(static_cast<int>(PageChoice::List), listField);
 
-    addLabel(dialog, QStringLiteral("Copias"), QStringLiteral("Número de Cópias :"), 60, 125, 50, 18);
+    addLabel(dialog, QStringLiteral("Copias"), QStringLiteral("Número de Cópias :"), 60, 135, 64, 18);
     auto* copiesField = new gui::TGet(&dialog, QStringLiteral("nCopias"), gui::bindGet(copies), QStringLiteral("999"),
                                       [&copies] { return whole(copies) > 0 && whole(copies) <= kMaxCopies; });
-    placed(copiesField, 59, 175, 20, 11);
-    addSpinner(dialog, copies, *copiesField, 59, 195);
+    placed(copiesField, 59, 200, 20, 11);
+    addSpinner(dialog, copies, *copiesField, 59, 220);
 
     bool sending = false;
     auto* ok = new gui::TButton(&dialog, QStringLiteral("&Ok"), [&] {

@@ -72,7 +72,8 @@ void addEditedRows(RegisterForm& form, Company& company)
     form.addGet(QStringLiteral("Cep"), 50, 40, company.postcode, QStringLiteral("@R 99999-999"));
     form.addGet(QStringLiteral("Cidade"), 60, 140, company.city, QStringLiteral("@!"));
     form.addChoice(QStringLiteral("Uf"), 70, 50, company.state, TUF());
-    form.addGet(QStringLiteral("Cnpj N°"), 83, 55, company.taxNumber, QStringLiteral("@R 99.999.999/9999-99"));
+    // 55 units in the form: the whole number shows in 59.
+    form.addGet(QStringLiteral("Cnpj N°"), 83, 59, company.taxNumber, QStringLiteral("@R 99.999.999/9999-99"));
     form.addGet(QStringLiteral("Inscrição Estadual"), 93, 50, company.stateRegistration, QStringLiteral("@!"));
     form.addGet(QStringLiteral("Cae"), 103, 60, company.activity);
     form.addGet(QStringLiteral("Senha de Acesso"), 113, 60, company.password, QStringLiteral("@!"))->setPassword(true);
@@ -128,7 +129,7 @@ void CAIXAEMP1INC()
     Company company;
     CodeReservation reservation;
     RegisterForm form = companyForm(QStringLiteral("Cadastro de Empresas - Incluir"));
-    form.addNewCode(QStringLiteral("Número"), 10, 10, def, company.number, reservation);
+    form.addNewCode(QStringLiteral("Número"), 10, 11, def, company.number, reservation); // 10 in the form
     addEditedRows(form, company);
     const bool ok = form.runOkCancel(130, 60, 120);
     FieldValues values = valuesOf(company);

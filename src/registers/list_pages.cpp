@@ -1,10 +1,10 @@
 #include "registers/list_pages.h"
 
 #include "platform/print/dosprn.h"
+#include "platform/print/page_text.h"
 #include "platform/print/printer_object.h"
 #include "platform/table/workarea.h"
 #include "platform/text/picture.h"
-#include "registers/field_text.h"
 #include "shell/report_job.h"
 #include "shell/sessao.h"
 
@@ -29,7 +29,7 @@ QString trimmedRight(QString text)
     return text;
 }
 
-QString field(const table::WorkArea& area, std::string_view name) { return fieldText(area, name); }
+QString field(const table::WorkArea& area, std::string_view name) { return print::storedPageText(area.get(name).bytes()); }
 
 QString pageNumber(int page)
 {

@@ -69,14 +69,15 @@ void summary(SummaryKind kind)
     }
     text::Date DATA1 = today();
     text::Date DATA2 = today();
-    const bool ok = askReport({history ? QStringLiteral("Resumo Histórico - Relatório")
-                                       : QStringLiteral("Resumo Contas - Relatório"),
-                               140,
-                               30,
-                               60,
-                               {{QStringLiteral("Período Inicial"), ReportDate{&DATA1}},
-                                {QStringLiteral("Período Final"), ReportDate{&DATA2}}}});
-    if (!ok) {
+    ReportDialog dialog{history ? QStringLiteral("Resumo Histórico - Relatório")
+                                : QStringLiteral("Resumo Contas - Relatório"),
+                        140,
+                        30,
+                        60,
+                        {{QStringLiteral("Período Inicial"), ReportDate{&DATA1}},
+                         {QStringLiteral("Período Final"), ReportDate{&DATA2}}}};
+    dialog.cancelChecksField = true;
+    if (!askReport(dialog)) {
         table::select("cai");
         return;
     }
@@ -116,8 +117,8 @@ void CAIXARTE1()
                                150,
                                50,
                                65,
-                               {{QStringLiteral("Nº de Ordem"), &order},
-                                {QStringLiteral("Nº da última página"), &lastPage},
+                               {{QStringLiteral("Nº de Ordem"), ReportNumber{&order}},
+                                {QStringLiteral("Nº da última página"), ReportNumber{&lastPage, kPageCounterDigits}},
                                 // The terms' dates are not checked: the empty date prints as such.
                                 {QStringLiteral("Data Abertura"), ReportDate{&opening, true}, 60},
                                 {QStringLiteral("Data Encerramento"), ReportDate{&closing, true}, 60}}});

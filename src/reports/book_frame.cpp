@@ -5,10 +5,10 @@
 #include "data/table_defs.h"
 #include "platform/os/clock.h"
 #include "platform/print/dosprn.h"
+#include "platform/print/page_text.h"
 #include "platform/table/engine.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/table_error.h"
-#include "platform/text/codepage.h"
 #include "platform/text/date_text.h"
 #include "platform/text/picture.h"
 #include "shell/report_job.h"
@@ -56,7 +56,7 @@ public:
         his_.ordSetFocus(1);
         QString name;
         if (his_.seek(Value(code)) && !his_.eof())
-            name = text::fromWindows1252(his_.get("NOMEHIS").bytes());
+            name = print::storedPageText(his_.get("NOMEHIS").bytes());
         else
             name = QString(his_.structure().at(*his_.fieldPos("NOMEHIS") - 1).length, u' ');
         return names_.emplace(code, name).first->second;
@@ -67,11 +67,11 @@ private:
     std::unordered_map<std::string, QString> names_;
 };
 
-// A text field as stored; a blank one (most second rows) is shared, not decoded.
+// A text field as the page shows it; a blank one (most second rows) is shared, not decoded.
 QString storedText(const std::string& bytes)
 {
     if (bytes.find_first_not_of(' ') != std::string::npos)
-        return text::fromWindows1252(bytes);
+        return print::storedPageText(bytes);
     static std::map<std::size_t, QString> blanks;
     auto found = blanks.find(bytes.size());
     if (found == blanks.end())

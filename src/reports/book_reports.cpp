@@ -88,7 +88,8 @@ void CAIXAROF1()
                     75,
                     {{QStringLiteral("Periodo Inicial"), ReportDate{&period.DATA1}},
                      {QStringLiteral("Periodo Final"), ReportDate{&period.DATA2}},
-                     {QStringLiteral("Ultima Folha Emitida"), &lastPage}}}))
+                     // As many digits as the page counter PAGINAS holds.
+                     {QStringLiteral("Ultima Folha Emitida"), ReportNumber{&lastPage, kPageCounterDigits}}}}))
         return;
     printBook(
         period,

@@ -38,7 +38,7 @@ void CAIXAPAG1()
     auto* field = new gui::TGet(&dialog, QStringLiteral("VPAGINAS"), gui::bindGet(VPAGINAS),
                                 wide ? QStringLiteral("999999") : QStringLiteral("99999"));
     field->setFont(QFont(QStringLiteral("Arial")));
-    gui::placeInUnits(*field, 15, 75, 20, 9);
+    gui::placeInUnits(*field, 15, 75, 24, 9); // 20 in the form: six digits show whole
     auto* ok = new gui::TButton(&dialog, QStringLiteral(" &Ok "), [&] {
         if (!field->checkLeaving())
             return;

@@ -1,11 +1,11 @@
 #include "reports/caixarte_pages.h"
 
 #include "platform/print/dosprn.h"
+#include "platform/print/page_text.h"
 #include "platform/print/printer_object.h"
 #include "platform/table/workarea.h"
 #include "platform/text/codepage.h"
 #include "platform/text/date_text.h"
-#include "platform/text/picture.h"
 
 #include <vector>
 
@@ -19,20 +19,16 @@ struct TermLine {
     QString text;
 };
 
-// A number in three positions: with leading zeros, or blanks (the closing
-// page number); asterisks when it does not fit.
+// A number in three positions at the least, filled on the left with zeros or
+// blanks (the closing page number); a book past page 999 takes more.
 QString threeWide(int n, bool zeros)
 {
-    static const text::Picture picture(u"999");
-    QString shown = picture.formatNumber(text::Decimal(n));
-    if (zeros)
-        shown.replace(QLatin1Char(' '), QLatin1Char('0'));
-    return shown;
+    return QString::number(n).rightJustified(3, zeros ? QLatin1Char('0') : QLatin1Char(' '));
 }
 
 QString field(const table::WorkArea& emp, std::string_view name)
 {
-    return text::fromWindows1252(emp.get(name).bytes());
+    return print::storedPageText(emp.get(name).bytes());
 }
 
 enum class Term { Opening, Closing };

@@ -1,6 +1,7 @@
 #include "reports/ledger.h"
 
 #include "platform/print/dosprn.h"
+#include "platform/print/page_text.h"
 #include "platform/table/engine.h"
 #include "platform/text/codepage.h"
 #include "platform/text/date_text.h"
@@ -35,7 +36,7 @@ QString historyName(const QString& code)
     his->ordSetFocus(1);
     if (!his->seek(table::Value(text::toWindows1252(code))))
         return QString(30, QLatin1Char(' '));
-    return text::fromWindows1252(his->get("NOMEHIS").bytes());
+    return print::storedPageText(his->get("NOMEHIS").bytes());
 }
 
 class LedgerLayout final : public BookLayout {

@@ -8,6 +8,9 @@
 
 namespace vz::reports {
 
+// The digits of PAGINAS (N 6).
+inline constexpr int kPageCounterDigits = 6;
+
 // The page counter dialog's table: every table closed, then SEMPRE06 of the
 // data folder shared in work area 1 as emp. False when another process holds
 // it exclusively.

@@ -7,6 +7,7 @@
 #include "platform/gui/group.h"
 #include "platform/gui/layout_units.h"
 #include "platform/gui/say.h"
+#include "platform/os/sound.h"
 #include "registers/code_field.h"
 #include "shell/corget.h"
 
@@ -15,15 +16,23 @@
 namespace vz::reports {
 namespace {
 
+constexpr int kUnitsPerDigit = 4;
+
 // The field of one row, placed at `column` on `row`.
-shell::CorGet* addField(gui::TDialog& dialog, const ReportField& field, int row, int column)
+shell::CorGet* addField(gui::TDialog& dialog, const ReportField& field, int row, int column, bool beeps)
 {
     if (const ReportDate* date = std::get_if<ReportDate>(&field.value)) {
         text::Date* bound = date->date;
         auto* get = new shell::CorGet(&dialog, field.label, gui::bindGet(*bound));
         if (!date->emptyAllowed)
-            get->setValid([bound] { return !bound->isEmpty(); });
-        gui::placeInUnits(*get, row, column, 33, 10);
+            get->setValid([bound, beeps] {
+                if (!bound->isEmpty())
+                    return true;
+                if (beeps)
+                    os::sound::beep();
+                return false;
+            });
+        gui::placeInUnits(*get, row, column, gui::kDateFieldUnits, 10);
         return get;
     }
     if (const ReportHistoryCode* history = std::get_if<ReportHistoryCode>(&field.value)) {
@@ -37,9 +46,11 @@ shell::CorGet* addField(gui::TDialog& dialog, const ReportField& field, int row,
         controls.name->setFitsText(true);
         return get;
     }
-    auto* get = new shell::CorGet(&dialog, field.label, gui::bindGet(*std::get<text::Decimal*>(field.value)),
-                                  QStringLiteral("999"));
-    gui::placeInUnits(*get, row, column, 15, 9);
+    const ReportNumber& number = std::get<ReportNumber>(field.value);
+    auto* get = new shell::CorGet(&dialog, field.label, gui::bindGet(*number.number),
+                                  QString(number.digits, QLatin1Char('9')));
+    // Three digits take the 15 units of the form; each further digit widens the field.
+    gui::placeInUnits(*get, row, column, 15 + kUnitsPerDigit * (number.digits - 3), 9);
     return get;
 }
 
@@ -57,7 +68,8 @@ bool askReport(const ReportDialog& form)
         auto* say = new gui::TSay(&dialog, field.label, field.label);
         say->setFont(QFont(QStringLiteral("Times New Roman")));
         gui::placeInUnits(*say, row, 10, 70, field.labelHeight);
-        shell::CorGet* get = addField(dialog, field, row, field.column > 0 ? field.column : form.fieldColumn);
+        shell::CorGet* get = addField(dialog, field, row, field.column > 0 ? field.column : form.fieldColumn,
+                                      form.cancelChecksField);
         get->setFont(QFont(QStringLiteral("Arial")));
         gets.push_back(get);
         row += 10;
@@ -68,6 +80,8 @@ bool askReport(const ReportDialog& form)
     const auto [ok, cancel] = shell::addOkCancela(dialog, gets, saved);
     ok->setFont(arial);
     cancel->setFont(arial);
+    if (form.cancelChecksField)
+        cancel->setCancel(false);
     const int buttonRow = form.groupBottom + 5;
     gui::placeInUnits(*ok, buttonRow, form.okColumn, 50, 17);
     gui::placeInUnits(*cancel, buttonRow, form.cancelColumn, 50, 17);

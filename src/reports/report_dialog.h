@@ -1,6 +1,6 @@
 #pragma once
 // The small dialog of a book report: a captionless group, one labelled field a
-// row (dates, three-digit numbers, the history code with its lookup), and the
+// row (dates, numbers of a few digits, the history code with its lookup), and the
 // bitmap buttons "&Ok" and "&Cancela" 5 pixels below the group. Positions in pixels.
 #include "platform/text/date.h"
 #include "platform/text/decimal.h"
@@ -25,9 +25,15 @@ struct ReportHistoryCode {
     QString* name = nullptr;
 };
 
+// A whole number of `digits` digits (picture "999" for three).
+struct ReportNumber {
+    text::Decimal* number = nullptr;
+    int digits = 3;
+};
+
 struct ReportField {
     QString label;
-    std::variant<ReportDate, text::Decimal*, ReportHistoryCode> value; // a number is "999"
+    std::variant<ReportDate, ReportNumber, ReportHistoryCode> value;
     int column = 0;       // the field's column; 0 for the dialog's
     int labelHeight = 10;
 };
@@ -42,6 +48,9 @@ struct ReportDialog {
     int groupRight = 110;
     int okColumn = 5;
     int cancelColumn = 60;
+    // Neither button is a cancel button: "&Cancela" too runs the check of the
+    // field that has the focus first, and a refused date beeps.
+    bool cancelChecksField = false;
 };
 
 // Runs the dialog modally; true when Ok closed it (every field's check passed).

@@ -1,6 +1,7 @@
 #include "reports/summary_pages.h"
 
 #include "platform/print/dosprn.h"
+#include "platform/print/page_text.h"
 #include "platform/print/printer_object.h"
 #include "platform/table/workarea.h"
 #include "platform/text/codepage.h"
@@ -71,7 +72,7 @@ ScanEnd scan(SummaryKind kind, const SummaryTables& t, const text::Date& first, 
         const std::string code = cai.get(codeAt).bytes();
         CodeSums sums;
         if (t.names.seek(table::Value(code)))
-            sums.name = text::fromWindows1252(t.names.get(nameField).bytes());
+            sums.name = print::storedPageText(t.names.get(nameField).bytes());
         else if (history) {
             missing(text::fromWindows1252(code));
             end.complete = false;

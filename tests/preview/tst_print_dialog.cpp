@@ -147,6 +147,35 @@ private slots:
         QCOMPARE(source.returnedToShown, 1);
     }
 
+    void aChoiceByItsKeyTakesWhatIsTypedNext_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<std::vector<int>>("read");
+        QTest::newRow("Alt+I, the list") << int(Qt::Key_I) << QStringLiteral("cPaginas") << QStringLiteral("2,4")
+                                         << std::vector<int>{2, 4};
+        QTest::newRow("Alt+D, the first page") << int(Qt::Key_D) << QStringLiteral("nPagIni") << QStringLiteral("4")
+                                               << std::vector<int>{4, 5};
+    }
+
+    void aChoiceByItsKeyTakesWhatIsTypedNext()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(std::vector<int>, read);
+        test::FakePrintSource source = fivePages();
+        runDialog(source, [&](QWidget& dialog) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+            QTRY_VERIFY(QApplication::focusWidget());
+            QTRY_COMPARE(QApplication::focusWidget()->objectName(), field);
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            test::press(dialog, QStringLiteral("&Ok"));
+        });
+        QCOMPARE(source.read, read);
+    }
+
     void listOfPagesInCapitals()
     {
         test::FakePrintSource source = fivePages();

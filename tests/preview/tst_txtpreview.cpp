@@ -181,6 +181,7 @@ private slots:
     {
         test::PreviewPlace place;
         gui::TWindow main(QStringLiteral("Vazezar Edura Duvav"), QBrush(Qt::white));
+        main.resize(800, 600); // the preview takes the main window's place
         main.show();
         place.writeReport(test::reportText(2), kReport);
         bool mainHidden = false;

@@ -129,6 +129,22 @@ TEST_F(TermPagesTest, FiftyPagesAndEmptyDates)
     EXPECT_EQ(termsText("03", {0, 50, text::Date(), text::Date()}), expected);
 }
 
+// A book past page 999: the page count with as many digits as it needs, at least three.
+TEST_F(TermPagesTest, ABookOfMoreThan999Pages)
+{
+    struct Case {
+        int pages;
+        std::string shown;
+    };
+    for (const Case& c : {Case{999, "999"}, Case{1000, "1000"}, Case{3735, "3735"}, Case{99999, "99999"},
+                          Case{100000, "100000"}}) {
+        const std::string expected = page(openingTerm("001", c.shown, "02/01/2026")) + "\x0c"
+                                     + page(closingTerm("001", c.shown, c.shown, "31/12/2026")) + "\x12\x0c";
+        EXPECT_EQ(termsText("03", {1, c.pages, day(2026, 1, 2), day(2026, 12, 31)}), expected) << c.pages;
+        table::closeAll();
+    }
+}
+
 TEST_F(TermPagesTest, AMissingCompanyHasNoPage)
 {
     EXPECT_EQ(termsText("09", {1, 10, day(2026, 1, 2), day(2026, 12, 31)}), "\x12\x0c");

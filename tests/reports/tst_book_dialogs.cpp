@@ -6,6 +6,7 @@
 #include "data/table_defs.h"
 #include "platform/gui/boxscript.h"
 #include "platform/gui/browse.h"
+#include "platform/os/sound.h"
 #include "platform/print/print_script.h"
 #include "platform/table/engine.h"
 #include "report_book_helper.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace vz::reports::test {
@@ -134,28 +136,98 @@ private slots:
 
     void officialBookFromItsDialogOnTheObjectPath()
     {
-        ReportBook::setStoredPages(12);
-        ReportBook::addEntries({{"20160502", "E", 1000, "001", "001", "HOJE", ""}});
-        // The clock stands at 02/05/2016: the dialog's dates hold an entry.
-        const QString pdf = QString::fromStdString((book_->root() / "book.pdf").string());
-        const print::PrinterDevice laser{{}, {}, pdf, pdf, 1200};
-        print::PrintScript printers(laser);
-        printers.choose(laser);
-        QString offered;
-        DialogDriver driver;
-        driver.when(QStringLiteral("Livro Dudud Oficial - Relatório"), [&](QWidget& dialog) {
-            offered = vz::test::child<QLineEdit>(dialog, QStringLiteral("Ultima Folha Emitida")).text().trimmed();
-            press(dialog, QStringLiteral("&Ok"));
-        });
-        CAIXAROF1();
+        const QString offered = runOfficialBook(12);
         QVERIFY(table::current());
         QCOMPARE(QString::fromStdString(table::current()->alias()), QStringLiteral("CAI"));
-        QCOMPARE(driver.pending(), std::size_t(0));
         QCOMPARE(offered, QStringLiteral("12"));
         QCOMPARE(shell::Sessao::TIPOREL.get(), QStringLiteral("J"));
         QCOMPARE(shell::Sessao::CTITULO.get(), QStringLiteral("Livro Dudud - Oficial"));
         QCOMPARE(ReportBook::storedPages(), 13);
         QVERIFY(table::area("cai") && table::area("his") && table::area("emp")); // left open
+        QVERIFY(boxes_->shown().empty());
+    }
+
+    void pageCounterPast999_data()
+    {
+        QTest::addColumn<int>("pages");
+        for (int pages : {999, 1000, 3735, 99999, 100000})
+            QTest::newRow(qPrintable(QString::number(pages))) << pages;
+    }
+
+    // The official book offers the counter whole, takes it back with Ok and
+    // numbers on from it; the terms offer it and go on to the print dialog.
+    void pageCounterPast999()
+    {
+        QFETCH(int, pages);
+        const QString offered = runOfficialBook(pages, [](QLineEdit& field) {
+            field.setFocus();
+            QTest::keyClick(&field, Qt::Key_Tab); // leaving the field runs its check
+        });
+        QCOMPARE(offered, QString::number(pages));
+        QCOMPARE(ReportBook::storedPages(), pages + 1); // one page numbered on from the counter
+
+        table::closeAll();
+        print::PrintScript cancelled(std::nullopt);
+        QString termsOffered;
+        DialogDriver driver;
+        driver.when(QStringLiteral("Termos - Relatório"), [&](QWidget& dialog) {
+            termsOffered = shown(dialog, QStringLiteral("Nº da última página")).trimmed();
+            press(dialog, QStringLiteral("&Ok"));
+        });
+        CAIXARTE1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(termsOffered, QString::number(pages + 1));
+        QCOMPARE(cancelled.shown().size(), std::size_t(1)); // Ok went on to the print dialog
+        QVERIFY(boxes_->shown().empty());
+    }
+
+    void summariesRefuseBothButtonsWhileADateIsEmpty_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("byAccount");
+        QTest::newRow("by history text") << QStringLiteral("Resumo Histórico - Relatório") << false;
+        QTest::newRow("by account") << QStringLiteral("Resumo Contas - Relatório") << true;
+    }
+
+    // Neither button is a cancel button: with an emptied date in the focus
+    // both clicks are refused with a beep; a date typed in, Cancela closes.
+    void summariesRefuseBothButtonsWhileADateIsEmpty()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, byAccount);
+        print::PrintScript printers(std::nullopt);
+        os::sound::Recorder sounds;
+        QStringList focusAfter;
+        QList<bool> openAfter;
+        int beeps = 0;
+        QString emptied;
+        DialogDriver driver;
+        driver.when(title, [&](QWidget& dialog) {
+            auto& first = vz::test::child<QLineEdit>(dialog, QStringLiteral("Período Inicial"));
+            first.setFocus();
+            QTest::keyClick(&first, Qt::Key_End);
+            for (int i = 0; i < 8; ++i)
+                QTest::keyClick(&first, Qt::Key_Backspace);
+            emptied = first.text();
+            for (const QString& button : {QStringLiteral("&Cancela"), QStringLiteral("&Ok")}) {
+                QTest::mouseClick(&vz::test::child<QAbstractButton>(dialog, button), Qt::LeftButton);
+                openAfter.append(dialog.isVisible());
+                focusAfter.append(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            }
+            beeps = sounds.beeps();
+            QTest::keyClicks(&first, QStringLiteral("01052016"));
+            QTest::mouseClick(&vz::test::child<QAbstractButton>(dialog, QStringLiteral("&Cancela")), Qt::LeftButton);
+        });
+        if (byAccount)
+            RESUCON1();
+        else
+            CAIXARES1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(emptied, QStringLiteral("  /  /    "));
+        QCOMPARE(openAfter, (QList<bool>{true, true}));
+        QCOMPARE(focusAfter, (QStringList{QStringLiteral("Período Inicial"), QStringLiteral("Período Inicial")}));
+        QCOMPARE(beeps, 2);
+        QVERIFY(printers.shown().empty()); // Cancela closed it at last
         QVERIFY(boxes_->shown().empty());
     }
 
@@ -335,6 +407,32 @@ private slots:
     }
 
 private:
+    // The official book run from its dialog on a laser printer (the object
+    // path) with PAGINAS at `pages` and one entry of the day; `beforeOk` works
+    // the last-page field before Ok. The last page issued that it offered.
+    QString runOfficialBook(int pages, const std::function<void(QLineEdit&)>& beforeOk = {})
+    {
+        ReportBook::setStoredPages(pages);
+        ReportBook::addEntries({{"20160502", "E", 1000, "001", "001", "HOJE", ""}});
+        // The clock stands at 02/05/2016: the dialog's dates hold an entry.
+        const QString pdf = QString::fromStdString((book_->root() / "book.pdf").string());
+        const print::PrinterDevice laser{{}, {}, pdf, pdf, 1200};
+        print::PrintScript printers(laser);
+        printers.choose(laser);
+        QString offered;
+        DialogDriver driver;
+        driver.when(QStringLiteral("Livro Dudud Oficial - Relatório"), [&](QWidget& dialog) {
+            auto& field = vz::test::child<QLineEdit>(dialog, QStringLiteral("Ultima Folha Emitida"));
+            offered = field.text().trimmed();
+            if (beforeOk)
+                beforeOk(field);
+            press(dialog, QStringLiteral("&Ok"));
+        });
+        CAIXAROF1();
+        [&] { QCOMPARE(driver.pending(), std::size_t(0)); }();
+        return offered;
+    }
+
     std::unique_ptr<ReportBook> book_;
     std::unique_ptr<gui::BoxScript> boxes_;
 };

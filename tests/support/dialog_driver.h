@@ -2,9 +2,13 @@
 // Drives the program's own modal dialogs and windows from a Qt Test: each step
 // waits until a window of that object name is shown (one it has not acted on
 // yet), then acts on it from a fresh event, so an action may itself run a
-// modal loop while later steps go on being watched.
+// modal loop while later steps go on being watched. Every window it acts on
+// must show its texts whole (text_fit.h): a cut text fails the test.
+#include "support/text_fit.h"
+
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -53,11 +57,23 @@ private:
             Action action = std::move(steps_.front().action);
             steps_.pop_front();
             QTimer::singleShot(0, [target, action] {
-                if (target)
-                    action(*target);
+                if (!target)
+                    return;
+                for (const QString& cut : cutTexts(*target))
+                    failCut(cut);
+                action(*target);
             });
             return;
         }
+    }
+
+    // A Qt Test fails its test function; a GoogleTest program ends.
+    static void failCut(const QString& cut)
+    {
+        if (QTest::currentTestFunction())
+            QTest::qFail(qPrintable(QStringLiteral("a text is cut: ") + cut), __FILE__, __LINE__);
+        else
+            qFatal("a text is cut: %s", qPrintable(cut));
     }
 
     QTimer poll_;

@@ -72,6 +72,8 @@ public:
     // (an impossible date), and the variable keeps its value.
     bool Assign();
     const text::Picture& picture() const { return picture_; }
+    // The positions of the buffer the picture lays out.
+    const text::EditMask& editMask() const { return mask_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

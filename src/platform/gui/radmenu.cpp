@@ -2,7 +2,10 @@
 
 #include "platform/gui/held_failure.h"
 
+#include <QEvent>
 #include <QRadioButton>
+
+#include <utility>
 
 namespace vz::gui {
 
@@ -25,7 +28,26 @@ TRadMenu::TRadMenu(QWidget* parent, const QString& name, Binding<int> value, con
             value_.set(id);
         if (onChange_)
             guarded(onChange_);
+        const int keyed = std::exchange(keyed_, 0);
+        if (const auto next = nextAfterKey_.find(id); keyed == id && next != nextAfterKey_.end() && next->second)
+            next->second->setFocus(Qt::ShortcutFocusReason);
     });
+}
+
+void TRadMenu::setFocusAfterKey(int number, QWidget* next)
+{
+    nextAfterKey_[number] = next;
+    if (QAbstractButton* button = group_.button(number))
+        button->installEventFilter(this);
+}
+
+bool TRadMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    // The Alt+letter reaches the item as a shortcut; its click follows.
+    if (event->type() == QEvent::Shortcut)
+        if (auto* button = qobject_cast<QAbstractButton*>(watched))
+            keyed_ = group_.id(button);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TRadMenu::Refresh()

@@ -1,6 +1,7 @@
 #include "platform/print/dosprn.h"
 
 #include "platform/os/paths.h"
+#include "platform/print/page_text.h"
 #include "platform/text/codepage.h"
 
 #include <QFile>
@@ -99,14 +100,14 @@ void TDosPrn::Say(int row, int column, const QString& text)
     char16_t any = 0;
     for (qsizetype i = 0; i < size; ++i) {
         any |= chars[i];
-        out[i] = static_cast<char>(chars[i]);
+        out[i] = static_cast<char>(pageChar(chars[i]));
     }
     if (any < 0x80) {
         column_ += static_cast<int>(size);
         return;
     }
     buffer_.resize(at);
-    const std::string bytes = text::windows1252ToCp850(text::toWindows1252(text));
+    const std::string bytes = text::windows1252ToCp850(text::toWindows1252(pageText(text)));
     buffer_ += bytes;
     column_ += static_cast<int>(bytes.size());
 }

@@ -42,7 +42,8 @@ public:
     // Appends the bytes of "c1,c2,...": each item's decimal value, up to the
     // end of the list or its first empty item. The position does not move.
     void Command(const QString& codes);
-    // Writes `text` (Windows text, written in its OEM bytes) at row, column.
+    // Writes `text` (Windows text, written in its OEM bytes) at row, column;
+    // a control character of the text is written as a blank (page_text.h).
     void Say(int row, int column, const QString& text);
     // Appends 12 and writes the page to the file.
     void EndPage();

@@ -1,5 +1,6 @@
 #include "platform/print/printer_object.h"
 
+#include "platform/print/page_text.h"
 #include "platform/print/printer_selection.h"
 #include "platform/print/system_printers.h"
 
@@ -87,7 +88,7 @@ void TPrinter::CharSay(int row, int column, const QString& text) { CharSay(row, 
 
 void TPrinter::CharSay(int row, int column, const QString& text, const PrinterFont& font)
 {
-    doc_->placed.push_back({std::max(doc_->pages, 1), font, row, column, text});
+    doc_->placed.push_back({std::max(doc_->pages, 1), font, row, column, pageText(text)});
 }
 
 QPoint TPrinter::Cmtr2Pix(double row, double column) const

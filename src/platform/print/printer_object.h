@@ -68,6 +68,7 @@ public:
     int nLogPixelX() const; // dots per inch along the width
 
     void SetFont(const PrinterFont& font);
+    // A control character of the text is placed as a blank (page_text.h).
     void CharSay(int row, int column, const QString& text);
     // The same in `font`, which does not become the current font.
     void CharSay(int row, int column, const QString& text, const PrinterFont& font);
