@@ -94,6 +94,12 @@ bool hasMemo(const Structure& fields)
 
 } // namespace
 
+bool copiedInto(const FieldDef& from, const FieldDef& to)
+{
+    const char kind = from.type == 'F' ? 'N' : from.type;
+    return kind == to.type && equalsIgnoringCase(from.name, to.name);
+}
+
 std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, unsigned char flags)
 {
     if (fields.empty() || fields.size() > 255)
@@ -141,9 +147,27 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::filesystem::path& path, OpenMo
     if (!tryOpenLock(dbf->file_.fd(), mode == OpenMode::Exclusive))
         throw TableError(TableError::Kind::Busy, path.string() + ": in use by another process", path);
     dbf->parseHeader();
+    if (mode == OpenMode::Exclusive)
+        dbf->settleHeaderCount();
     if (hasMemo(dbf->fields_))
         dbf->memo_ = FptFile::open(memoPath(path));
     return dbf;
+}
+
+// The header is written after the records (writeHeader), so a writer stopped
+// between the two leaves whole records beyond its count: other engines then
+// take the table for damaged. With the file ours alone, the count is set to
+// the records the file holds. A count beyond them (a file cut short) is left
+// as it is, for a repair to tell.
+void DbfFile::settleHeaderCount()
+{
+    const std::uint32_t whole = recordCount();
+    if (whole <= headerCount_ || !file_.writable())
+        return;
+    unsigned char bytes[4];
+    writeLittleEndian(bytes, whole, 4);
+    file_.writeAt(kDbfRecordCountAt, bytes, sizeof bytes);
+    headerCount_ = whole;
 }
 
 void DbfFile::parseHeader()
@@ -156,6 +180,7 @@ void DbfFile::parseHeader()
         corrupt(path_, "unknown version byte " + std::to_string(version));
     headerLength_ = readLittleEndian(fixed + kDbfHeaderLengthAt, 2);
     recordLength_ = readLittleEndian(fixed + kDbfRecordLengthAt, 2);
+    headerCount_ = readLittleEndian(fixed + kDbfRecordCountAt, 4);
     flags_ = fixed[kDbfFlagsAt];
     if (headerLength_ < kDbfDescriptorSize + 1 + 1 || recordLength_ < 2)
         corrupt(path_, "header or record length");
@@ -316,6 +341,7 @@ void DbfFile::writeHeader(std::uint32_t recordCount)
     putToday(bytes);
     writeLittleEndian(bytes + (kDbfRecordCountAt - kDbfUpdateDateAt), recordCount, 4);
     file_.writeAt(kDbfUpdateDateAt, bytes, sizeof bytes);
+    headerCount_ = recordCount;
 }
 
 void DbfFile::touchDate()

@@ -32,8 +32,9 @@ WorkArea* use(const std::filesystem::path& path, std::string_view alias = {},
 
 // True when no other process has the table open, so that an exclusive open
 // would be granted now. Only the table file is tried: a damaged index file does
-// not hide whether the table is free. Throws TableError for a missing or
-// damaged table.
+// not hide whether the table is free. The exclusive open, when granted, sets a
+// header record count that a stopped writer left short right (DbfFile::open).
+// Throws TableError for a missing or damaged table.
 bool tableFree(const std::filesystem::path& path);
 
 // The fields of a table, read with a shared open of the table file alone (its
