@@ -165,9 +165,7 @@ CheckOutcome checkTable(const TableDef& def, const Folders& folders, Progress& p
         if (!stored)
             return CheckOutcome::Done; // held exclusively elsewhere: not checked
         if (fieldNamesMatch(*stored, def.fields)) {
-            // Opened exclusively while free, the table gets a header count
-            // that a stopped writer left short set right.
-            table::tableFree(dbf);
+            table::settleRecordCount(dbf);
             return fs::exists(alt) ? finishRefill(progress, def, folders) : CheckOutcome::Done;
         }
         // A rebuild would keep nothing of a table that holds none of the

@@ -37,6 +37,12 @@ WorkArea* use(const std::filesystem::path& path, std::string_view alias = {},
 // Throws TableError for a missing or damaged table.
 bool tableFree(const std::filesystem::path& path);
 
+// Sets the table's header record count right when a writer stopped before its
+// header left it short of the whole records in the file, and no other process
+// has the table open (one that has may be appending); otherwise changes
+// nothing. Throws TableError for a missing or damaged table.
+void settleRecordCount(const std::filesystem::path& path);
+
 // The fields of a table, read with a shared open of the table file alone (its
 // index file plays no part); std::nullopt with NETERR set when another process
 // holds the table exclusively. Throws TableError for a missing or damaged table.
