@@ -1,5 +1,6 @@
 #include "backup/ftpclient.h"
 
+#include "backup/ftp_limits.h"
 #include "backup/ftp_text.h"
 #include "platform/net/name_lookup.h"
 #include "platform/os/settings.h"
@@ -72,6 +73,9 @@ bool qFTPClient::Connect()
     lConnected = false;
     cBuffer.clear();
     acReply.clear();
+    replyBytes_ = 0;
+    replyClock_.invalidate();
+    unawaitedReplies_ = 0;
     if (refuseUnsafe(QStringLiteral("USER"), {cUser.trimmed()})
         || refuseUnsafe(QStringLiteral("PASS"), {password_.trimmed()})) {
         nStatus = ST_CONNECTERR;
@@ -131,33 +135,57 @@ void qFTPClient::OnClose()
 void qFTPClient::OnRead()
 {
     noteActivity();
-    cBuffer += oSocket->readAll();
-    for (qsizetype end = cBuffer.indexOf("\r\n"); end >= 0 && !aborted(); end = cBuffer.indexOf("\r\n")) {
-        const QString line = QString::fromUtf8(cBuffer.left(end));
-        acReply.append(line);
-        acAllReply.append(line);
-        cBuffer.remove(0, end + 2);
+    if (!replyClock_.isValid())
+        replyClock_.start();
+    // A chunk at a time, so that no line or reply past its bound is ever held whole.
+    while (oSocket && oSocket->bytesAvailable() > 0 && !aborted()) {
+        cBuffer += oSocket->read(kReadChunk);
+        qsizetype from = 0;
+        for (qsizetype end = cBuffer.indexOf("\r\n"); end >= 0 && !aborted(); end = cBuffer.indexOf("\r\n", from)) {
+            if (end - from > kMaxReplyLine)
+                return passBound(QStringLiteral("reply line over %1 bytes").arg(kMaxReplyLine));
+            const QByteArray line = cBuffer.mid(from, end - from);
+            from = end + 2;
+            if (!takeReplyLine(line))
+                return;
+        }
+        cBuffer.remove(0, from);
+        // The line's CR may wait for its LF.
+        if (cBuffer.size() > kMaxReplyLine + 1)
+            return passBound(QStringLiteral("reply line over %1 bytes").arg(kMaxReplyLine));
+    }
+    if (cBuffer.isEmpty() && acReply.isEmpty())
+        replyClock_.invalidate();
+}
+
+bool qFTPClient::takeReplyLine(const QByteArray& bytes)
+{
+    const QString line = QString::fromUtf8(bytes);
+    acReply.append(line);
+    acAllReply.append(line);
+    replyBytes_ += bytes.size() + 2;
+    if (acReply.size() > kMaxReplyLines) {
+        passBound(QStringLiteral("reply over %1 lines").arg(kMaxReplyLines));
+        return false;
+    }
+    if (replyBytes_ > kMaxReplyBytes) {
+        passBound(QStringLiteral("reply over %1 bytes").arg(kMaxReplyBytes));
+        return false;
     }
     // A reply ends at the first line that has its code followed by a blank;
     // a multi-line reply starts with the code and a hyphen.
-    for (;;) {
-        if (acReply.isEmpty())
-            return;
-        const QString code = acReply.first().left(3);
-        const QString last = code + u' ';
-        qsizetype lastLine = -1;
-        for (qsizetype i = 0; i < acReply.size() && lastLine < 0; ++i) {
-            if (acReply[i].startsWith(last))
-                lastLine = i;
-        }
-        if (lastLine < 0)
-            return;
-        for (qsizetype i = 0; i <= lastLine; ++i)
-            Dump(QStringLiteral("R:") + NTRIM(nStatus) + u':' + acReply[i]);
-        cReply = acReply[lastLine];
-        acReply.remove(0, lastLine + 1);
-        statusStep(code);
-    }
+    const QString code = acReply.first().left(3);
+    if (!line.startsWith(code + u' '))
+        return true;
+    for (const QString& replyLine : std::as_const(acReply))
+        Dump(QStringLiteral("R:") + NTRIM(nStatus) + u':' + replyLine);
+    cReply = line;
+    acReply.clear();
+    replyBytes_ = 0;
+    // Whatever follows begins the next reply.
+    replyClock_.start();
+    statusStep(code);
+    return !sessionEnded();
 }
 
 void qFTPClient::statusStep(const QString& code)
@@ -213,6 +241,10 @@ void qFTPClient::statusStep(const QString& code)
     case ST_DOABOR: return next("225", ST_ABOROK, ST_ABORBAD);
     case ST_DORMDIR: return next("250", ST_RMDIROK, ST_RMDIRBAD);
     default:
+        // Each would log every reply of the session again: a server that
+        // keeps sending them ends the session instead.
+        if (++unawaitedReplies_ > kMaxUnawaitedReplies)
+            return passBound(QStringLiteral("over %1 replies no command awaited").arg(kMaxUnawaitedReplies));
         if (code == u"530")
             lConnected = false;
         else
@@ -335,14 +367,20 @@ void qFTPClient::DoWait(int status)
 
 bool qFTPClient::waitWhile(const std::function<bool()>& keepWaiting)
 {
-    // The tick wakes the loop to look at the clock and the abort callback
+    // The tick wakes the loop to look at the clocks and the abort callback
     // even when nothing arrives.
     QTimer tick;
     tick.start(50);
     noteActivity();
+    const QString seconds = NTRIM(timeout.count() / 1000) + QStringLiteral(" seconds");
     while (keepWaiting() && !lClosed && !aborted()) {
         if (activity_.hasExpired(timeout.count())) {
-            endOnTimeout(nStatus);
+            endSession(QStringLiteral("Time-out: nothing from the server in ") + seconds);
+            return false;
+        }
+        // Bytes that trickle in keep the silence short but never make a reply whole.
+        if (replyClock_.isValid() && replyClock_.hasExpired(timeout.count())) {
+            endSession(QStringLiteral("Time-out: reply not whole in ") + seconds);
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -350,15 +388,21 @@ bool qFTPClient::waitWhile(const std::function<bool()>& keepWaiting)
     return true;
 }
 
-void qFTPClient::endOnTimeout(int status)
+void qFTPClient::passBound(const QString& what) { endSession(QStringLiteral("Bound passed: ") + what); }
+
+void qFTPClient::endSession(const QString& reason)
 {
-    Dump(QStringLiteral("E:Time-out: nothing from the server in ") + NTRIM(timeout.count() / 1000)
-         + QStringLiteral(" seconds, status ") + NTRIM(status) + QStringLiteral("; session ended"));
+    Dump(QStringLiteral("E:") + reason + QStringLiteral(", status ") + NTRIM(nStatus)
+         + QStringLiteral("; session ended"));
     // Replies that came late would meet the next command's status: the session ends here.
     End();
     lClosed = true;
     lConnected = false;
     nStatus = ST_CLOSED;
+    cBuffer.clear();
+    acReply.clear();
+    replyBytes_ = 0;
+    replyClock_.invalidate();
 }
 
 } // namespace vz::backup

@@ -5,10 +5,12 @@
 // their own (ftpdata.cpp), active (PORT) or passive (PASV).
 //
 // Every wait lets the event loop run until the awaited reply has moved the
-// status on, the server has closed, the abort callback answers true, or
-// nothing arrives from the server for `timeout`: a time-out is logged and
-// ends the session. The client never shows anything; it reports through its
-// results, its status and the log callback, which never sees the password.
+// status on, the server has closed, the abort callback answers true, nothing
+// arrives from the server for `timeout`, or a reply begun is not whole within
+// `timeout`. A server past a time-out or a bound of ftp_limits.h ends the
+// session with a log line that names it. The client never shows anything; it
+// reports through its results, its status and the log callback, which never
+// sees the password.
 #include "backup/ftp_status.h"
 
 #include <QByteArray>
@@ -108,13 +110,17 @@ public:
     QStringList acReply;
     QStringList acAllReply;
     qint64 nRetrBRead = 0;
-    // How long a wait goes on without a byte from the server (FTP time-out setting).
+    // How long a wait goes on without a byte from the server, and how long a
+    // reply may take from its first byte to its last (FTP time-out setting).
     std::chrono::milliseconds timeout;
 
 private:
     struct DataHandlers;
 
     void OnRead();
+    // Adds a line to the reply being assembled and, once the reply is whole,
+    // runs the status machine. False when the session has ended.
+    bool takeReplyLine(const QByteArray& line);
     void OnClose();
     void onConnectError();
     void statusStep(const QString& code);
@@ -125,7 +131,12 @@ private:
     bool aborted() const;
     // Lets events run while `keepWaiting` holds; false when the time-out ended it.
     bool waitWhile(const std::function<bool()>& keepWaiting);
-    void endOnTimeout(int status);
+    // Logs "E:" + the reason + the status, and ends the session.
+    void endSession(const QString& reason);
+    void passBound(const QString& what);
+    bool sessionEnded() const { return oSocket == nullptr; }
+    // The bound a chunk of listing would pass, in words; empty when none.
+    QString listingBoundPassed(const QByteArray& chunk);
     void noteActivity() { activity_.restart(); }
 
     bool openDataConnection(const DataHandlers& handlers);
@@ -143,6 +154,10 @@ private:
     std::unique_ptr<QFile> retrFile_;    // the file a download writes
     bool retrWriteFailed_ = false;
     QElapsedTimer activity_;
+    QElapsedTimer replyClock_;           // since the first byte of the reply being received
+    qsizetype replyBytes_ = 0;           // bytes of the lines in acReply
+    int unawaitedReplies_ = 0;
+    qsizetype dirLineLength_ = 0;        // bytes of the listing line being received
 };
 
 } // namespace vz::backup

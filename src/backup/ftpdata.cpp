@@ -1,5 +1,6 @@
 // qFTPClient's data connection: PORT and PASV, the listing, the upload and
 // the download.
+#include "backup/ftp_limits.h"
 #include "backup/ftp_text.h"
 #include "backup/ftpclient.h"
 
@@ -114,6 +115,8 @@ void qFTPClient::acceptData(const DataHandlers& handlers)
         Dump(handlers.established);
         if (oTrnSocket->bytesAvailable() > 0 && handlers.read)
             handlers.read(*oTrnSocket);
+        if (sessionEnded())
+            return;
         if (oTrnSocket->state() != QAbstractSocket::ConnectedState)
             dataClosed(handlers);
     }
@@ -146,7 +149,8 @@ void qFTPClient::dataClosed(const DataHandlers& handlers)
     noteActivity();
     if (oTrnSocket && handlers.read && oTrnSocket->bytesAvailable() > 0)
         handlers.read(*oTrnSocket);
-    handlers.closed();
+    if (!sessionEnded())
+        handlers.closed();
 }
 
 void qFTPClient::endDataConnection()
@@ -171,10 +175,18 @@ bool qFTPClient::Dir(const QString& path)
         return false;
     acDir.clear();
     cDirBuffer.clear();
+    dirLineLength_ = 0;
     const DataHandlers handlers{
         QStringLiteral("I:Dir data connection established"),
         [this](QTcpSocket& socket) {
-            cDirBuffer += socket.readAll();
+            while (socket.bytesAvailable() > 0) {
+                const QByteArray chunk = socket.read(kReadChunk);
+                if (const QString passed = listingBoundPassed(chunk); !passed.isEmpty()) {
+                    cDirBuffer.clear();
+                    return passBound(passed);
+                }
+                cDirBuffer += chunk;
+            }
             Dump(QStringLiteral("I:Dir data received"));
         },
         [this] {
@@ -214,6 +226,18 @@ bool qFTPClient::Dir(const QString& path)
     return true;
 }
 
+QString qFTPClient::listingBoundPassed(const QByteArray& chunk)
+{
+    if (cDirBuffer.size() + chunk.size() > kMaxListingBytes)
+        return QStringLiteral("listing over %1 bytes").arg(kMaxListingBytes);
+    for (const char byte : chunk) {
+        dirLineLength_ = byte == '\n' ? 0 : dirLineLength_ + 1;
+        if (dirLineLength_ > kMaxListingLine)
+            return QStringLiteral("listing line over %1 bytes").arg(kMaxListingLine);
+    }
+    return {};
+}
+
 bool qFTPClient::Stor(const QString& localFile, const QString& remoteName, ProgressCallback progress)
 {
     bStorProg = progress ? std::move(progress) : ProgressCallback([](double) {});
@@ -251,8 +275,14 @@ bool qFTPClient::Stor(const QString& localFile, const QString& remoteName, Progr
 
 bool qFTPClient::sendFile(QFile& file)
 {
-    waitWhile([this] { return oTrnSocket && !dataClosed_ && oTrnSocket->state() != QAbstractSocket::ConnectedState; });
-    if (!oTrnSocket || dataClosed_ || lClosed)
+    // The server may connect before its 150 or after it: in active mode the
+    // connection is awaited on the listener, in passive mode it is being made.
+    waitWhile([this] {
+        if (nStatus != ST_STOROK || dataClosed_)
+            return false;
+        return oTrnSocket ? oTrnSocket->state() != QAbstractSocket::ConnectedState : listener_ != nullptr;
+    });
+    if (!oTrnSocket || dataClosed_ || lClosed || oTrnSocket->state() != QAbstractSocket::ConnectedState)
         return false;
     QElapsedTimer clock;
     clock.start();

@@ -1,6 +1,7 @@
 #pragma once
 // The progress dialog of the archive work: a text line, empty at first, and a
-// meter out of 100 that stands at the share of the files or members done.
+// meter out of 100 that stands at the share of the files or members done; no
+// Cancel button, since the archive work runs to its end.
 #include <QString>
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "data/criadbf1.h"
 
 #include "data/cut_short_table.h"
+#include "data/period_run.h"
 #include "data/program_end.h"
 #include "data/progress_box.h"
 #include "data/session_folders.h"
@@ -261,6 +262,9 @@ CheckResult CRIA_ARQ2(Progress& progress, const Folders& folders, int& tctdcria)
 
 CheckResult CRIA_ARQ1(Progress& progress, const Folders& folders, int& tctdcria)
 {
+    // A close or restore stopped midway is finished before the book is
+    // checked: a repair or rebuild would renumber its records.
+    settleStoppedRun(folders);
     return checkTables({&LIVCAIXA()}, folders, progress, tctdcria);
 }
 

@@ -31,7 +31,8 @@ struct CheckResult {
 // rebuild would keep nothing) throws TableError(Corrupt) naming it, untouched.
 CheckResult CRIA_ARQ2(Progress& progress, const Folders& folders, int& tctdcria);
 
-// The work of CRIADBFF: the company's cash book LIVCAIXA (creating the company folder).
+// The work of CRIADBFF: the company's cash book LIVCAIXA (creating the company
+// folder), once a period close or restore stopped midway is settled (period_run.h).
 CheckResult CRIA_ARQ1(Progress& progress, const Folders& folders, int& tctdcria);
 
 // True when the stored field names begin, position by position, with the

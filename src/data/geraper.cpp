@@ -79,7 +79,9 @@ void GERAPER1()
         return;
     }
     std::optional<text::Decimal> saldo;
-    runInMeter(kMovingEntries, kCloseTitle, [&](Progress& progress) { saldo = closePeriod(folders, data2, &progress); });
+    runInMeter(
+        kMovingEntries, kCloseTitle, [&](Progress& progress) { saldo = closePeriod(folders, data2, &progress); },
+        CancelButton::None);
     if (!saldo) {
         table::closeAll();
         return;

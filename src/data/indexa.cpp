@@ -1,6 +1,7 @@
 #include "data/indexa.h"
 
 #include "data/cut_short_table.h"
+#include "data/period_run.h"
 #include "data/program_end.h"
 #include "data/progress_box.h"
 #include "data/session_folders.h"
@@ -292,6 +293,9 @@ bool REORGANIZ2(Progress& progress, const Folders& folders)
 {
     if (!startRebuild(progress, {&LIVCAIXA()}, folders))
         return false;
+    // The pack renumbers the records: a close or restore stopped midway is
+    // finished first, while its journal's record numbers still hold.
+    settleStoppedRun(folders);
     progress.setText(QStringLiteral("Classificando Usuários"));
     table::setExclusive(true);
     table::closeAll();

@@ -30,8 +30,9 @@ void eraseCompanyIndex(const Folders& folders);
 
 // The rebuilds, run inside the progress dialog: false when the exclusive-use
 // test failed (nothing erased; the caller ends the program). A table that
-// cannot be opened at its own step is skipped and keeps no index file. A table
-// file cut short is kept beside the table before its pack (cut_short_table.h).
+// cannot be opened at its own step is skipped and keeps no index file. Before
+// the book is packed, a period close or restore stopped midway is settled, and
+// a table file cut short is kept beside the table (cut_short_table.h).
 bool REORGANIZA(Progress& progress, const Folders& folders);
 bool REORGANIZ2(Progress& progress, const Folders& folders);
 

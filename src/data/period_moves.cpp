@@ -3,9 +3,13 @@
 #include "data/period_tables.h"
 #include "platform/table/engine.h"
 
+#include <vector>
+
 namespace vz::data {
 
 namespace {
+
+using Outcome = MoveSettlement::Outcome;
 
 void deleteCommitted(table::WorkArea& area)
 {
@@ -13,25 +17,27 @@ void deleteCommitted(table::WorkArea& area)
     area.commit();
 }
 
+MoveSettlement inUse(const table::WorkArea& cai) { return {Outcome::EntryInUse, describeEntry(cai)}; }
+
 // A close stopped between the journal and the deletion of the book's entry.
-bool settleClose(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp)
+MoveSettlement settleClose(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp)
 {
     if (move.backupRecord > bkp.lastRec())
-        return true; // the copy was never appended
+        return {}; // the copy was never appended
     bkp.goTo(move.backupRecord);
     if (bkp.deleted())
-        return true;
+        return {};
     cai.goTo(move.bookRecord);
     if (cai.eof() || cai.deleted())
-        return true; // the move was finished
+        return {}; // the move was finished
     if (!cai.rlock())
-        return false;
-    if (sameEntry(cai, bkp))
+        return inUse(cai);
+    if (holdsEntry(cai, entryValues(bkp)))
         deleteCommitted(cai);
     else
         deleteCommitted(bkp);
     cai.unlock();
-    return true;
+    return {};
 }
 
 bool blank(const table::WorkArea& area)
@@ -42,17 +48,17 @@ bool blank(const table::WorkArea& area)
 }
 
 // An append to the book stopped before its fields were written left a blank
-// record among those appended since the journal named it; a station's own
-// append under way keeps its lock. With `copied` (a restore), the book's copy
-// of that backup record, once found, ends its move.
-void settleBookAppend(const PendingMove& move, table::WorkArea& cai, table::WorkArea* copied)
+// record among those after record `after`; a station's own append under way
+// keeps its lock. With `copied` (a restore), the book's copy of that backup
+// record, once found, ends its move.
+void settleBookAppend(std::uint32_t after, table::WorkArea& cai, table::WorkArea* copied)
 {
     const std::uint32_t last = cai.lastRec();
-    for (std::uint32_t recno = move.bookCount + 1; recno <= last; ++recno) {
+    for (std::uint32_t recno = after + 1; recno <= last; ++recno) {
         cai.goTo(recno);
         if (cai.deleted())
             continue;
-        if (copied && sameEntry(cai, *copied)) {
+        if (copied && holdsEntry(cai, entryValues(*copied))) {
             deleteCommitted(*copied);
             copied = nullptr;
         } else if (blank(cai) && cai.rlock()) {
@@ -64,11 +70,63 @@ void settleBookAppend(const PendingMove& move, table::WorkArea& cai, table::Work
 
 // A restore stopped between the journal and the deletion of the backup's
 // record: its copy, if any, is among the book's records appended since.
-bool settleRestore(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp)
+MoveSettlement settleRestore(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp)
 {
     bkp.goTo(move.backupRecord);
-    settleBookAppend(move, cai, bkp.eof() || bkp.deleted() ? nullptr : &bkp);
-    return true;
+    settleBookAppend(move.bookCount, cai, bkp.eof() || bkp.deleted() ? nullptr : &bkp);
+    return {};
+}
+
+// The records of `area` that hold `entry`, deleted ones too when asked.
+std::vector<std::uint32_t> holders(table::WorkArea& area, const EntryValues& entry, bool withDeleted)
+{
+    std::vector<std::uint32_t> found;
+    const std::uint32_t last = area.lastRec();
+    for (std::uint32_t recno = 1; recno <= last; ++recno) {
+        area.goTo(recno);
+        if ((withDeleted || !area.deleted()) && holdsEntry(area, entry))
+            found.push_back(recno);
+    }
+    return found;
+}
+
+// The book has been packed or rebuilt since the move began, so its record
+// numbers mean other records; the backup, never packed, keeps its own. The
+// moved entry is the backup's record (the close's copy, the restore's
+// source), found in the book by its contents. Another record of either table
+// with the same contents (deleted ones of the backup included, which a
+// restore left) could be the one that was moved: that is not guessed.
+MoveSettlement settleByContents(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp)
+{
+    settleBookAppend(0, cai, nullptr);
+    if (move.kind == PendingMove::Kind::Carried || move.backupRecord > bkp.lastRec())
+        return {};
+    bkp.goTo(move.backupRecord);
+    if (bkp.deleted())
+        return {}; // a restore's move was finished
+    if (move.kind == PendingMove::Kind::Close && blank(bkp)) {
+        deleteCommitted(bkp); // the copy was cut short; the original stayed
+        return {};
+    }
+    const EntryValues entry = entryValues(bkp);
+    const std::vector<std::uint32_t> inBook = holders(cai, entry, false);
+    if (inBook.empty())
+        return {}; // a close's move was finished, or a restore's copy never made
+    if (inBook.size() > 1 || holders(bkp, entry, true).size() > 1) {
+        bkp.goTo(move.backupRecord);
+        return {Outcome::Unclear, describeEntry(bkp)};
+    }
+    if (move.kind == PendingMove::Kind::Restore) {
+        bkp.goTo(move.backupRecord);
+        deleteCommitted(bkp);
+        return {};
+    }
+    cai.goTo(inBook.front());
+    if (!cai.rlock())
+        return inUse(cai);
+    deleteCommitted(cai);
+    cai.unlock();
+    return {};
 }
 
 } // namespace
@@ -102,25 +160,22 @@ bool appendCarried(table::WorkArea& cai, MoveJournal& journal, const FileIdentit
     return appendCarriedEntry(cai, date, balance);
 }
 
-bool settlePendingMove(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp,
-                       const FileIdentity& book)
+MoveSettlement settlePendingMove(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp,
+                                 const FileIdentity& book)
 {
     if (move.kind == PendingMove::Kind::None)
-        return true;
-    // Record numbers of a book packed since mean other records. Only a move
-    // can have left an entry in both tables; a carried-balance append leaves
-    // at most a blank record.
-    if (!(move.book == book))
-        return move.kind == PendingMove::Kind::Carried;
+        return {};
     const std::uint32_t caiAt = cai.recNo();
     const std::uint32_t bkpAt = bkp.recNo();
-    bool settled = true;
-    if (move.kind == PendingMove::Kind::Close)
+    MoveSettlement settled;
+    if (!(move.book == book))
+        settled = settleByContents(move, cai, bkp);
+    else if (move.kind == PendingMove::Kind::Close)
         settled = settleClose(move, cai, bkp);
     else if (move.kind == PendingMove::Kind::Restore)
         settled = settleRestore(move, cai, bkp);
     else
-        settleBookAppend(move, cai, nullptr);
+        settleBookAppend(move.bookCount, cai, nullptr);
     cai.goTo(caiAt);
     bkp.goTo(bkpAt);
     return settled;

@@ -8,6 +8,8 @@
 #include "platform/text/date.h"
 #include "platform/text/decimal.h"
 
+#include <QString>
+
 namespace vz::data {
 
 // Both return false, with nothing deleted, when the append was refused (NETERR).
@@ -21,14 +23,24 @@ bool moveBackToBook(table::WorkArea& bkp, table::WorkArea& cai, MoveJournal& jou
 bool appendCarried(table::WorkArea& cai, MoveJournal& journal, const FileIdentity& book, const text::Date& date,
                    const text::Decimal& balance);
 
+struct MoveSettlement {
+    enum class Outcome {
+        Settled,
+        EntryInUse, // another station holds the book's entry locked: nothing changed, try again later
+        Unclear     // the entry's contents do not tell which copy is the moved one: both stay
+    };
+    Outcome outcome = Outcome::Settled;
+    QString entry; // the entry concerned (describeEntry), when not settled
+};
+
 // Finishes the move a stopped run left. An entry found in both tables (the
 // copy committed, the original not yet deleted) loses its original, as the
 // stopped run meant; a copy cut short (its fields not all written) is
 // withdrawn and the original stays; a book record left blank by a stopped
-// append goes. False when it cannot be told: the book has been packed or
-// rebuilt since a move, or the book entry is locked by another station; both
-// copies then stay.
-bool settlePendingMove(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp,
-                       const FileIdentity& book);
+// append goes. While the book is the file the move began on, record numbers
+// tell the entry; once it has been packed or rebuilt, its contents (every
+// field) do, as long as no other record of either table holds the same.
+MoveSettlement settlePendingMove(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp,
+                                 const FileIdentity& book);
 
 } // namespace vz::data

@@ -1,11 +1,13 @@
 #include "data/period_run.h"
 
+#include "data/criadbf1.h"
 #include "data/period_balance.h"
 #include "data/period_moves.h"
 #include "data/period_tables.h"
 #include "data/table_defs.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/engine.h"
+#include "platform/table/table_error.h"
 
 namespace vz::data {
 
@@ -17,6 +19,19 @@ std::filesystem::path journalFile(const Folders& folders)
     return path.replace_extension(".mov");
 }
 
+// The book as the settlement can read it: present, undamaged and with the
+// book's fields (the structure check repairs the others first).
+bool bookReadable(const Folders& folders)
+{
+    try {
+        const std::optional<table::Structure> stored =
+            table::tableStructure(tableFile(LIVCAIXA(), folders, ".DBF"));
+        return stored && fieldNamesMatch(*stored, LIVCAIXA().fields);
+    } catch (const table::TableError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 PeriodRun::PeriodRun(const Folders& folders)
@@ -25,24 +40,54 @@ PeriodRun::PeriodRun(const Folders& folders)
 {
 }
 
-bool PeriodRun::recover()
+PeriodRun::Recovery PeriodRun::settle()
 {
     const std::optional<PendingMove> pending = journal.read();
     if (!pending)
-        return true;
-    if (!settlePendingMove(*pending, cai, bkp, book))
-        gui::MSGINFO(kMoveUnsettled, kInformationTitle);
+        return Recovery::Done;
+    const MoveSettlement settled = settlePendingMove(*pending, cai, bkp, book);
+    if (settled.outcome == MoveSettlement::Outcome::EntryInUse) {
+        lockedEntry_ = settled.entry;
+        return Recovery::EntryInUse;
+    }
+    if (settled.outcome == MoveSettlement::Outcome::Unclear)
+        gui::MSGINFO(kMoveUnsettled.arg(settled.entry), kInformationTitle);
     journal.record({});
     if (!settleCarriedBalance(cai, bkp, journal, book)) {
         appendRefused("LIVCAIXA");
-        return false;
+        return Recovery::AppendRefused;
     }
-    return true;
+    return Recovery::Done;
 }
 
 void PeriodRun::appendRefused(const char* table) const
 {
     gui::MSGINFO(kAppendRefused.arg(QLatin1String(table)), kInformationTitle);
+}
+
+bool PeriodRun::recover()
+{
+    const Recovery recovery = settle();
+    if (recovery == Recovery::EntryInUse)
+        gui::MSGINFO(kMoveEntryInUse.arg(lockedEntry_), kInformationTitle);
+    return recovery == Recovery::Done;
+}
+
+void settleStoppedRun(const Folders& folders)
+{
+    if (!MoveJournal(journalFile(folders)).read() || !bookReadable(folders))
+        return;
+    try {
+        if (!openBookAndBackup(folders))
+            return;
+    } catch (const table::TableError&) {
+        table::closeAll(); // a damaged index: the rebuild settles with it erased
+        return;
+    }
+    PeriodRun run(folders);
+    if (run.settle() == PeriodRun::Recovery::Done)
+        run.journal.finish();
+    table::closeAll();
 }
 
 } // namespace vz::data

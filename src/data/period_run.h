@@ -1,6 +1,7 @@
 #pragma once
-// One period close or restore on the tables openPeriodTables opened: the book
-// `cai`, the backup `bkp` and the journal of the moves between them.
+// One period close or restore on the tables openPeriodTables opened (or, to
+// settle a stopped one, openBookAndBackup): the book `cai`, the backup `bkp`
+// and the journal of the moves between them.
 #include "data/period_journal.h"
 #include "data/table_paths.h"
 #include "platform/table/workarea.h"
@@ -13,17 +14,26 @@ inline const QString kAppendRefused =
     QStringLiteral("Não foi possível incluir registro no arquivo %1. A operação foi interrompida; "
                    "nenhum lançamento foi perdido.");
 inline const QString kMoveUnsettled =
-    QStringLiteral("Uma operação interrompida pode ter deixado um lançamento no livro e também no "
+    QStringLiteral("Uma operação interrompida pode ter deixado o lançamento %1 no livro e também no "
                    "backup do período. Confira o livro.");
+inline const QString kMoveEntryInUse =
+    QStringLiteral("O lançamento %1, de uma operação interrompida, está em uso em outra estação. "
+                   "Tente novamente quando ele for liberado.");
 
 class PeriodRun {
 public:
     explicit PeriodRun(const Folders& folders);
 
+    enum class Recovery { Done, EntryInUse, AppendRefused };
     // Finishes what a stopped close or restore left: the entry it was moving
-    // (period_moves.h) and the carried balance (period_balance.h). False when
-    // the book refused an entry (the operator is told; the journal stays so
-    // the next run tries again).
+    // (period_moves.h) and the carried balance (period_balance.h). An entry
+    // whose copies cannot be told apart is named to the operator and both
+    // stay; a book that refuses an entry is told (AppendRefused). Unless
+    // Done, the journal stays so that a later run tries again; an entry
+    // locked elsewhere (EntryInUse) changes nothing and is not told.
+    Recovery settle();
+    // settle() before a close or restore: true when the run may go on;
+    // otherwise the operator has been told, the locked entry named.
     bool recover();
     // Tells the operator that the book refused an append; the journal stays.
     void appendRefused(const char* table) const;
@@ -32,6 +42,17 @@ public:
     table::WorkArea& bkp;
     MoveJournal journal;
     const FileIdentity book;
+
+private:
+    QString lockedEntry_; // the entry settle() found locked elsewhere
 };
+
+// Settles what a stopped close or restore left before anything else touches
+// the book: called by the company's opening (before its checks) and by the
+// book's rebuild (before the pack, which renumbers the records). Nothing to
+// do without a journal; a book or backup in use elsewhere, a book without the
+// book's fields or a damaged one, or an entry locked elsewhere leaves the
+// journal for a later settlement.
+void settleStoppedRun(const Folders& folders);
 
 } // namespace vz::data

@@ -6,6 +6,9 @@
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
 #include "platform/table/engine.h"
+#include "platform/text/codepage.h"
+#include "platform/text/date_text.h"
+#include "platform/text/picture.h"
 
 #include <array>
 
@@ -24,6 +27,19 @@ bool refuseInUse()
     return false;
 }
 
+// The backup table, created as a copy of the book's structure when missing.
+bool openBackup(const Folders& folders, const table::WorkArea& cai)
+{
+    const std::filesystem::path backup = bkpcaixaFile(folders);
+    if (!std::filesystem::exists(backup))
+        cai.copyStructure(backup);
+    table::WorkArea* bkp = table::use(backup, "bkp", table::OpenMode::Exclusive);
+    if (!bkp)
+        return false;
+    bkp->ordSetFocus(0);
+    return true;
+}
+
 } // namespace
 
 std::filesystem::path bkpcaixaFile(const Folders& folders)
@@ -38,15 +54,21 @@ bool openPeriodTables(const Folders& folders)
     table::WorkArea* cai = openSharedWithIndex(LIVCAIXA(), folders);
     if (!cai)
         return refuseInUse();
-    if (!openSharedWithIndex(HISTORIC(), folders))
+    if (!openSharedWithIndex(HISTORIC(), folders) || !openBackup(folders, *cai))
         return refuseInUse();
-    const std::filesystem::path backup = bkpcaixaFile(folders);
-    if (!std::filesystem::exists(backup))
-        cai->copyStructure(backup);
-    table::WorkArea* bkp = table::use(backup, "bkp", table::OpenMode::Exclusive);
-    if (!bkp)
-        return refuseInUse();
-    bkp->ordSetFocus(0);
+    table::select("cai");
+    return true;
+}
+
+bool openBookAndBackup(const Folders& folders)
+{
+    table::closeAll();
+    table::WorkArea* cai = table::use(tableFile(LIVCAIXA(), folders, ".DBF"), "cai", table::OpenMode::Shared);
+    if (!cai || !openBackup(folders, *cai)) {
+        table::closeAll();
+        return false;
+    }
+    cai->ordSetFocus(0);
     table::select("cai");
     return true;
 }
@@ -73,12 +95,28 @@ void copyEntry(const table::WorkArea& from, table::WorkArea& to)
         to.put(field, from.get(field));
 }
 
-bool sameEntry(const table::WorkArea& a, const table::WorkArea& b)
+EntryValues entryValues(const table::WorkArea& area)
 {
-    for (std::string_view field : kEntryFields)
-        if (!(a.get(field) == b.get(field)))
+    EntryValues entry;
+    for (std::size_t i = 0; i < kEntryFields.size(); ++i)
+        entry[i] = area.get(kEntryFields[i]);
+    return entry;
+}
+
+bool holdsEntry(const table::WorkArea& area, const EntryValues& entry)
+{
+    for (std::size_t i = 0; i < kEntryFields.size(); ++i)
+        if (!(area.get(kEntryFields[i]) == entry[i]))
             return false;
     return true;
+}
+
+QString describeEntry(const table::WorkArea& area)
+{
+    return text::formatDate(area.get("DATAMOV").date()) + u' '
+           + text::fromWindows1252(area.get("TIPOMOV").bytes()) + u' '
+           + text::Picture(u"@E 999,999,999,999,999.99").formatNumber(area.get("VALORMO").decimal()).trimmed()
+           + u' ' + text::fromWindows1252(area.get("HISTOR1").bytes()).trimmed();
 }
 
 std::uint32_t countUpTo(table::WorkArea& area, const text::Date& until)

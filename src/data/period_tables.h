@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 
@@ -33,13 +34,23 @@ std::filesystem::path bkpcaixaFile(const Folders& folders);
 // or restore at a time keeps its record numbers and the move journal true.
 // A table in use elsewhere: kInUseExclusive, all tables closed, false.
 bool openPeriodTables(const Folders& folders);
+// Only the book `cai` (shared, with its index file when it has one, in record
+// order) and the backup `bkp` as above, for the settlement of a stopped run
+// (period_run.h). False, with nothing said and all tables closed, when one is
+// in use elsewhere; throws table::TableError for a damaged file.
+bool openBookAndBackup(const Folders& folders);
 
 // The entry's amount with its sign: "E" adds, "S" takes away, other types count nothing.
 text::Decimal signedAmount(const table::WorkArea& area);
 bool isCarriedEntry(const table::WorkArea& area);
 // Copies the seven fields of the current record of `from` into the current (locked) record of `to`.
 void copyEntry(const table::WorkArea& from, table::WorkArea& to);
-bool sameEntry(const table::WorkArea& a, const table::WorkArea& b);
+// The seven fields of the current record: the entry, to be found again by its contents.
+using EntryValues = std::array<table::Value, 7>;
+EntryValues entryValues(const table::WorkArea& area);
+bool holdsEntry(const table::WorkArea& area, const EntryValues& entry);
+// The entry as the operator is told of it: "20/01/2024 E 7,25 ALUGUEL".
+QString describeEntry(const table::WorkArea& area);
 // The visible records of the active order, from its top, up to the first one
 // dated after `until`; leaves the area at that record.
 std::uint32_t countUpTo(table::WorkArea& area, const text::Date& until);

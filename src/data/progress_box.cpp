@@ -35,22 +35,25 @@ private:
 
 } // namespace
 
-void runInMeter(const QString& text, const QString& title, const std::function<void(Progress&)>& work)
+void runInMeter(const QString& text, const QString& title, const std::function<void(Progress&)>& work,
+                CancelButton cancel)
 {
     // An error of the routine leaves the dialog first: unwinding through the
     // dialog's own event loop would leave the dialog pointing at a loop that
     // is gone.
     std::exception_ptr failure;
-    gui::MSGMETER(
-        [&](gui::TMeter& meter, gui::TSay& say, gui::TDialog& box, bool&) {
-            MeterProgress progress(meter, say, box);
-            try {
-                work(progress);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        },
-        text, title);
+    const gui::MeterAction action = [&](gui::TMeter& meter, gui::TSay& say, gui::TDialog& box, bool&) {
+        MeterProgress progress(meter, say, box);
+        try {
+            work(progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    if (cancel == CancelButton::Shown)
+        gui::MSGMETER(action, text, title);
+    else
+        gui::progressBox(action, text, title);
     if (failure)
         std::rethrow_exception(failure);
 }

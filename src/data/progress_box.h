@@ -10,6 +10,11 @@
 
 namespace vz::data {
 
-void runInMeter(const QString& text, const QString& title, const std::function<void(Progress&)>& work);
+// Whether the box offers the kit's "&Cancel": the table checks and rebuilds
+// show it (it has no effect on them); work that never stops midway has none.
+enum class CancelButton { Shown, None };
+
+void runInMeter(const QString& text, const QString& title, const std::function<void(Progress&)>& work,
+                CancelButton cancel = CancelButton::Shown);
 
 } // namespace vz::data

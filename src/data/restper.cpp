@@ -80,7 +80,9 @@ void RESTPER1()
         return;
     }
     std::optional<std::uint32_t> left;
-    runInMeter(kMovingEntries, kRestoreTitle, [&](Progress& progress) { left = restorePeriod(folders, data2, &progress); });
+    runInMeter(
+        kMovingEntries, kRestoreTitle, [&](Progress& progress) { left = restorePeriod(folders, data2, &progress); },
+        CancelButton::None);
     if (!left) {
         table::closeAll();
         return;

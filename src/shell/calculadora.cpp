@@ -120,16 +120,21 @@ bool MSGCALC(gui::TGet* field)
     const auto place = [&](QWidget* button, int row, int column, int span = 1) {
         button->setGeometry(kLeft + column * kStep, kTop + row * kRow, kWidth + (span - 1) * kStep, kHeight);
     };
-    const OperatorButtons operators{operatorButton(QStringLiteral(" + "), u'+'),
-                                    operatorButton(QStringLiteral(" - "), u'-'),
-                                    operatorButton(QStringLiteral(" * "), u'*'),
-                                    operatorButton(QStringLiteral(" / "), u'/')};
-    for (int digit = 1; digit <= 9; ++digit) {
-        const int row = (digit - 1) / 3;
-        place(digitButton(QString::number(digit), digit), row, (digit - 1) % 3);
-        if (row < 2) {
-            place(operators[static_cast<std::size_t>(row * 2)], row, 3);
-            place(operators[static_cast<std::size_t>(row * 2 + 1)], row, 4);
+    // Made row by row, left to right: the order the Tab key walks them.
+    const std::array<std::pair<QString, QChar>, 4> operatorKeys{{{QStringLiteral(" + "), u'+'},
+                                                                 {QStringLiteral(" - "), u'-'},
+                                                                 {QStringLiteral(" * "), u'*'},
+                                                                 {QStringLiteral(" / "), u'/'}}};
+    OperatorButtons operators{};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const int digit = row * 3 + column + 1;
+            place(digitButton(QString::number(digit), digit), row, column);
+        }
+        for (int column = 3; row < 2 && column < 5; ++column) {
+            const auto k = static_cast<std::size_t>(row * 2 + column - 3);
+            operators[k] = operatorButton(operatorKeys[k].first, operatorKeys[k].second);
+            place(operators[k], row, column);
         }
     }
     place(operatorButton(QStringLiteral(" % "), u'%'), 2, 3);
@@ -160,7 +165,12 @@ bool MSGCALC(gui::TGet* field)
     saida->setCancel(true);
     saida->setGeometry(105, 228, 95, 26);
 
-    entry->setKeyDown([&operators](const QKeyEvent& key) {
+    entry->setKeyDown([&operators, equals](const QKeyEvent& key) {
+        // Enter in the entry presses the default button, as in any dialog.
+        if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+            equals->click();
+            return true;
+        }
         const int code = keypadVirtualKey(key);
         if (code == 0)
             return false;

@@ -4,9 +4,9 @@
 
 #include <cxxabi.h>
 #include <elfutils/libdwfl.h>
-#include <execinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -91,22 +91,28 @@ std::string demangled(const char* name)
     return status == 0 && plain ? std::string(plain.get()) : std::string(name);
 }
 
-std::vector<std::string> callStack(int skip)
+std::vector<std::string> callStack(const os::RaisedStack& raised)
 {
-    // One more for this routine itself.
-    const int leftOut = skip + 1;
-    std::vector<void*> frames(static_cast<std::size_t>(kMaxStackLevels + leftOut));
-    const int count = backtrace(frames.data(), kMaxStackLevels + leftOut);
     const Session session;
     std::vector<std::string> levels;
-    for (int i = leftOut; i < count && static_cast<int>(levels.size()) < kMaxStackLevels; ++i) {
+    for (int i = 0; i < raised.count && static_cast<int>(levels.size()) < kMaxStackLevels; ++i) {
         // A return address: the call itself is the byte before it.
-        const auto address = reinterpret_cast<Dwarf_Addr>(frames[static_cast<std::size_t>(i)]) - 1;
+        const auto address = reinterpret_cast<Dwarf_Addr>(raised.frames[static_cast<std::size_t>(i)]) - 1;
         std::string text = level(session.dwfl, address);
         if (!text.empty())
             levels.push_back(kCallPrefix + text);
     }
     return levels;
+}
+
+std::vector<std::string> callStack(int skip)
+{
+    // The first level captureStack keeps is this routine's: one more left out.
+    os::RaisedStack stack = os::captureStack();
+    const int leftOut = std::min(skip + 1, stack.count);
+    std::copy(stack.frames.begin() + leftOut, stack.frames.begin() + stack.count, stack.frames.begin());
+    stack.count -= leftOut;
+    return callStack(stack);
 }
 
 } // namespace vz::shell

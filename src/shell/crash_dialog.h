@@ -12,7 +12,12 @@ inline const QString kCrashDialogTitle = QStringLiteral("Ocorreu um Erro no Apli
 inline const QString kNoFreeCrashLog =
     QStringLiteral("Nenhum arquivo livre: Err_0001.Log a Err_9999.Log já existem. Apague os antigos.");
 
-// `logName` empty: no log could be written.
+// Told by "Open File " when the desktop has no program to open the log; %1 is its path.
+inline const QString kCrashLogNotOpened =
+    QStringLiteral("Não há programa para abrir o arquivo gerado. Ele está em:\r\n%1");
+
+// `logName` empty: no log could be written. Every text shows whole, wrapped
+// where it is long; the dialog grows downwards when its texts need it.
 void showCrashDialog(const QString& errorLine, const QString& logName, const QStringList& stack);
 
 } // namespace vz::shell

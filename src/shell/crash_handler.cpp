@@ -231,13 +231,15 @@ CrashError crashErrorOf(const std::exception_ptr& failure)
 
 namespace {
 
-[[noreturn]] void endWithReport(const CrashError& error)
+// `raised`: where the error was raised, when known; else the stack of the
+// handler's caller.
+[[noreturn]] void endWithReport(const CrashError& error, const os::RaisedStack& raised)
 {
     if (handling.exchange(true))
         std::_Exit(1);
     try {
         // Left out: this routine and ERRORDIALOG, which called it.
-        const std::vector<std::string> stack = callStack(2);
+        const std::vector<std::string> stack = raised.count > 0 ? callStack(raised) : callStack(2);
         const std::string report = reportText(error, stack);
         char name[kCrashLogNameSize];
         const int file = claimCrashLog(name);
@@ -266,8 +268,11 @@ namespace {
 
 } // namespace
 
-void ERRORDIALOG(const CrashError& error) { endWithReport(error); }
+void ERRORDIALOG(const CrashError& error) { endWithReport(error, {}); }
 
-void ERRORDIALOG(const std::exception_ptr& failure) { endWithReport(crashErrorOf(failure)); }
+void ERRORDIALOG(const std::exception_ptr& failure)
+{
+    endWithReport(crashErrorOf(failure), os::raisedStackOf(failure));
+}
 
 } // namespace vz::shell

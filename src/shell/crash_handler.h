@@ -23,8 +23,13 @@ void ERRORSYS();
 CrashError crashErrorOf(const std::exception_ptr& failure);
 
 // Writes the log, shows the dialog, ends the program with exit code 1. An
-// error while the handler is already at work ends the program at once.
+// error while the handler is already at work ends the program at once. The
+// log's call stack is the one where the failure was raised, when that was
+// kept (raised_stack.h); else the stack of the handler's caller.
 [[noreturn]] void ERRORDIALOG(const CrashError& error);
 [[noreturn]] void ERRORDIALOG(const std::exception_ptr& failure);
+
+// The handler's link routine: does nothing, and nothing calls it.
+inline void ERRORLINK() {}
 
 } // namespace vz::shell

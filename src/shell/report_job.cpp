@@ -52,10 +52,15 @@ bool CABE_MAT(print::TDosPrn& OPRN, int page)
     OPRN.Say(1, 1, Sessao::VRASOEMP.get().left(70));
     OPRN.Command(OPRN.cCompress);
     OPRN.Say(2, 1, Sessao::TSIS.get());
-    static const text::Picture pageNumber(u"9999");
-    OPRN.Say(2, 105, QStringLiteral("Pagina:") + pageNumber.formatNumber(text::Decimal(page)));
+    OPRN.Say(2, 105, QStringLiteral("Pagina:") + pageNumberText(page));
     OPRN.Say(3, 1, Sessao::CTITULO.get());
     return true;
+}
+
+QString pageNumberText(int page)
+{
+    static const text::Picture pageNumber(u"9999");
+    return pageNumber.formatNumber(text::Decimal(page));
 }
 
 bool writeReportText(const std::function<void(print::TDosPrn&)>& pages, ReportEnd end)

@@ -31,6 +31,9 @@ bool RESOLUCAO_IMPRESSORA(int nLogPixelX);
 // the page number in four positions on row 2, the report title on row 3.
 bool CABE_MAT(print::TDosPrn& OPRN, int page);
 
+// A page number right-aligned in four positions; four asterisks when it does not fit.
+QString pageNumberText(int page);
+
 // How a text-path report ends its last page: the book reports go back to
 // normal pitch first, the register lists end it as their last row left it.
 enum class ReportEnd { NormalPitch, AsWritten };

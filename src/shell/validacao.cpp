@@ -1,7 +1,10 @@
 #include "shell/validacao.h"
 
+#include "entries/book.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/expression_functions.h"
+#include "shell/funcoes.h"
+#include "shell/texts.h"
 
 #include <functional>
 
@@ -65,6 +68,16 @@ bool NEGATIV(const text::Decimal& XNEG)
     if (!XNEG.isNegative())
         return true;
     gui::MSGALERT(QStringLiteral("Este campo não aceita quantidade negativa"), QStringLiteral("Erro"));
+    return false;
+}
+
+bool VALDATAMOV(const text::Date& VDATAMOV)
+{
+    if (VDATAMOV == entries::today())
+        return true;
+    BEEP();
+    gui::MSGINFO(QStringLiteral("Data diferente da atual movimento não permitido , requer nivel menor que 3"),
+                 kInformation);
     return false;
 }
 

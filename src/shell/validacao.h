@@ -1,7 +1,8 @@
 #pragma once
-// Checks of typed numbers: the check digits of the company and person tax
-// numbers, and the refusal of a negative quantity. Each tells the operator
-// why it refuses.
+// Checks of typed values: the check digits of the company and person tax
+// numbers, the refusal of a negative quantity and of a movement date other
+// than today. Each tells the operator why it refuses.
+#include "platform/text/date.h"
 #include "platform/text/decimal.h"
 
 #include <QString>
@@ -16,5 +17,10 @@ bool CPF(const QString& C_IC);
 
 // False after "Este campo não aceita quantidade negativa" when below 0.
 bool NEGATIV(const text::Decimal& XNEG);
+
+// True when the movement date (VDATAMOV, the date the movement screen's totals
+// reached) is today (DAT_HOJE); otherwise a beep, then false after "Data
+// diferente da atual movimento não permitido , requer nivel menor que 3".
+bool VALDATAMOV(const text::Date& VDATAMOV);
 
 } // namespace vz::shell

@@ -1,6 +1,7 @@
 #include "shell/zipa.h"
 
 #include "platform/gui/events.h"
+#include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
 #include "shell/bszip_calls.h"
 #include "shell/library_call.h"
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <filesystem>
+#include <vector>
 
 namespace vz::shell {
 namespace {
@@ -36,15 +38,30 @@ bool ZIPA(const QString& archive, const QStringList& files)
     }
     ZCREATENEWZIP(target);
     gui::SYSREFRESH();
-    for (const QString& file : files) {
-        ZORDERFILE(systemPath(file), bareName(file), 0);
+    // The library numbers the files it took in the order it took them.
+    std::vector<qsizetype> ordered;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const std::optional<QString> refused = ZORDERFILE(systemPath(files[i]), bareName(files[i]), 0);
+        if (refused && refused->isEmpty())
+            ordered.push_back(i);
         gui::SYSREFRESH();
     }
-    const std::optional<QString> written = ZCOMPRESSFILES(QString(), QString(), 2, 0, 0, QString(), 0);
+    const std::optional<QString> failed = ZCOMPRESSFILES(QString(), QString(), 2, 0, 0, QString(), 0);
+    const bool written = failed && failed->isEmpty();
     gui::SYSREFRESH();
+    std::vector<bool> stored(static_cast<std::size_t>(files.size()), false);
+    for (std::size_t k = 0; written && k < ordered.size(); ++k)
+        stored[static_cast<std::size_t>(ordered[k])] = ZGETLASTOPERRESULT(static_cast<int>(k)) == QStringLiteral("ok");
     ZCLOSEZIPFILE();
     gui::SYSREFRESH();
-    return written && written->isEmpty();
+
+    QString leftOut;
+    for (qsizetype i = 0; i < files.size(); ++i)
+        if (!stored[static_cast<std::size_t>(i)])
+            leftOut += QStringLiteral("\r\n") + files[i];
+    if (!leftOut.isEmpty())
+        gui::MSGALERT(kZipaNotStored.arg(archive) + leftOut);
+    return written && leftOut.isEmpty();
 }
 
 } // namespace vz::shell

@@ -2,17 +2,16 @@
 // reads, multi-line replies, replies nobody waits for, silence and aborts.
 #include "backup/ftpclient.h"
 #include "backup/ftp_text.h"
+#include "scripted_ftp_helper.h"
 
+#include "support/ftp_server.h"
 #include "support/temp_folder.h"
 
 #include <QFile>
-
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 
 namespace vz::backup {
@@ -20,59 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Greets with the banner (its rest 30 ms later) and answers each command
-// by its verb; a verb with neither an action nor an answer gets silence.
-class ScriptedServer {
-public:
-    ScriptedServer(QByteArray bannerStart, QByteArray bannerRest, std::map<QByteArray, QByteArray> answers)
-        : bannerStart_(std::move(bannerStart)), bannerRest_(std::move(bannerRest)), answers_(std::move(answers))
-    {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            QTcpSocket* socket = server_.nextPendingConnection();
-            socket->write(bannerStart_);
-            QTimer::singleShot(30, socket, [this, socket] { socket->write(bannerRest_); });
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                while (socket->canReadLine()) {
-                    const QByteArray line = socket->readLine().trimmed();
-                    received.append(QString::fromUtf8(line));
-                    const QByteArray verb = line.split(' ').first();
-                    if (const auto action = actions.find(verb); action != actions.end())
-                        action->second(*socket, line);
-                    else if (const auto answer = answers_.find(verb); answer != answers_.end())
-                        socket->write(answer->second);
-                }
-            });
-        });
-    }
-    quint16 port() const { return server_.serverPort(); }
-    QStringList received;
-    // Commands answered by code instead of a fixed text.
-    std::map<QByteArray, std::function<void(QTcpSocket& control, const QByteArray& line)>> actions;
-
-private:
-    QTcpServer server_;
-    QByteArray bannerStart_;
-    QByteArray bannerRest_;
-    std::map<QByteArray, QByteArray> answers_;
-};
-
-struct Session {
-    QStringList log;
-    int resolving = 0;
-    int resolved = 0;
-    bool abortNow = false;
-    qFTPClient client;
-
-    Session(const QString& server, quint16 port)
-        : client(server, port, [this](const QString& line) { log.append(line); }, [this] { return abortNow; },
-                 "caixa", "segredo")
-    {
-        client.bResolving = [this](qFTPClient&) { ++resolving; };
-        client.bResolved = [this](qFTPClient&) { ++resolved; };
-        client.timeout = 1s;
-    }
-};
+using test::ScriptedServer;
+using Session = test::ScriptedSession;
 
 TEST(FtpReplies, MultiLineRepliesUnexpectedRepliesAndQuotelessPwd)
 {
@@ -123,8 +71,7 @@ TEST(FtpReplies, AbortCallbackEndsTheWaitAndSendsAbor)
     EXPECT_TRUE(session.log.filter("E:Time-out").isEmpty());
 }
 
-const std::map<QByteArray, QByteArray> kLogin{{"USER", "331 senha\r\n"}, {"PASS", "230 entrou\r\n"},
-                                             {"TYPE", "200 binario\r\n"}};
+const std::map<QByteArray, QByteArray>& kLogin = test::loginAnswers();
 
 TEST(FtpReplies, RefusedDataPortsLeaveTheirMarkers)
 {
@@ -160,9 +107,7 @@ TEST(FtpReplies, DownloadEndsWhenBothTheReplyAndTheDataHaveArrived)
     QTcpSocket data;
     const QByteArray bytes(50000, 'x');
     server.actions["PORT"] = [&](QTcpSocket& control, const QByteArray& line) {
-        const QList<QByteArray> numbers = line.mid(5).split(',');
-        const int port = numbers[4].toInt() * 256 + numbers[5].toInt();
-        data.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(port));
+        data.connectToHost(QHostAddress::LocalHost, test::announcedPort(line));
         data.waitForConnected(2000);
         control.write("200 porta\r\n");
     };
@@ -187,6 +132,51 @@ TEST(FtpReplies, DownloadEndsWhenBothTheReplyAndTheDataHaveArrived)
     EXPECT_TRUE(file.readAll() == bytes);
     EXPECT_TRUE(session.log.contains("R:42:150 indo"));
     EXPECT_TRUE(session.log.contains("R:43:226 feito"));
+}
+
+// An active upload whose server connects to the announced port only after its
+// 150 (as RFC 959's "about to open data connection" allows), or before it.
+TEST(FtpReplies, ActiveUploadWaitsForTheDataConnectionInEitherOrder)
+{
+    struct Case {
+        const char* name;
+        bool connectsFirst;
+    };
+    const QByteArray bytes = test::testBytes(100000);
+    test::TempFolder local;
+    const QString source = QString::fromStdString(local.file("Err_0001.Log").string());
+    test::writeFile(source, bytes);
+    for (const Case& c : {Case{"150 first, connection 200 ms later", false}, Case{"connection first", true}}) {
+        ScriptedServer server("220 ", "pronto\r\n", kLogin);
+        quint16 dataPort = 0;
+        QTcpSocket data;
+        QByteArray received;
+        server.actions["PORT"] = [&](QTcpSocket& control, const QByteArray& line) {
+            dataPort = test::announcedPort(line);
+            control.write("200 porta\r\n");
+        };
+        server.actions["STOR"] = [&](QTcpSocket& control, const QByteArray&) {
+            QObject::connect(&data, &QTcpSocket::readyRead, &data, [&] { received += data.readAll(); });
+            QObject::connect(&data, &QTcpSocket::disconnected, &control, [&] {
+                received += data.readAll();
+                control.write("226 recebido\r\n");
+            });
+            if (c.connectsFirst) {
+                data.connectToHost(QHostAddress::LocalHost, dataPort);
+                QObject::connect(&data, &QTcpSocket::connected, &control, [&] { control.write("150 abrindo\r\n"); });
+            } else {
+                control.write("150 abrindo\r\n");
+                QTimer::singleShot(200, &data, [&] { data.connectToHost(QHostAddress::LocalHost, dataPort); });
+            }
+        };
+        Session session("127.0.0.1", server.port());
+        ASSERT_TRUE(session.client.Connect()) << c.name;
+        EXPECT_TRUE(session.client.Stor(source, "Err_0001.Log")) << c.name << "\n"
+                                                                 << session.log.join(u'\n').toStdString();
+        EXPECT_EQ(session.client.nStatus, ST_STORDONE) << c.name;
+        EXPECT_TRUE(received == bytes) << c.name << ": " << received.size() << " bytes";
+        EXPECT_FALSE(server.received.contains("ABOR")) << c.name;
+    }
 }
 
 } // namespace

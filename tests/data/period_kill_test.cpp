@@ -1,16 +1,22 @@
 // A close or restore whose process dies between any two of its file changes
 // (the write budget of file_handle.h) leaves every entry in the book, in the
-// backup or in both; the next run finishes the interrupted move, so each
-// entry is then in exactly one of them and the book's balance is true.
+// backup or in both. Whatever touches the book next (the next run itself,
+// the company's opening, "Reorganizar", a fresh start-up, or a pack by a
+// program that did not settle first) leaves each entry in exactly one of
+// them after the next run, the book's balance true and no blank record.
 #include "period_helper.h"
 
+#include "data/criadbf1.h"
 #include "data/geraper.h"
+#include "data/indexa.h"
 #include "data/period_tables.h"
 #include "data/restper.h"
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
 #include "platform/table/file_handle.h"
+#include "platform/table/memvars.h"
 
+#include <algorithm>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,25 +29,78 @@ const std::vector<Row> kBook = {
     entry("20240120", "E", "7.25", "E2"),   entry("20240120", "E", "7.25", "E2"), // the same twice
     entry("20240301", "S", "500.00", "S2"),
 };
+// Without twins: once the book is renumbered, an entry is known by its contents alone.
+const std::vector<Row> kDistinctBook = {
+    entry("20240110", "E", "100.00", "E1"), entry("20240105", "S", "30.50", "S1"),
+    entry("20240120", "E", "7.25", "E2"),   entry("20240121", "E", "7.25", "E3"),
+    entry("20240301", "S", "500.00", "S2"),
+};
+const char* const kClosedUntil = "20240131";
 
 enum class Step { Close, Restore };
 
+// What touches the book between the stopped run and the next one.
+enum class Between { Nothing, Opening, Reorganizar, StartUp, PackWithoutSettling };
+
 struct KillCase {
     const char* name;
-    Step killed;                 // the run stopped
-    Step next;                   // the run after it
-    std::vector<std::string> end; // names in the book at the end (the rest in the backup)
+    Step killed; // the run stopped
+    Step next;   // the run after it
 };
 
-class PeriodKillTest : public PeriodTest, public ::testing::WithParamInterface<KillCase> {
+using KillParam = std::tuple<KillCase, Between>;
+
+const char* betweenName(Between between)
+{
+    switch (between) {
+    case Between::Nothing: return "";
+    case Between::Opening: return "AfterOpening";
+    case Between::Reorganizar: return "AfterReorganizar";
+    case Between::StartUp: return "AfterStartUp";
+    case Between::PackWithoutSettling: return "AfterPackWithoutSettling";
+    }
+    return "";
+}
+
+// The messages among the boxes shown (progress boxes left out).
+long messagesIn(const std::vector<gui::ShownBox>& shown)
+{
+    return std::count_if(shown.begin(), shown.end(),
+                         [](const gui::ShownBox& box) { return box.kind != gui::BoxKind::Meter; });
+}
+
+class PeriodKillTest : public PeriodTest, public ::testing::WithParamInterface<KillParam> {
 protected:
+    void SetUp() override
+    {
+        PeriodTest::SetUp();
+        table::memvars::set("TCTDCRIA", table::Value::number(1));
+    }
+
+    const KillCase& killCase() const { return std::get<0>(GetParam()); }
+    Between between() const { return std::get<1>(GetParam()); }
+    const std::vector<Row>& rows() const
+    {
+        return between() == Between::PackWithoutSettling ? kDistinctBook : kBook;
+    }
+
+    bool settlesFirst() const
+    {
+        return between() != Between::Nothing && between() != Between::PackWithoutSettling;
+    }
+
+    void runStep(Step kind)
+    {
+        if (kind == Step::Close)
+            closePeriod(folders, *text::Date::fromDtos(kClosedUntil));
+        else
+            restorePeriod(folders, *text::Date::fromDtos("20241231"));
+    }
+
     void run(Step kind)
     {
         ASSERT_TRUE(openPeriodTables(folders));
-        if (kind == Step::Close)
-            ASSERT_TRUE(closePeriod(folders, *text::Date::fromDtos("20240131")));
-        else
-            ASSERT_TRUE(restorePeriod(folders, *text::Date::fromDtos("20241231")));
+        runStep(kind);
         table::closeAll();
     }
 
@@ -50,15 +109,15 @@ protected:
     {
         table::closeAll();
         std::filesystem::remove_all(companyFolder());
-        makeBook(kBook);
+        makeBook(rows());
         if (killed == Step::Restore)
             run(Step::Close);
     }
 
-    // Runs `kind` in a child that dies before its (budget + 1)-th file change
-    // (never, for a negative budget). Returns the changes it made when it ran
-    // to its end, -1 when it died.
-    long runInChild(Step kind, long budget)
+    // Runs `work` in a child process that dies before its (budget + 1)-th
+    // file change (never, for a negative budget). Returns what the work
+    // reported when it ran to its end, -1 when it died.
+    long inChild(long budget, const std::function<long()>& work)
     {
         int channel[2];
         EXPECT_EQ(::pipe(channel), 0);
@@ -66,23 +125,61 @@ protected:
         if (child == 0) {
             ::close(channel[0]);
             table::setWriteBudget(budget);
-            const long before = table::writesDone();
-            openPeriodTables(folders);
-            if (kind == Step::Close)
-                closePeriod(folders, *text::Date::fromDtos("20240131"));
-            else
-                restorePeriod(folders, *text::Date::fromDtos("20241231"));
-            const long changes = table::writesDone() - before;
-            (void)!::write(channel[1], &changes, sizeof changes);
+            const long result = work();
+            (void)!::write(channel[1], &result, sizeof result);
             ::_exit(0);
         }
         ::close(channel[1]);
-        long changes = -1;
-        const bool reported = ::read(channel[0], &changes, sizeof changes) == sizeof changes;
+        long result = -1;
+        const bool reported = ::read(channel[0], &result, sizeof result) == sizeof result;
         ::close(channel[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
-        return reported && WIFEXITED(status) ? changes : -1;
+        return reported && WIFEXITED(status) ? result : -1;
+    }
+
+    // The run in a child; the file changes it made when it ran to its end.
+    long runInChild(Step kind, long budget)
+    {
+        return inChild(budget, [&] {
+            const long before = table::writesDone();
+            openPeriodTables(folders);
+            runStep(kind);
+            return table::writesDone() - before;
+        });
+    }
+
+    // What touches the book after the stop; the messages it showed.
+    long touchBook()
+    {
+        const std::size_t shownBefore = boxes.shown().size();
+        switch (between()) {
+        case Between::Nothing:
+            break;
+        case Between::Opening:
+            CRIADBFF();
+            CRIACDXEMP();
+            break;
+        case Between::Reorganizar:
+            INDEXAREMP();
+            break;
+        case Between::StartUp:
+            // A new process: the shared tables' checks, then the company's.
+            return inChild(-1, [] {
+                CRIADBFE();
+                CRIACDX();
+                CRIADBFF();
+                CRIACDXEMP();
+                return messagesIn(gui::BoxScript::active()->shown());
+            });
+        case Between::PackWithoutSettling: {
+            table::WorkArea* older = table::use(bookFile(), "OLD", table::OpenMode::Exclusive);
+            older->pack();
+            break;
+        }
+        }
+        table::closeAll();
+        return messagesIn({boxes.shown().begin() + static_cast<long>(shownBefore), boxes.shown().end()});
     }
 
     std::vector<std::string> everywhere() const
@@ -94,17 +191,27 @@ protected:
         return names;
     }
 
+    // The names the book holds after `next` ran to its end.
+    std::vector<std::string> namesAfter(Step next) const
+    {
+        std::vector<Row> kept;
+        for (const Row& row : rows())
+            if (next == Step::Restore || row.at("DATAMOV") > kClosedUntil)
+                kept.push_back(row);
+        return namesOf(kept);
+    }
+
     gui::BoxScript boxes;
 };
 
 TEST_P(PeriodKillTest, KilledRunLosesNothingAndTheNextOneFinishesIt)
 {
-    const KillCase& c = GetParam();
+    const KillCase& c = killCase();
     prepare(c.killed);
     const long total = runInChild(c.killed, -1);
     ASSERT_GT(total, 5);
 
-    const std::vector<std::string> all = namesOf(kBook);
+    const std::vector<std::string> all = namesOf(rows());
     for (long budget = 0; budget < total; ++budget) {
         SCOPED_TRACE("stopped after " + std::to_string(budget) + " of " + std::to_string(total) + " changes");
         prepare(c.killed);
@@ -119,22 +226,34 @@ TEST_P(PeriodKillTest, KilledRunLosesNothingAndTheNextOneFinishesIt)
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         ASSERT_EQ(found, distinct);
 
+        boxes.clearShown();
+        EXPECT_EQ(touchBook(), 0);
+        if (settlesFirst()) {
+            // Settled before the book was touched: nothing waits for the next run.
+            EXPECT_EQ(everywhere(), all);
+            EXPECT_EQ(balanceOf(book()), balanceOf(rows()));
+            EXPECT_FALSE(std::filesystem::exists(companyFolder() / "bkpcaixa.mov"));
+        }
         run(c.next);
         EXPECT_EQ(everywhere(), all);
-        EXPECT_EQ(namesOf(book()), c.end);
-        EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
+        EXPECT_EQ(namesOf(book()), namesAfter(c.next));
+        EXPECT_EQ(balanceOf(book()), balanceOf(rows()));
         EXPECT_FALSE(std::filesystem::exists(companyFolder() / "bkpcaixa.mov"));
-        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_EQ(messagesIn(boxes.shown()), 0);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Points, PeriodKillTest,
-    ::testing::Values(KillCase{"CloseThenClose", Step::Close, Step::Close, {"S2"}},
-                      KillCase{"CloseThenRestore", Step::Close, Step::Restore, {"E1", "E2", "E2", "S1", "S2"}},
-                      KillCase{"RestoreThenRestore", Step::Restore, Step::Restore, {"E1", "E2", "E2", "S1", "S2"}},
-                      KillCase{"RestoreThenClose", Step::Restore, Step::Close, {"S2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(::testing::Values(KillCase{"CloseThenClose", Step::Close, Step::Close},
+                                         KillCase{"CloseThenRestore", Step::Close, Step::Restore},
+                                         KillCase{"RestoreThenRestore", Step::Restore, Step::Restore},
+                                         KillCase{"RestoreThenClose", Step::Restore, Step::Close}),
+                       ::testing::Values(Between::Nothing, Between::Opening, Between::Reorganizar,
+                                         Between::StartUp, Between::PackWithoutSettling)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + betweenName(std::get<1>(info.param));
+    });
 
 } // namespace
 } // namespace vz::data::test

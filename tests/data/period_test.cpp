@@ -2,13 +2,16 @@
 // balance, partial restores, entries locked by another station.
 #include "period_helper.h"
 
+#include "data/criadbf1.h"
 #include "data/geraper.h"
 #include "data/period_journal.h"
 #include "data/period_run.h"
 #include "data/period_tables.h"
 #include "data/restper.h"
+#include "data/table_defs.h"
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
+#include "platform/table/memvars.h"
 #include "support/other_station.h"
 
 #include <algorithm>
@@ -246,22 +249,91 @@ TEST_F(PeriodCloseTest, CarriedEntryLockedElsewhereKeepsTheRestoredBookTrue)
     EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
 }
 
-TEST_F(PeriodCloseTest, MoveJournalFromBeforeAPackIsNotTrustedAndTheOperatorIsTold)
+// A journal noted on a book file replaced since (packed by a program that did
+// not settle it first): record numbers mean other records, so the entry of
+// the backup's record is looked for in the book by its contents.
+struct PackedCase {
+    const char* name;
+    int e1InBook;                  // copies of E1 put back in the book after the close
+    std::uint32_t backupRecord;    // the journal's: 1 is EMPTY, 3 is E1
+    long e1Left;                   // copies of E1 in book and backup after the next run
+    QString message;
+};
+
+class PackedJournalCases : public PeriodCloseTest, public ::testing::WithParamInterface<PackedCase> {};
+
+TEST_P(PackedJournalCases, EntryIsFoundByItsContents)
 {
+    const PackedCase& c = GetParam();
     makeBook(kBook);
-    ASSERT_TRUE(close("20240110"));
-    // A stopped move of record 1 into backup record 1, noted on a book file
-    // that has been replaced since: record 1 is another entry now.
-    MoveJournal(companyFolder() / "bkpcaixa.mov").record({PendingMove::Kind::Close, 1, 1, 0, {1, 1}});
-    const std::vector<Row> before = book();
+    ASSERT_TRUE(close("20240110")); // the backup holds EMPTY, S1, E1
+    table::WorkArea* area = table::use(bookFile(), "PUT", table::OpenMode::Exclusive);
+    for (int i = 0; i < c.e1InBook; ++i) {
+        area->append();
+        for (const auto& [name, value] : entry("20240110", "E", "100.00", "E1"))
+            area->put(name, name == "DATAMOV"   ? table::Value(*text::Date::fromDtos(value))
+                            : name == "VALORMO" ? table::Value(*text::Decimal::parse(value))
+                                                : table::Value(value));
+        area->commit();
+    }
+    table::closeAll();
+    MoveJournal(companyFolder() / "bkpcaixa.mov").record({PendingMove::Kind::Close, 1, c.backupRecord, 0, {1, 1}});
 
     ASSERT_TRUE(close("20231231"));
 
-    EXPECT_EQ(namesOf(book()), namesOf(before));
-    EXPECT_EQ(namesOf(backup()), (std::vector<std::string>{"E1", "EMPTY", "S1"}));
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, kMoveUnsettled);
+    std::vector<std::string> names = namesOf(book());
+    const std::vector<std::string> kept = namesOf(backup());
+    names.insert(names.end(), kept.begin(), kept.end());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "E1"), c.e1Left);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "EMPTY"), 1);
+    std::vector<QString> shown;
+    for (const gui::ShownBox& box : boxes.shown())
+        shown.push_back(box.text);
+    EXPECT_EQ(shown, c.message.isEmpty() ? std::vector<QString>() : std::vector<QString>{c.message});
     EXPECT_FALSE(std::filesystem::exists(companyFolder() / "bkpcaixa.mov"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackedJournalCases,
+    ::testing::Values(PackedCase{"MoveFinished", 0, 1, 1, {}}, PackedCase{"OriginalLeftInTheBook", 1, 3, 1, {}},
+                      PackedCase{"TwinsInTheBookAreNotGuessed", 2, 3, 3,
+                                 kMoveUnsettled.arg(QStringLiteral("10/01/2024 E 100,00 E1"))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The entry a stopped close was moving is locked by another station: the next
+// close does not start (the operator is told which entry), the opening waits
+// without a word, and once it is free the opening settles it.
+TEST_F(PeriodCloseTest, EntryOfAStoppedMoveLockedElsewhereWaitsForItsRelease)
+{
+    makeBook(kBook);
+    makeTable(backupFile(), LIVCAIXA().fields, {entry("20240110", "E", "100.00", "E1")});
+    const auto journal = companyFolder() / "bkpcaixa.mov";
+    MoveJournal(journal).record({PendingMove::Kind::Close, 1, 1, 0, fileIdentity(bookFile())});
+    const std::vector<Row> bookBefore = book();
+    table::memvars::set("TCTDCRIA", table::Value::number(1));
+    {
+        OtherStation station(bookFile(), table::OpenMode::Shared, OtherStation::recordLock(1));
+        ASSERT_TRUE(station.granted());
+
+        EXPECT_FALSE(close("20240131"));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, kMoveEntryInUse.arg(QStringLiteral("10/01/2024 E 100,00 E1")));
+        boxes.clearShown();
+
+        CRIADBFF();
+        EXPECT_TRUE(std::none_of(boxes.shown().begin(), boxes.shown().end(),
+                                 [](const gui::ShownBox& box) { return box.kind != gui::BoxKind::Meter; }));
+        EXPECT_EQ(book(), bookBefore);
+        EXPECT_EQ(namesOf(backup()), std::vector<std::string>{"E1"});
+        EXPECT_TRUE(std::filesystem::exists(journal));
+    }
+
+    CRIADBFF();
+
+    EXPECT_EQ(namesOf(book()), (std::vector<std::string>{"E2", "EMPTY", "S1", "S2"}));
+    EXPECT_EQ(namesOf(backup()), std::vector<std::string>{"E1"});
+    EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
+    EXPECT_FALSE(std::filesystem::exists(journal));
 }
 
 TEST_F(PeriodCloseTest, BookHeldExclusivelyElsewhereChangesNothing)

@@ -11,7 +11,12 @@
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
 
+#include <optional>
+
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTest>
 
 namespace vz::data::test {
@@ -41,6 +46,34 @@ const std::vector<Row> kBook = {entry("20240110", "E", "100.00", "E1"), entry("2
                                 entry("20240301", "S", "500.00", "S2")};
 
 std::size_t recordsOf(const std::filesystem::path& table) { return readRows(table).size(); }
+
+// The buttons of the progress box titled so (the box with a meter), or
+// nothing when no such box is there.
+std::optional<QStringList> buttonsOfBox(const QString& title);
+
+// Looks for that box at each round of window messages, as the work under it
+// lets them through, until found or `rounds` have passed.
+void lookForBox(const QString& title, std::optional<QStringList>& buttons, int rounds)
+{
+    QTimer::singleShot(0, [&buttons, title, rounds] {
+        buttons = buttonsOfBox(title);
+        if (!buttons && rounds > 0)
+            lookForBox(title, buttons, rounds - 1);
+    });
+}
+
+std::optional<QStringList> buttonsOfBox(const QString& title)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowTitle() != title || !window->findChild<QWidget*>(QStringLiteral("meter")))
+            continue;
+        QStringList texts;
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+            texts << button->text();
+        return texts;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -93,6 +126,26 @@ private slots:
         QCOMPARE(boxes.shown()[1].title, QStringLiteral("Informação"));
         QCOMPARE(boxes.shown()[2].kind, gui::BoxKind::Meter);
         QCOMPARE(table::current(), nullptr);
+    }
+
+    // The entries move under a progress box that offers nothing to press: the
+    // move never stops midway, so a Cancel there would be a button that does nothing.
+    void movingBoxOffersNoButton()
+    {
+        gui::BoxScript boxes;
+        DialogDriver driver;
+        std::optional<QStringList> buttons;
+        driver.when(kCloseTitle, [&](QWidget& dialog) {
+            typeAndLeave(dialog, QStringLiteral("DATA2"), QStringLiteral("31012024"));
+            pressByMnemonic(dialog, QStringLiteral("&Ok"), Qt::Key_O);
+            lookForBox(kCloseTitle, buttons, 1000);
+        });
+
+        GERAPER1();
+
+        QVERIFY(buttons.has_value());
+        QCOMPARE(*buttons, QStringList());
+        QCOMPARE(namesOf(folder_->book()), std::vector<std::string>{"S2"});
     }
 
     void restoreCancelledChangesNothingThenOkBringsAllBack()

@@ -6,6 +6,7 @@
 #include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/other_station.h"
+#include "support/print_preview_input.h"
 
 #include "entries/consucai.h"
 #include "platform/gui/boxscript.h"
@@ -241,6 +242,32 @@ private slots:
             {gui::BoxKind::Get, QStringLiteral("Digite a Data"), QStringLiteral("Procura")}};
         QCOMPARE(boxes_->shown(), expected);
         QCOMPARE(sounds_->tones(), (std::vector<os::sound::Tone>{{1000, 1}, {2000, 1}}));
+    }
+
+    // The check copy on the object path opens the preview while the movement
+    // screen, a modal dialog, stays open: the preview takes the operator's clicks at once.
+    void reportPreviewTakesInputWhileTheScreenIsOpen()
+    {
+        const QString pdf = QString::fromStdString((book_->root() / "conferencia.pdf").string());
+        const print::PrinterDevice pdfFile{{}, {}, pdf, pdf, 1200};
+        print::PrintScript printers(pdfFile);
+        printers.choose(pdfFile);
+        vz::test::PreviewUse use;
+        DialogDriver driver;
+        driver.when(QStringLiteral("DLG_MOVICAIXA"), [&](QWidget& screen) {
+            press(screen, QStringLiteral("15"));
+            use = vz::test::zoomInAndPrint(screen);
+            press(screen, QStringLiteral("17"));
+        });
+        driver.when(QStringLiteral("Relatorios"), [](QWidget& choice) { press(choice, QStringLiteral("&Ok")); });
+        driver.when(QStringLiteral("Livro Dudud Conferência - Relatório"),
+                    [](QWidget& dialog) { press(dialog, QStringLiteral("&Ok")); });
+        CONSUCAI1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(printers.shown().size(), std::size_t(1));
+        QCOMPARE(shell::Sessao::TIPOREL.get(), QStringLiteral("J"));
+        const QString fault = vz::test::previewUseFault(use, pdf);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void altOFromAnEmptiedDateStoresNothingAndKeepsTheFocus()

@@ -5,8 +5,8 @@
 #include "platform/print/printer_selection.h"
 #include "preview/preview_print.h"
 #include "preview/spool_page.h"
-#include "private_cups_helper.h"
 #include "support/fake_print_source.h"
+#include "support/private_cups.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
@@ -96,6 +96,28 @@ TEST_F(SpoolPrintingTest, CurrentPrinterNamesItsQueueDriverAndPort)
     EXPECT_EQ(print::PRNGETDRIVE(), QString::fromLatin1(test::PrivateCups::kMakeAndModel));
     EXPECT_EQ(print::PRNGETPORT(), cups_.deviceUri());
     EXPECT_FALSE(print::queueInfo(QStringLiteral("nao-existe")).has_value());
+}
+
+TEST_F(SpoolPrintingTest, EachQueueStatesItsDriversResolution)
+{
+    const struct {
+        const char* queue;
+        const char* driver;
+        QString port;
+        int dpi;
+    } cases[] = {
+        {test::PrivateCups::kQueue, test::PrivateCups::kMakeAndModel, cups_.deviceUri(), 180},
+        {test::PrivateCups::kLaserQueue, "Impressora Laser", cups_.deviceUri(), 600},
+        // No driver: the bytes go as they are.
+        {test::PrivateCups::kRawQueue, "Local Raw Printer", QStringLiteral("file:///dev/null"), 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<print::QueueInfo> info = print::queueInfo(QString::fromLatin1(c.queue));
+        ASSERT_TRUE(info.has_value()) << c.queue;
+        EXPECT_EQ(info->makeAndModel, QString::fromLatin1(c.driver)) << c.queue;
+        EXPECT_EQ(info->deviceUri, c.port) << c.queue;
+        EXPECT_EQ(info->resolution, c.dpi) << c.queue;
+    }
 }
 
 } // namespace

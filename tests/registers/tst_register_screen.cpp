@@ -20,6 +20,7 @@
 #include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/other_station.h"
+#include "support/print_preview_input.h"
 #include "support/shared_registers.h"
 
 #include <QAbstractButton>
@@ -415,6 +416,29 @@ private slots:
         QCOMPARE(printers.shown().size(), std::size_t(1));
         QVERIFY(boxes_->shown().empty());
         QVERIFY(table::area("emp") == nullptr);
+    }
+
+    // The list on the object path opens the preview while the screen, a modal
+    // dialog, stays open: the preview takes the operator's clicks at once, and
+    // it stays open, and usable, once the screen has closed.
+    void listPreviewTakesInputWhileTheScreenIsOpen()
+    {
+        const QString pdf = QString::fromStdString((folder_->root() / "empresas.pdf").string());
+        print::PrintScript printers(print::PrinterDevice{{}, {}, pdf, pdf, 1200});
+        printers.choose(print::PrinterDevice{{}, {}, pdf, pdf, 1200});
+        vz::test::PreviewUse use;
+        DialogDriver driver;
+        driver.when(QStringLiteral("Dudud de Empresas"), [&](QWidget& screen) {
+            press(screen, QString::fromUtf8("Relá&torios"));
+            use = vz::test::zoomInPreview(screen);
+            press(screen, QStringLiteral("Sai&r"));
+        });
+        CAIXAEMP1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        vz::test::printFromPreview(use);
+        QCOMPARE(printers.shown().size(), std::size_t(1));
+        const QString fault = vz::test::previewUseFault(use, pdf);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void screenOfARegisterHeldExclusivelyDoesNotOpen()

@@ -138,6 +138,37 @@ private slots:
         QCOMPARE(amount_, text::Decimal::fromCents(67));
     }
 
+    // Enter in the entry presses the default button "    =    "; Tab walks the
+    // keypad row by row after the entry.
+    void enterTotalsAndTabWalksTheKeypad()
+    {
+        QStringList walked;
+        const Seen seen = runCalculator(field_, [&walked](QWidget& dlg, gui::TGet* entry, Seen& seen) {
+            QTest::keyClicks(entry, "2");
+            QTest::keyClick(entry, Qt::Key_Return);
+            seen.entryFocused = entryFocusedSoon(dlg);
+            QTest::keyClicks(entry, "3");
+            QTest::keyClick(entry, Qt::Key_Enter, Qt::KeypadModifier);
+            seen.tape = tapeOf(dlg);
+            seen.entryFocused = seen.entryFocused && entryFocusedSoon(dlg);
+            for (int i = 0; i < 20; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                walked << QApplication::focusWidget()->objectName();
+            }
+            click(dlg, "Colar");
+        });
+        QVERIFY(seen.started && seen.returned);
+        QVERIFY(seen.entryFocused);
+        // 2 totalled, then 3 keyed after "=" goes on the tape alone and totals 2 again.
+        QCOMPARE(seen.tape, QStringLiteral("              2.00+\n------------------------------\n              2.00=\n"
+                                           "===============\n              3.00=\n"
+                                           "------------------------------\n              2.00=\n"
+                                           "==============="));
+        QCOMPARE(walked, (QStringList{"1", "2", "3", " + ", " - ", "4", "5", "6", " * ", " / ", "7", "8", "9", " % ",
+                                      "&C ", "  0  ", ".", "    =    ", "Colar", "Saida"}));
+        QCOMPARE(amount_, text::Decimal(2));
+    }
+
     // The entry takes digits and the point only, typed or pasted; the point
     // button adds no second one.
     void entryRefusesOtherKeys()

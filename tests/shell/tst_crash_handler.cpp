@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -55,6 +56,8 @@ void answerCrashDialog(QWidget& dialog)
     for (const QListWidget* list : dialog.findChildren<QListWidget*>()) {
         say(QStringLiteral("stack lines: ") + QString::number(list->count()));
         say(QStringLiteral("stack row: ") + QString::number(list->currentRow()));
+        if (list->count() > 0)
+            say(QStringLiteral("stack first: ") + list->item(0)->text());
     }
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("&Sair")), Qt::LeftButton);
 }
@@ -122,6 +125,77 @@ int tableErrorInFeature()
     return 0;
 }
 
+} // namespace
+
+// Routines that raise an error three levels below the code that meets it; each
+// tells the line it raises it on.
+namespace vz::crash_site {
+
+enum class Raised { Library, Own, OwnInWorker };
+
+// Work after each call keeps the calls from becoming jumps that leave no level.
+volatile int levels = 0;
+
+[[gnu::noinline]] std::exception_ptr makeInWorker()
+{
+    constexpr int kLine = __LINE__ + 2;
+    say(QStringLiteral("raised at %1").arg(kLine));
+    return std::make_exception_ptr(table::TableError(table::TableError::Kind::Io, "feito noutra linha de execucao"));
+}
+
+[[gnu::noinline]] void raiseThird(Raised kind)
+{
+    levels = levels + 1;
+    if (kind == Raised::Library) {
+        constexpr int kLine = __LINE__ + 2;
+        say(QStringLiteral("raised at %1").arg(kLine));
+        throw std::runtime_error("falha no terceiro nivel");
+    }
+    if (kind == Raised::Own) {
+        constexpr int kLine = __LINE__ + 2;
+        say(QStringLiteral("raised at %1").arg(kLine));
+        throw table::TableError(table::TableError::Kind::Io, "falha propria no terceiro nivel");
+    }
+    std::exception_ptr made;
+    std::thread([&made] { made = makeInWorker(); }).join();
+    std::rethrow_exception(made);
+}
+
+[[gnu::noinline]] void callThird(Raised kind)
+{
+    raiseThird(kind);
+    levels = levels + 1;
+}
+
+[[gnu::noinline]] void callSecond(Raised kind)
+{
+    callThird(kind);
+    levels = levels + 1;
+}
+
+} // namespace vz::crash_site
+
+namespace {
+
+// A button of a dialog raises the error: the failure is held until the
+// dialog's loop has ended and meets the handler as in main().
+int raiseThreeDeep(crash_site::Raised kind)
+{
+    test::DialogDriver driver;
+    driver.when(QStringLiteral("DEEP"), [](QWidget& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Falhar")), Qt::LeftButton);
+    });
+    driver.when(shell::kCrashDialogTitle, answerCrashDialog);
+    try {
+        gui::TDialog dialog(QStringLiteral("Falha"), 200, 100, nullptr, QStringLiteral("DEEP"));
+        new gui::TButton(&dialog, QStringLiteral("Falhar"), [kind] { crash_site::callSecond(kind); });
+        dialog.Activate();
+    } catch (...) {
+        shell::ERRORDIALOG(std::current_exception());
+    }
+    return 0;
+}
+
 int runChild(const QByteArray& mode)
 {
     shell::ERRORSYS();
@@ -133,6 +207,12 @@ int runChild(const QByteArray& mode)
         return refusedOpenAndAppend();
     if (mode == "tableerror")
         return tableErrorInFeature();
+    if (mode == "deeplibrary")
+        return raiseThreeDeep(crash_site::Raised::Library);
+    if (mode == "deepown")
+        return raiseThreeDeep(crash_site::Raised::Own);
+    if (mode == "deepworker")
+        return raiseThreeDeep(crash_site::Raised::OwnInWorker);
     return 2;
 }
 
@@ -252,6 +332,43 @@ private slots:
             QVERIFY2(end.output.contains(QStringLiteral("label: ") + label + QLatin1Char('\n')), qPrintable(label));
         QVERIFY(end.output.contains(QStringLiteral("stack row: 0")));
         QVERIFY(!end.output.contains(QStringLiteral("stack lines: 0\n")));
+    }
+
+    // The levels from the routine that raised the error outwards, whether the
+    // runtime's throw or the error's own type took them.
+    void stackStartsWhereTheErrorWasRaised()
+    {
+        struct Case {
+            const char* mode;
+            const char* raisingRoutine;
+            std::vector<const char*> outerRoutines;
+        };
+        const Case cases[] = {
+            {"deeplibrary", "vz::crash_site::raiseThird", {"vz::crash_site::callThird", "vz::crash_site::callSecond"}},
+            {"deepown", "vz::crash_site::raiseThird", {"vz::crash_site::callThird", "vz::crash_site::callSecond"}},
+            {"deepworker", "vz::crash_site::makeInWorker", {}},
+        };
+        for (const Case& c : cases) {
+            test::TempFolder folder;
+            const ChildEnd end = Child(c.mode, folder.path()).end();
+            QCOMPARE(end.exitCode, 1);
+            const qsizetype raisedAt = end.output.indexOf(QStringLiteral("raised at "));
+            QVERIFY2(raisedAt >= 0, qPrintable(end.output));
+            const QString line = end.output.mid(raisedAt + 10).section(u'\n', 0, 0);
+            const QByteArray log = readLog(folder.path(), QStringLiteral("Err_0001.Log"));
+            QVERIFY2(incompleteness(log).isEmpty(), qPrintable(incompleteness(log)));
+            const QByteArray heading = "Chamadas ao Stack \r\n================= \r\n";
+            const QList<QByteArray> levels = log.mid(log.indexOf(heading) + heading.size()).split('\n');
+            const QByteArray first = QByteArray("   CHAMADA DE ") + c.raisingRoutine + "(" + line.toLatin1() + ")\r";
+            QVERIFY2(levels.value(0) == first, qPrintable(QString::fromLatin1(c.mode) + QStringLiteral(": ")
+                                                          + QString::fromLatin1(log.left(1500))));
+            for (std::size_t i = 0; i < c.outerRoutines.size(); ++i)
+                QVERIFY2(levels.value(static_cast<qsizetype>(i) + 1).startsWith(QByteArray("   CHAMADA DE ") + c.outerRoutines[i] + "("),
+                         qPrintable(QString::fromLatin1(c.mode) + QStringLiteral(": ") + QString::fromLatin1(log.left(1500))));
+            // The dialog's list shows the same levels, the raising one first.
+            QVERIFY2(end.output.contains(QStringLiteral("stack first: ") + QString::fromLatin1(first.chopped(1))),
+                     qPrintable(end.output));
+        }
     }
 
     void nullDereferenceEndsInLog()

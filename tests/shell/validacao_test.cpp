@@ -1,8 +1,12 @@
 #include "shell/validacao.h"
 
 #include "platform/gui/boxscript.h"
+#include "platform/os/clock.h"
+#include "platform/os/sound.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vz::shell {
 namespace {
@@ -69,6 +73,61 @@ TEST(NegativTest, RefusesOnlyBelowZero)
     EXPECT_EQ(boxes.shown(), (std::vector<gui::ShownBox>{{gui::BoxKind::Alert,
                                                           QStringLiteral("Este campo não aceita quantidade negativa"),
                                                           QStringLiteral("Erro")}}));
+}
+
+struct MovementDateCase {
+    const char* name;
+    text::Date vdatamov;
+    bool today;
+};
+
+void PrintTo(const MovementDateCase& c, std::ostream* out) { *out << c.name; }
+
+class MovementDate : public ::testing::TestWithParam<MovementDateCase> {
+protected:
+    void SetUp() override { os::clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(23, 59, 59))); }
+    void TearDown() override { os::clock::useRealTime(); }
+};
+
+TEST_P(MovementDate, OnlyTodayPasses)
+{
+    const MovementDateCase& c = GetParam();
+    gui::BoxScript boxes;
+    os::sound::Recorder sounds;
+    EXPECT_EQ(VALDATAMOV(c.vdatamov), c.today);
+    const std::vector<gui::ShownBox> refused{
+        {gui::BoxKind::Info,
+         QStringLiteral("Data diferente da atual movimento não permitido , requer nivel menor que 3"),
+         QStringLiteral("Informação")}};
+    EXPECT_EQ(boxes.shown(), c.today ? std::vector<gui::ShownBox>{} : refused);
+    const std::vector<os::sound::Tone> beep{{1000, 8}};
+    EXPECT_EQ(sounds.tones(), c.today ? std::vector<os::sound::Tone>{} : beep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MovementDate,
+    ::testing::Values(MovementDateCase{"today", *text::Date::fromYmd(2024, 3, 15), true},
+                      MovementDateCase{"yesterday", *text::Date::fromYmd(2024, 3, 14), false},
+                      MovementDateCase{"tomorrow", *text::Date::fromYmd(2024, 3, 16), false},
+                      MovementDateCase{"same day a year before", *text::Date::fromYmd(2023, 3, 15), false},
+                      MovementDateCase{"empty date", text::Date(), false}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST(MovementDateTest, TodayIsTheClocksDay)
+{
+    const text::Date day = *text::Date::fromYmd(2024, 3, 15);
+    gui::BoxScript boxes;
+    os::sound::Recorder sounds;
+    os::clock::setFixed(QDateTime(QDate(2024, 3, 15), QTime(0, 0)));
+    EXPECT_TRUE(VALDATAMOV(day));
+    os::clock::setFixed(QDateTime(QDate(2024, 3, 16), QTime(0, 0)));
+    EXPECT_FALSE(VALDATAMOV(day));
+    os::clock::useRealTime();
+    EXPECT_EQ(boxes.shown().size(), 1u);
 }
 
 } // namespace

@@ -51,11 +51,28 @@ TEST_F(ZipaTest, WritesEachFileUnderItsBareNameInAFreshArchive)
     write(folder.file("Err_0001.Log"), "log um\r\n");
     write(folder.file("EMP01/LIVCAIXA.DBF"), std::string(3000, '\x1a') + "registros");
     write(folder.file("copia.zip"), "an older archive");
-    EXPECT_TRUE(ZIPA("copia.zip", {"Err_0001.Log", "EMP01\\LIVCAIXA.DBF", "falta.dbf"}));
+    EXPECT_TRUE(ZIPA("copia.zip", {"Err_0001.Log", "EMP01\\LIVCAIXA.DBF"}));
     EXPECT_EQ(test::readRawArchive(folder.file("copia.zip")),
               (std::vector<test::RawMember>{{"Err_0001.Log", "log um\r\n"},
                                             {"LIVCAIXA.DBF", std::string(3000, '\x1a') + "registros"}}));
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// A file missing, or one whose bare name an earlier file took: the archive
+// holds the others, and ZIPA fails naming the files left out.
+TEST_F(ZipaTest, FilesLeftOutFailItAndAreNamed)
+{
+    installLibrary();
+    write(folder.file("Err_0001.Log"), "log um\r\n");
+    write(folder.file("EMP01/LIVCAIXA.DBF"), "empresa um");
+    write(folder.file("EMP02/LIVCAIXA.DBF"), "empresa dois");
+    EXPECT_FALSE(ZIPA("copia.zip", {"EMP01\\LIVCAIXA.DBF", "falta.dbf", "Err_0001.Log", "EMP02/LIVCAIXA.DBF"}));
+    EXPECT_EQ(test::readRawArchive(folder.file("copia.zip")),
+              (std::vector<test::RawMember>{{"LIVCAIXA.DBF", "empresa um"}, {"Err_0001.Log", "log um\r\n"}}));
+    EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{{BoxKind::Alert,
+                                                     "Arquivos não guardados em copia.zip:\r\nfalta.dbf\r\n"
+                                                     "EMP02/LIVCAIXA.DBF",
+                                                     "Alert"}}));
 }
 
 TEST_F(ZipaTest, NothingToStoreWritesNoArchive)
@@ -64,6 +81,8 @@ TEST_F(ZipaTest, NothingToStoreWritesNoArchive)
     write(folder.file("copia.zip"), "an older archive");
     EXPECT_FALSE(ZIPA("copia.zip", {"falta.dbf"}));
     EXPECT_FALSE(fs::exists(folder.file("copia.zip")));
+    EXPECT_EQ(boxes.shown(),
+              (std::vector<ShownBox>{{BoxKind::Alert, "Arquivos não guardados em copia.zip:\r\nfalta.dbf", "Alert"}}));
 }
 
 // The library keeps its archive only while someone holds it loaded: each

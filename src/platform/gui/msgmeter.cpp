@@ -8,18 +8,22 @@
 
 namespace vz::gui {
 
-void MSGMETER(const MeterAction& action, const QString& text, const QString& title)
+namespace {
+
+void runBox(const MeterAction& action, const QString& text, const QString& title, bool offerCancel)
 {
-    TDialog box(title, 360, 120);
+    TDialog box(title, 360, offerCancel ? 120 : 76);
     auto* say = new TSay(&box, "text", text);
     say->setGeometry(10, 10, 340, 20);
     auto* meter = new TMeter(&box, "meter");
     meter->setGeometry(10, 40, 340, 22);
     bool cancel = false;
     bool running = true;
-    auto* cancelButton = new TButton(&box, "&Cancel", [&] { cancel = true; });
-    cancelButton->setCancel(true);
-    cancelButton->setGeometry(140, 80, 80, 28);
+    if (offerCancel) {
+        auto* cancelButton = new TButton(&box, "&Cancel", [&] { cancel = true; });
+        cancelButton->setCancel(true);
+        cancelButton->setGeometry(140, 80, 80, 28);
+    }
 
     if (BoxScript* script = BoxScript::active()) {
         script->record(BoxKind::Meter, text, title, false);
@@ -33,11 +37,24 @@ void MSGMETER(const MeterAction& action, const QString& text, const QString& tit
             box.End();
         },
         [&] {
-            // Closing while the action runs asks it to stop instead.
-            if (running)
+            // Closing while the action runs asks it to stop instead, where
+            // the box offers that.
+            if (running && offerCancel)
                 cancel = true;
             return !running;
         });
+}
+
+} // namespace
+
+void MSGMETER(const MeterAction& action, const QString& text, const QString& title)
+{
+    runBox(action, text, title, true);
+}
+
+void progressBox(const MeterAction& action, const QString& text, const QString& title)
+{
+    runBox(action, text, title, false);
 }
 
 } // namespace vz::gui

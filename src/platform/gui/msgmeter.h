@@ -16,4 +16,9 @@ using MeterAction = std::function<void(TMeter& meter, TSay& text, TDialog& box, 
 
 void MSGMETER(const MeterAction& action, const QString& text, const QString& title = {});
 
+// The same box without "&Cancel", for work that never stops midway: Esc and
+// the close box do nothing while the action runs, and its cancel flag stays
+// false.
+void progressBox(const MeterAction& action, const QString& text, const QString& title = {});
+
 } // namespace vz::gui

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <cmath>
 #include <memory>
 
 namespace vz::print {
@@ -16,6 +17,24 @@ struct DestDeleter {
 QString option(const cups_dest_t& dest, const char* name)
 {
     return QString::fromUtf8(cupsGetOption(name, dest.num_options, dest.options));
+}
+
+// The default resolution the server states for `dest`, in dots per inch along the width; 0 when it states none.
+int defaultResolution(cups_dest_t& dest)
+{
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, &dest);
+    if (!info)
+        return 0;
+    int dpi = 0;
+    ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, &dest, info, "printer-resolution");
+    if (attr && ippGetValueTag(attr) == IPP_TAG_RESOLUTION) {
+        int vertical = 0;
+        ipp_res_t units = IPP_RES_PER_INCH;
+        const int horizontal = ippGetResolution(attr, 0, &vertical, &units);
+        dpi = units == IPP_RES_PER_CM ? static_cast<int>(std::lround(horizontal * 2.54)) : horizontal;
+    }
+    cupsFreeDestInfo(info);
+    return dpi;
 }
 
 // What the server last said, never empty.
@@ -35,7 +54,7 @@ std::optional<QueueInfo> queueInfo(const QString& queue)
         cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr));
     if (!dest)
         return std::nullopt;
-    return QueueInfo{option(*dest, "printer-make-and-model"), option(*dest, "device-uri")};
+    return QueueInfo{option(*dest, "printer-make-and-model"), option(*dest, "device-uri"), defaultResolution(*dest)};
 }
 
 QString sendRawFile(const QString& queue, const QString& file, const QString& title)

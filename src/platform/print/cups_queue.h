@@ -11,9 +11,14 @@ namespace vz::print {
 struct QueueInfo {
     QString makeAndModel; // the driver
     QString deviceUri;    // where the queue writes: its port
+    // Dots per inch along the width that the queue's driver prints at by
+    // default (its PPD's DefaultResolution, which the server hands on as
+    // printer-resolution-default); 0 when the queue states none: a raw queue,
+    // which has no driver and takes the bytes as they are.
+    int resolution = 0;
 };
 
-// The queue's driver and port; none when the server does not know the queue.
+// The queue's driver, port and resolution; none when the server does not know the queue.
 std::optional<QueueInfo> queueInfo(const QString& queue);
 
 // Sends `file` to `queue` as one raw job titled `title`. Empty when the

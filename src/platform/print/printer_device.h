@@ -10,7 +10,7 @@ struct PrinterDevice {
     QString driver;     // make and model
     QString port;       // the device the queue writes to
     QString outputFile; // the PDF file, when name is empty
-    int resolution = 0; // dots per inch along the width
+    int resolution = 0; // dots per inch along the width; 0 for a raw queue (a text printer)
     bool operator==(const PrinterDevice&) const = default;
 };
 

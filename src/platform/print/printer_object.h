@@ -5,7 +5,10 @@
 // has its left edge c - 1 cells and its top r - 1 cells from the printable
 // area's origin (rows and columns below 1 count as 1). The pages are kept as
 // the texts placed on them and laid out on whichever device shows or prints
-// them, at that device's resolution.
+// them, at that device's resolution. Boxes, lines and bitmaps are placed in
+// printer pixels from the same origin and scaled to the device likewise.
+#include <QColor>
+#include <QPoint>
 #include <QString>
 
 #include <memory>
@@ -32,6 +35,25 @@ struct PlacedText {
     bool operator==(const PlacedText&) const = default;
 };
 
+// A pen (TPen): its width in printer pixels and its colour.
+struct PrinterPen {
+    int width = 1;
+    QColor color = Qt::black;
+    bool operator==(const PrinterPen&) const = default;
+};
+
+// A box, a line or a bitmap drawn on a page, corners in printer pixels.
+struct DrawnFigure {
+    enum class Kind { Box, Line, Bitmap };
+    int page;
+    Kind kind;
+    QPoint from;    // box and bitmap: top left; line: its first point
+    QPoint to;      // box and bitmap: bottom right; line: its second point
+    PrinterPen pen; // unused for a bitmap
+    QString file;   // the bitmap's file
+    bool operator==(const DrawnFigure&) const = default;
+};
+
 class TPrinter {
 public:
     // PRINTBEGIN: the document `title` on the current printer, without a dialog.
@@ -47,6 +69,17 @@ public:
 
     void SetFont(const PrinterFont& font);
     void CharSay(int row, int column, const QString& text);
+    // The same in `font`, which does not become the current font.
+    void CharSay(int row, int column, const QString& text, const PrinterFont& font);
+
+    // Centimetres from the printable area's origin (down, right) to printer
+    // pixels (x right, y down).
+    QPoint Cmtr2Pix(double row, double column) const;
+    void Box(int top, int left, int bottom, int right, const PrinterPen& pen);
+    void Line(int top, int left, int bottom, int right, const PrinterPen& pen);
+    // The picture of a bitmap file stretched over the area; a file that cannot
+    // be read draws nothing.
+    void SayBitmap(int top, int left, const QString& file, int width, int height);
     void PAGEBEGIN();
     void PAGEEND();
     // PRINTEND: opens the print preview of the pages, not modal; the caller
@@ -55,6 +88,8 @@ public:
 
     // The texts placed so far, in order.
     const std::vector<PlacedText>& placed() const;
+    // The boxes, lines and bitmaps drawn so far, in order.
+    const std::vector<DrawnFigure>& drawn() const;
     // Lays the pages out on `printer` (the preview's or the print's device).
     void render(QPrinter& printer) const;
 

@@ -18,7 +18,8 @@ std::optional<PrinterDevice> currentPrinter();
 // file). The chosen printer becomes the current one. False when cancelled.
 bool GETPRINTDC();
 
-// Dots per inch along the width of the current printer; 0 when there is none.
+// Dots per inch along the width of the current printer; 0 when there is none
+// or it is a raw queue (a text printer).
 int horizontalResolution();
 
 // The current printer's queue name, port and driver; empty when there is none.

@@ -12,21 +12,24 @@
 namespace vz::print {
 namespace {
 
-// What `printer` is set to, with its resolution.
+// What `printer` is set to, with its resolution: a queue's is the one its
+// driver states (Qt's printer object reports the same high resolution for
+// every queue); a PDF file's is the printer object's own.
 PrinterDevice deviceOf(const QPrinter& printer)
 {
     PrinterDevice device;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         device.outputFile = printer.outputFileName();
         device.port = device.outputFile; // where the pages go
+        device.resolution = printer.logicalDpiX();
     } else {
         device.name = printer.printerName();
         if (const std::optional<QueueInfo> queue = queueInfo(device.name)) {
             device.driver = queue->makeAndModel;
             device.port = queue->deviceUri;
+            device.resolution = queue->resolution;
         }
     }
-    device.resolution = printer.logicalDpiX();
     return device;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The system's printers through Qt: the default queue and Qt's print dialog.
-// The resolution of a printer is measured on a printer object made for it in
-// high resolution, as the device reports it, without starting a document.
+// A queue's resolution is the one its driver states to the print server (a
+// raw queue states none: 0); a PDF file's is that of a printer object made
+// for it in high resolution, without starting a document.
 #include "platform/print/printer_device.h"
 
 #include <optional>

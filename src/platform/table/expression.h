@@ -22,6 +22,7 @@
 // Nothing else: no aliases, no macros, no assignment. Texts nested deeper than
 // 64 parentheses, arguments or prefix operators, or with more than 256
 // operators above one operand, are refused.
+#include "platform/os/raised_stack.h"
 #include "platform/table/value.h"
 
 #include <cstdint>
@@ -35,10 +36,14 @@
 namespace vz::table {
 
 // A text that does not parse: position (0-based) of the fault and a message.
-class ExpressionError : public std::runtime_error {
+class ExpressionError : public std::runtime_error, public os::RaisedError {
 public:
-    ExpressionError(std::size_t position, const std::string& message)
-        : std::runtime_error(message), position_(position) {}
+    // Never inlined: the routine it returns into is where the error was made.
+    [[gnu::noinline]] ExpressionError(std::size_t position, const std::string& message)
+        : std::runtime_error(message), os::RaisedError(os::captureStack(__builtin_return_address(0))),
+          position_(position)
+    {
+    }
     std::size_t position() const { return position_; }
 
 private:

@@ -1,12 +1,14 @@
 #pragma once
 // Failures of the table engine that a caller can show or act on.
+#include "platform/os/raised_stack.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 namespace vz::table {
 
-class TableError : public std::runtime_error {
+class TableError : public std::runtime_error, public os::RaisedError {
 public:
     enum class Kind {
         Busy,     // held by another process (exclusive open, refused lock)
@@ -17,8 +19,12 @@ public:
     };
     // `file`: the table or index file concerned, when one is, so that a caller
     // can tell the operator which table needs a repair.
-    TableError(Kind kind, const std::string& message, std::filesystem::path file = {})
-        : std::runtime_error(message), kind_(kind), file_(std::move(file)) {}
+    // Never inlined: the routine it returns into is where the error was made.
+    [[gnu::noinline]] TableError(Kind kind, const std::string& message, std::filesystem::path file = {})
+        : std::runtime_error(message), os::RaisedError(os::captureStack(__builtin_return_address(0))), kind_(kind),
+          file_(std::move(file))
+    {
+    }
     Kind kind() const { return kind_; }
     const std::filesystem::path& file() const { return file_; }
 

@@ -135,6 +135,31 @@ private slots:
         QVERIFY(steps < 1000);
     }
 
+    // The box for work that never stops midway: nothing to press, and Esc
+    // neither closes it nor raises the flag while the action runs.
+    void progressBoxWithoutCancel()
+    {
+        int steps = 0;
+        bool stillShown = false;
+        bool flagRaised = false;
+        gui::progressBox(
+            [&](gui::TMeter&, gui::TSay&, gui::TDialog& box, bool& cancel) {
+                QVERIFY(box.findChildren<QPushButton*>().isEmpty());
+                QTimer::singleShot(30, &box, [&box] { QTest::keyClick(&box, Qt::Key_Escape); });
+                while (steps < 20) {
+                    gui::SYSWAIT(0.005);
+                    ++steps;
+                }
+                stillShown = box.isVisible();
+                flagRaised = cancel;
+            },
+            "Aguarde");
+        QCOMPARE(steps, 20);
+        QVERIFY(stillShown);
+        QVERIFY(!flagRaised);
+        QVERIFY(QApplication::activeModalWidget() == nullptr); // closed when the action returned
+    }
+
     void scriptedPickers()
     {
         gui::BoxScript script;

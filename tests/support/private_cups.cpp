@@ -1,4 +1,4 @@
-#include "private_cups_helper.h"
+#include "support/private_cups.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -11,24 +11,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace vz::test {
 namespace {
 
 const QString kCupsd = QStringLiteral("/usr/sbin/cupsd");
 const QString kPassThrough = QStringLiteral("/usr/lib/cups/filter/gziptoany");
 
-// A driver whose one filter hands raw data to the device unchanged.
-const char* const kDriver = R"ppd(*PPD-Adobe: "4.3"
+// A driver whose one filter hands raw data to the device unchanged, stating
+// `dpi` as its default resolution.
+QByteArray driver(const QString& model, int dpi)
+{
+    return QStringLiteral(R"ppd(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"
 *LanguageVersion: English
 *LanguageEncoding: ISOLatin1
-*PCFileName: "VZRAW.PPD"
+*PCFileName: "VZTESTE.PPD"
 *Manufacturer: "Teste"
-*Product: "(Impressora Texto)"
-*ModelName: "Impressora Texto"
-*ShortNickName: "Impressora Texto"
-*NickName: "Impressora Texto"
+*Product: "(%1)"
+*ModelName: "%1"
+*ShortNickName: "%1"
+*NickName: "%1"
 *PSVersion: "(3010.000) 0"
 *LanguageLevel: "3"
 *ColorDevice: False
@@ -39,6 +44,7 @@ const char* const kDriver = R"ppd(*PPD-Adobe: "4.3"
 *TTRasterizer: Type42
 *cupsVersion: 2.4
 *cupsFilter: "application/vnd.cups-raw 0 gziptoany"
+*DefaultResolution: %2dpi
 *OpenUI *PageSize: PickOne
 *DefaultPageSize: A4
 *PageSize A4: ""
@@ -47,7 +53,11 @@ const char* const kDriver = R"ppd(*PPD-Adobe: "4.3"
 *ImageableArea A4: "0 0 595 842"
 *DefaultPaperDimension: A4
 *PaperDimension A4: "595 842"
-)ppd";
+)ppd")
+        .arg(model)
+        .arg(dpi)
+        .toLatin1();
+}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -82,6 +92,9 @@ PrivateCups::~PrivateCups()
         ::close(deviceRead_);
     if (deviceWrite_ >= 0)
         ::close(deviceWrite_);
+    // The settings go back as they were (settings_), and later calls read them anew.
+    cupsSetServer(nullptr);
+    cupsSetUser(nullptr);
 }
 
 QString PrivateCups::deviceUri() const { return QStringLiteral("file://") + dir_.filePath(QStringLiteral("device")); }
@@ -122,7 +135,18 @@ QString PrivateCups::start()
     const QString socket = root + QStringLiteral("/cups.sock");
     const QString logs = QStringLiteral("ErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n")
                              .arg(root);
-    const bool written =
+    // The raw queue has no driver file. The scheduler writes to a file device
+    // only through a driver's filter, so the raw queue's jobs would leave the
+    // pipe empty: its device is /dev/null.
+    const QString printers =
+        QStringLiteral("<DefaultPrinter %1>\nDeviceURI %5\nState Idle\nAccepting Yes\n</DefaultPrinter>\n"
+                       "<Printer %2>\nDeviceURI %5\nState Idle\nAccepting No\n</Printer>\n"
+                       "<Printer %3>\nDeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n"
+                       "<Printer %4>\nDeviceURI %5\nState Idle\nAccepting Yes\n</Printer>\n")
+            .arg(QString::fromLatin1(kQueue), QString::fromLatin1(kRefusing), QString::fromLatin1(kRawQueue),
+                 QString::fromLatin1(kLaserQueue));
+    isolateSettings(socket);
+    bool written =
         writeFile(root + QStringLiteral("/conf/cupsd.conf"),
                   (QStringLiteral("Listen %1\nLogLevel debug\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
                                   "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
@@ -136,21 +160,16 @@ QString PrivateCups::start()
                           .arg(root)
                       + logs)
                          .toUtf8())
-        && writeFile(root + QStringLiteral("/conf/printers.conf"),
-                     QStringLiteral("<DefaultPrinter %1>\nDeviceURI %3\nState Idle\nAccepting Yes\n</DefaultPrinter>\n"
-                                    "<Printer %2>\nDeviceURI %3\nState Idle\nAccepting No\n</Printer>\n")
-                         .arg(QString::fromLatin1(kQueue), QString::fromLatin1(kRefusing), deviceUri())
-                         .toUtf8())
-        && writeFile(root + QStringLiteral("/conf/ppd/%1.ppd").arg(QString::fromLatin1(kQueue)), kDriver)
-        && writeFile(root + QStringLiteral("/conf/ppd/%1.ppd").arg(QString::fromLatin1(kRefusing)), kDriver);
+        && writeFile(root + QStringLiteral("/conf/printers.conf"), printers.arg(deviceUri()).toUtf8())
+        && writeFile(root + QStringLiteral("/conf/client.conf"),
+                     QStringLiteral("ServerName %1\n").arg(socket).toUtf8());
+    const QString textDriver = QString::fromLatin1(kMakeAndModel);
+    for (const auto& [queue, ppd] : {std::pair{kQueue, driver(textDriver, 180)},
+                                     std::pair{kRefusing, driver(textDriver, 180)},
+                                     std::pair{kLaserQueue, driver(QStringLiteral("Impressora Laser"), 600)}})
+        written = written && writeFile(root + QStringLiteral("/conf/ppd/%1.ppd").arg(QString::fromLatin1(queue)), ppd);
     if (!written)
         return QStringLiteral("cannot write the scheduler's configuration");
-
-    // This process prints to it, from every thread.
-    qputenv("CUPS_SERVER", QFile::encodeName(socket));
-    qunsetenv("PRINTER");
-    qunsetenv("LPDEST");
-    cupsSetServer(nullptr);
 
     cupsd_.setProcessChannelMode(QProcess::MergedChannels);
     cupsd_.start(kCupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/conf/cupsd.conf"),
@@ -170,6 +189,21 @@ QString PrivateCups::start()
         QThread::msleep(50);
     }
     return QStringLiteral("the scheduler did not answer on %1").arg(socket);
+}
+
+void PrivateCups::isolateSettings(const QString& socket)
+{
+    const QString root = dir_.path();
+    QDir(root).mkpath(QStringLiteral("home"));
+    settings_.emplace_back("HOME", QFile::encodeName(root + QStringLiteral("/home")));
+    // client.conf and lpoptions of the machine's own are read from here.
+    settings_.emplace_back("CUPS_SERVERROOT", QFile::encodeName(root + QStringLiteral("/conf")));
+    settings_.emplace_back("CUPS_SERVER", QFile::encodeName(socket));
+    for (const char* name : {"PRINTER", "LPDEST", "CUPS_USER", "CUPS_ENCRYPTION", "CUPS_GSSSERVICENAME", "IPP_PORT",
+                             "CUPS_STATEDIR"})
+        settings_.emplace_back(name, std::nullopt);
+    cupsSetServer(nullptr);
+    cupsSetUser(nullptr);
 }
 
 void PrivateCups::drain()

@@ -1,20 +1,31 @@
 #pragma once
 // A print scheduler of the test's own: cupsd started on a socket in a fresh
-// folder, with two raw queues whose device is a pipe that the test reads.
-// "vzraw" takes jobs; "vzrecusa" refuses them. Every print call of the test
-// process goes to it (CUPS_SERVER). When the machine cannot run one,
-// skipReason() says why.
+// folder, with four queues: "vztexto", the default, a text printer's 180-dpi
+// driver that passes the bytes on unchanged to a pipe that the test reads;
+// "vzrecusa", the same driver, refusing jobs; "vzlaser", a 600-dpi driver on
+// the same pipe; "vzcru", a raw queue (no driver) on /dev/null. While it
+// lives every print call of the test process goes to it, and the process has
+// a home and CUPS settings of its own: no lpoptions, client.conf or PRINTER
+// of the machine or of the user. libcups reads the home and the settings
+// folder once per thread, at its first call: make it before anything in the
+// process prints. When the machine cannot run one, skipReason() says why.
+#include "support/process_state.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <list>
+
 namespace vz::test {
 
 class PrivateCups {
 public:
-    static constexpr const char* kQueue = "vzraw";
+    static constexpr const char* kQueue = "vztexto";
     static constexpr const char* kRefusing = "vzrecusa";
+    static constexpr const char* kRawQueue = "vzcru";
+    static constexpr const char* kLaserQueue = "vzlaser";
     static constexpr const char* kMakeAndModel = "Impressora Texto";
 
     PrivateCups();
@@ -24,7 +35,7 @@ public:
 
     // Empty when the scheduler runs.
     const QString& skipReason() const { return skipReason_; }
-    // The device URI of the queue that takes jobs.
+    // The device URI of the queues with a driver.
     QString deviceUri() const;
 
     // Waits until the scheduler has no job left, then returns every byte the
@@ -33,9 +44,11 @@ public:
 
 private:
     QString start();
+    void isolateSettings(const QString& socket);
     void drain();
 
     QTemporaryDir dir_;
+    std::list<ScopedEnv> settings_; // put back when the scheduler goes
     QProcess cupsd_;
     int deviceRead_ = -1;
     int deviceWrite_ = -1; // keeps the pipe open between jobs

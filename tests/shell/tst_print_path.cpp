@@ -1,0 +1,122 @@
+// FUNCIMP's print path from the printer chosen in Qt's own print dialog, on a
+// print scheduler of the test's own: a raw queue and a text printer's 180-dpi
+// driver take the text path and its preview; a 600-dpi driver and a PDF file
+// take the object path and Qt's print preview. The company list is the report.
+#include "app/layout/data_layout.h"
+#include "platform/gui/boxscript.h"
+#include "platform/table/engine.h"
+#include "registers/list_reports.h"
+#include "shell/sessao.h"
+#include "support/dialog_driver.h"
+#include "support/print_preview_input.h"
+#include "support/private_cups.h"
+#include "support/shared_registers.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+
+using namespace vz;
+using vz::test::DialogDriver;
+using vz::test::PrivateCups;
+
+namespace {
+
+// Picks `printer` in the print dialog (empty: the PDF file `pdf`) and presses Ok.
+void choosePrinter(QWidget& dialog, const QString& printer, const QString& pdf)
+{
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    if (!printers)
+        qFatal("the print dialog has no printer list");
+    for (int i = 0; i < printers->count(); ++i) {
+        const QString item = printers->itemText(i);
+        if (printer.isEmpty() ? item.contains(QStringLiteral("PDF")) : item == printer)
+            printers->setCurrentIndex(i);
+    }
+    if (printer.isEmpty())
+        dialog.findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
+    static_cast<QPrintDialog&>(dialog).accept();
+}
+
+} // namespace
+
+class TestPrintPath : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        cups_ = std::make_unique<PrivateCups>();
+        if (!cups_->skipReason().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("cannot run a private print scheduler: ") + cups_->skipReason()));
+    }
+
+    void init()
+    {
+        registers_ = std::make_unique<registers::test::SharedRegisters>();
+        shell::Sessao::reset();
+        registers::test::SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "01"}, {"RASOEMP", "PRIMEIRA"}});
+        registers::test::SharedRegisters::openAll(); // as the register screen leaves them
+        // The text preview's resource library in the working folder (the data folder).
+        const std::filesystem::path library = registers_->dataFolder() / "DLL";
+        std::filesystem::create_directories(library);
+        QFile dll(QString::fromStdString((library / "Prev32.dll").string()));
+        QVERIFY(dll.open(QIODevice::WriteOnly));
+        dll.write(layout::previewResourceLibrary());
+        boxes_ = std::make_unique<gui::BoxScript>();
+    }
+
+    void cleanup()
+    {
+        if (QPrintPreviewDialog* preview = vz::test::shownPrintPreview())
+            preview->close();
+        boxes_.reset();
+        table::closeAll();
+        registers_.reset();
+    }
+
+    void pathFollowsTheChosenQueuesResolution_data()
+    {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("raw queue") << QString::fromLatin1(PrivateCups::kRawQueue) << QStringLiteral("M");
+        QTest::newRow("180-dpi driver") << QString::fromLatin1(PrivateCups::kQueue) << QStringLiteral("M");
+        QTest::newRow("600-dpi driver") << QString::fromLatin1(PrivateCups::kLaserQueue) << QStringLiteral("J");
+        QTest::newRow("PDF file") << QString() << QStringLiteral("J");
+    }
+
+    void pathFollowsTheChosenQueuesResolution()
+    {
+        QFETCH(QString, printer);
+        QFETCH(QString, path);
+        const QString pdf = QString::fromStdString((registers_->root() / "empresas.pdf").string());
+        bool textPreviewShown = false;
+        DialogDriver driver;
+        driver.when(QStringLiteral("GETPRINTDC"),
+                    [&](QWidget& dialog) { choosePrinter(dialog, printer, pdf); });
+        if (path == QLatin1String("M"))
+            driver.when(QStringLiteral("OPREVIEW"), [&](QWidget& window) {
+                textPreviewShown = true;
+                window.close();
+            });
+        registers::CAIXAEMP1REL();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QCOMPARE(shell::Sessao::TIPOREL.get(), path);
+        QCOMPARE(textPreviewShown, path == QLatin1String("M"));
+        QCOMPARE(vz::test::shownPrintPreview() != nullptr, path == QLatin1String("J"));
+        QVERIFY(boxes_->shown().empty());
+    }
+
+private:
+    std::unique_ptr<PrivateCups> cups_;
+    std::unique_ptr<registers::test::SharedRegisters> registers_;
+    std::unique_ptr<gui::BoxScript> boxes_;
+};
+
+QTEST_MAIN(TestPrintPath)
+#include "tst_print_path.moc"
