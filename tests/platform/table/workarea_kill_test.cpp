@@ -152,6 +152,16 @@ bool runWriter(const WritePath& path, const fs::path& table, long budget, std::v
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+// The file changes a whole run of the path makes; not positive when the run
+// was stopped or did not finish.
+long changesOfAWholeRun(const WritePath& path, const fs::path& table)
+{
+    std::vector<Done> full;
+    if (runWriter(path, table, -1, full) || full.empty())
+        return 0;
+    return full.back().changes;
+}
+
 struct Rows {
     std::map<std::uint32_t, std::string> codeAt; // every record
     std::multiset<std::string> live;
@@ -237,10 +247,7 @@ TEST(WorkAreaKill, StoppedWritersLeaveEveryCommittedRecordAndASoundOrFlaggedInde
     for (const WritePath& path : kPaths) {
         SCOPED_TRACE(path.name);
         startRound();
-        std::vector<Done> full;
-        ASSERT_FALSE(runWriter(path, table, -1, full));
-        ASSERT_FALSE(full.empty());
-        const long changes = full.back().changes;
+        const long changes = changesOfAWholeRun(path, table);
         ASSERT_GT(changes, 0);
         ASSERT_TRUE(indexMatchesTable(table, cdx)); // a whole run leaves it sound
         Figures figures;
@@ -320,10 +327,7 @@ TEST(WorkAreaKill, StoppedCommitToAnotherEnginesBookLeavesAHeaderItsCheckAccepts
         fs::copy(fixture, round);
     };
     startRound();
-    std::vector<Done> full;
-    ASSERT_FALSE(runWriter(commit, table, -1, full));
-    ASSERT_FALSE(full.empty());
-    const long changes = full.back().changes;
+    const long changes = changesOfAWholeRun(commit, table);
     ASSERT_GT(changes, 0);
     for (long budget = 0; budget < changes; ++budget) {
         SCOPED_TRACE("stopped after " + std::to_string(budget) + " of " + std::to_string(changes) + " changes");
