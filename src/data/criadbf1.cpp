@@ -1,5 +1,6 @@
 #include "data/criadbf1.h"
 
+#include "data/cut_short_table.h"
 #include "data/period_run.h"
 #include "data/program_end.h"
 #include "data/progress_box.h"
@@ -11,6 +12,7 @@
 #include "platform/table/table_error.h"
 #include "shell/sessao.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace vz::data {
@@ -104,7 +106,8 @@ void createTable(Progress& progress, const TableDef& def, const Folders& folders
         throw;
     }
     fs::rename(building, dbf);
-    if (fromCopy)
+    // A copy cut short is kept, not erased: the new table holds only what was found.
+    if (fromCopy && !keepWhenCutShort(def, folders, alt, KeepBy::Moving))
         eraseFile(alt);
 }
 
@@ -126,6 +129,16 @@ CheckOutcome finishRefill(Progress& progress, const TableDef& def, const Folders
     if (held->recordCount() == 0)
         createTable(progress, def, folders);
     return CheckOutcome::Done;
+}
+
+// True when a rebuild would copy at least one stored field into the defined
+// ones (the same name and kind).
+bool sharesAField(const table::Structure& stored, const table::Structure& fields)
+{
+    return std::any_of(stored.begin(), stored.end(), [&](const table::FieldDef& from) {
+        return std::any_of(fields.begin(), fields.end(),
+                           [&](const table::FieldDef& to) { return table::copiedInto(from, to); });
+    });
 }
 
 // One table's step: create, or check and rebuild.
@@ -152,8 +165,15 @@ CheckOutcome checkTable(const TableDef& def, const Folders& folders, Progress& p
         const std::optional<table::Structure> stored = table::tableStructure(dbf);
         if (!stored)
             return CheckOutcome::Done; // held exclusively elsewhere: not checked
-        if (fieldNamesMatch(*stored, def.fields))
+        if (fieldNamesMatch(*stored, def.fields)) {
+            table::settleRecordCount(dbf);
             return fs::exists(alt) ? finishRefill(progress, def, folders) : CheckOutcome::Done;
+        }
+        // A rebuild would keep nothing of a table that holds none of the
+        // defined fields (a foreign or damaged file): it is left as it is.
+        if (!sharesAField(*stored, def.fields))
+            throw table::TableError(table::TableError::Kind::Corrupt,
+                                    dbf.string() + ": none of the fields of " + def.name, dbf);
         table::closeAll();
         if (!table::tableFree(dbf))
             return CheckOutcome::TableInUse;

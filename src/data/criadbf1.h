@@ -26,7 +26,9 @@ struct CheckResult {
 
 // The work of CRIADBFE: the shared tables SEMPRE06, HISTORIC and CONTAS, in
 // this order, creating the data folder when missing. `tctdcria` is the session's
-// check counter (TCTDCRIA), raised by one at each table's step.
+// check counter (TCTDCRIA), raised by one at each table's step. A table that
+// holds none of its defined fields (a foreign or damaged file, of which a
+// rebuild would keep nothing) throws TableError(Corrupt) naming it, untouched.
 CheckResult CRIA_ARQ2(Progress& progress, const Folders& folders, int& tctdcria);
 
 // The work of CRIADBFF: the company's cash book LIVCAIXA (creating the company

@@ -1,5 +1,6 @@
 #include "data/indexa.h"
 
+#include "data/cut_short_table.h"
 #include "data/period_run.h"
 #include "data/program_end.h"
 #include "data/progress_box.h"
@@ -65,7 +66,8 @@ bool tagsAsDefined(const TableDef& def, const std::vector<table::TagInfo>& tags)
 enum class IndexState {
     Sound,
     Unsound,  // missing, flagged, damaged, a tag missing, keys naming records the table lacks
-    KeysShort // fewer keys than records: sound or not, depending on whether a write is under way
+    KeysShort, // fewer keys than records: sound or not, depending on whether a write is under way
+    TableShort // the table's header holds more records than its file: cut short, or written elsewhere now
 };
 
 // Judges the index against its table while holding the index's read lock, so
@@ -96,6 +98,8 @@ IndexState judgeIndex(const TableDef& def, const Folders& folders)
             if (keys < records)
                 state = IndexState::KeysShort;
         }
+        if (state == IndexState::Sound && dbf->headerRecordCount() > records)
+            return IndexState::TableShort;
         return state;
     } catch (const table::TableError& error) {
         if (error.kind() == table::TableError::Kind::Corrupt)
@@ -110,7 +114,9 @@ IndexState judgeIndex(const TableDef& def, const Folders& folders)
 // index held exclusively elsewhere (a rebuild under way) is not judged.
 // Keys short of the records while another station has the table open may be
 // its append under way (a record's keys follow the record): that index is
-// left to a start when the table is free.
+// left to a start when the table is free. So is a table whose header holds
+// more records than its file; free, it was cut short, and its rebuild keeps
+// the damaged file and tells the operator.
 bool indexNeedsRebuild(const TableDef& def, const Folders& folders)
 {
     IndexState state = IndexState::Sound;
@@ -121,7 +127,7 @@ bool indexNeedsRebuild(const TableDef& def, const Folders& folders)
             return false;
         throw;
     }
-    if (state == IndexState::KeysShort)
+    if (state == IndexState::KeysShort || state == IndexState::TableShort)
         return table::tableFree(tableFile(def, folders, ".DBF"));
     return state == IndexState::Unsound;
 }
@@ -160,7 +166,11 @@ struct Steps {
 table::WorkArea* openForRebuild(const TableDef& def, const Folders& folders)
 {
     table::closeAll();
-    return table::use(tableFile(def, folders, ".DBF"), {}, table::OpenMode::Exclusive);
+    // The pack writes the header anew from the records found: a file cut
+    // short is kept as it is first, and the operator told.
+    const fs::path dbf = tableFile(def, folders, ".DBF");
+    keepWhenCutShort(def, folders, dbf, KeepBy::Copying);
+    return table::use(dbf, {}, table::OpenMode::Exclusive);
 }
 
 void createTag(table::WorkArea& area, const TableDef& def, int index)

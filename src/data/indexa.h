@@ -13,7 +13,9 @@ namespace vz::data {
 // half-written, fails the tree check, lacks a tag of the table's definition
 // (or holds it out of order or with another key), or a tag's key count
 // differs from the table's record count. Fewer keys than records while
-// another station has the table open is taken for a write under way.
+// another station has the table open is taken for a write under way; so is a
+// table header holding more records than the file. Free, that table was cut
+// short and is rebuilt.
 bool sharedIndexNeedsRebuild(const Folders& folders);
 bool companyIndexNeedsRebuild(const Folders& folders);
 
@@ -29,7 +31,8 @@ void eraseCompanyIndex(const Folders& folders);
 // The rebuilds, run inside the progress dialog: false when the exclusive-use
 // test failed (nothing erased; the caller ends the program). A table that
 // cannot be opened at its own step is skipped and keeps no index file. Before
-// the book is packed, a period close or restore stopped midway is settled.
+// the book is packed, a period close or restore stopped midway is settled, and
+// a table file cut short is kept beside the table (cut_short_table.h).
 bool REORGANIZA(Progress& progress, const Folders& folders);
 bool REORGANIZ2(Progress& progress, const Folders& folders);
 

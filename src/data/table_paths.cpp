@@ -16,10 +16,15 @@ std::string folderPath(const TableDef& def, const Folders& folders)
 
 } // namespace
 
+std::string programFile(const TableDef& def, const Folders& folders, std::string_view extension)
+{
+    return folderPath(def, folders) + "\\" + def.name + std::string(extension);
+}
+
 std::filesystem::path tableFile(const TableDef& def, const Folders& folders,
                                 std::string_view extension)
 {
-    return os::resolve(folderPath(def, folders) + "\\" + def.name + std::string(extension));
+    return os::resolve(programFile(def, folders, extension));
 }
 
 std::filesystem::path tableFolder(const TableDef& def, const Folders& folders)

@@ -15,6 +15,10 @@ struct Folders {
     std::string temp;
 };
 
+// The table's file with the extension given as the program names it
+// ("\DUDUD\EMP01\LIVCAIXA.DBF"), for messages and for tableFile.
+std::string programFile(const TableDef& def, const Folders& folders, std::string_view extension);
+
 // The real path of the table's file with the extension given (".DBF", ".CDX", ".ALT").
 std::filesystem::path tableFile(const TableDef& def, const Folders& folders,
                                 std::string_view extension);

@@ -2,10 +2,13 @@
 
 #include "data_helper.h"
 #include "data/indexa.h"
+#include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
+#include "platform/table/table_error.h"
 #include "support/other_station.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace vz::data::test {
 namespace {
@@ -366,6 +369,95 @@ TEST_F(CriaDbfTest, TableCreatedAnewBesideItsOldIndexShowsNoPhantomRecords)
         EXPECT_TRUE(columnInOrder(book, order, "VALORMO").empty()) << order;
     for (int order = 1; order <= 2; ++order)
         EXPECT_TRUE(columnInOrder(historic, order, "CODIHIS").empty()) << order;
+}
+
+// A writer stopped between its records and its header leaves the header's
+// count short: the company opening's check sets it right while no other
+// station has the book open (one that has may be appending now).
+TEST_F(CriaDbfTest, CheckSetsAShortHeaderCountRightWhileTheBookIsFree)
+{
+    const fs::path book = companyFolder() / "LIVCAIXA.DBF";
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held by another station" : "free");
+        fs::create_directories(companyFolder());
+        makeTable(book, LIVCAIXA().fields,
+                  {{{"DATAMOV", "20160105"}}, {{"DATAMOV", "20160106"}}, {{"DATAMOV", "20160107"}}});
+        setHeaderCount(book, 1);
+        std::optional<OtherStation> other;
+        if (held) {
+            other.emplace(book, table::OpenMode::Shared);
+            ASSERT_TRUE(other->granted());
+        }
+        RecordingProgress progress;
+        int tctdcria = 4;
+
+        ASSERT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+
+        EXPECT_EQ(headerCount(book), held ? 1u : 3u);
+        EXPECT_EQ(readRows(book).size(), 3u);
+    }
+}
+
+// A book file holding none of the book's fields (a foreign table under its
+// name, or one whose field list is damaged): a rebuild would keep nothing but
+// blank entries, so it is reported as damaged, naming it, and left as it is.
+TEST_F(CriaDbfTest, BookHoldingNoneOfItsFieldsIsReportedDamagedAndLeftAsItIs)
+{
+    fs::create_directories(companyFolder());
+    const fs::path book = companyFolder() / "LIVCAIXA.DBF";
+    makeTable(book, {{"NOME", 'C', 20, 0}, {"DATAMOV", 'C', 8, 0}},
+              {{{"NOME", "FULANO"}, {"DATAMOV", "ONTEM"}}, {{"NOME", "BELTRANO"}}});
+    ageFiles(companyFolder());
+    const auto before = snapshot(companyFolder());
+    RecordingProgress progress;
+    int tctdcria = 4;
+
+    try {
+        CRIA_ARQ1(progress, folders, tctdcria);
+        ADD_FAILURE() << "checked without an error";
+    } catch (const table::TableError& error) {
+        EXPECT_EQ(error.kind(), table::TableError::Kind::Corrupt);
+        EXPECT_EQ(error.file(), book);
+    }
+
+    EXPECT_EQ(snapshot(companyFolder()), before);
+    EXPECT_FALSE(table::exclusiveDefault());
+}
+
+// A rebuild copy cut short (its header held more records than the file): the
+// rebuilt book holds what was found, the copy is kept under a name that says
+// it is damaged instead of being erased, and the operator is told.
+TEST_F(CriaDbfTest, RebuildOfABookCutShortKeepsItsCopyAndTellsTheOperator)
+{
+    table::Structure fields = LIVCAIXA().fields;
+    fields.pop_back();
+    fs::create_directories(companyFolder());
+    const fs::path book = companyFolder() / "LIVCAIXA.DBF";
+    std::vector<Row> rows;
+    for (int n = 1; n <= 300; ++n)
+        rows.push_back({{"DATAMOV", "20160105"}, {"HISTOR1", "ENTRADA " + std::to_string(n)}});
+    makeTable(book, fields, rows);
+    cutShort(book, 100);
+    const std::string damaged = snapshot(companyFolder()).at("LIVCAIXA.DBF").bytes;
+    gui::BoxScript boxes;
+    RecordingProgress progress;
+    int tctdcria = 4;
+
+    ASSERT_EQ(CRIA_ARQ1(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+
+    const auto kept = readRows(book);
+    ASSERT_EQ(kept.size(), 100u);
+    EXPECT_EQ(kept.back().at("HISTOR1"), "ENTRADA 100");
+    EXPECT_FALSE(fs::exists(companyFolder() / "LIVCAIXA.ALT"));
+    const auto files = snapshot(companyFolder());
+    ASSERT_TRUE(files.count("LIVCAIXA.DANIFICADO"));
+    EXPECT_EQ(files.at("LIVCAIXA.DANIFICADO").bytes, damaged);
+    EXPECT_EQ(boxes.shown(),
+              std::vector<gui::ShownBox>({{gui::BoxKind::Alert,
+                                           "O arquivo \\DUDUD\\EMP01\\LIVCAIXA.DBF estava danificado: seu cabeçalho "
+                                           "indicava 300 registros, mas só foram encontrados 100. O arquivo danificado "
+                                           "foi guardado como \\DUDUD\\EMP01\\LIVCAIXA.DANIFICADO.",
+                                           "Atenção"}}));
 }
 
 // An empty HISTORIC beside its rebuild copy: what an earlier version left when

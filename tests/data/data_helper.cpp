@@ -141,6 +141,35 @@ std::vector<std::string> columnInOrder(const fs::path& path, int order, const st
     return column;
 }
 
+std::uint32_t headerCount(const fs::path& table)
+{
+    unsigned char bytes[4] = {};
+    std::ifstream in(table, std::ios::binary);
+    in.seekg(4);
+    in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t(bytes[3]) << 24;
+}
+
+void setHeaderCount(const fs::path& table, std::uint32_t count)
+{
+    const char bytes[4] = {char(count & 0xFF), char(count >> 8 & 0xFF), char(count >> 16 & 0xFF), char(count >> 24)};
+    std::fstream file(table, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(4);
+    file.write(bytes, sizeof bytes);
+}
+
+void cutShort(const fs::path& table, std::uint32_t records)
+{
+    unsigned char lengths[4] = {};
+    std::ifstream in(table, std::ios::binary);
+    in.seekg(8);
+    in.read(reinterpret_cast<char*>(lengths), sizeof lengths);
+    in.close();
+    const std::uint32_t headerLength = lengths[0] | lengths[1] << 8;
+    const std::uint32_t recordLength = lengths[2] | lengths[3] << 8;
+    fs::resize_file(table, headerLength + std::uint64_t(records) * recordLength);
+}
+
 std::map<std::string, FileState> snapshot(const fs::path& folder)
 {
     std::map<std::string, FileState> files;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -64,6 +65,13 @@ std::vector<std::string> readTags(const std::filesystem::path& cdxPath);
 // One column in the order of the tag given (1-based), deleted records hidden.
 std::vector<std::string> columnInOrder(const std::filesystem::path& path, int order,
                                        const std::string& field);
+
+// The record count of a table's header, read and written as bytes (a writer
+// stopped before its header, a file cut short).
+std::uint32_t headerCount(const std::filesystem::path& table);
+void setHeaderCount(const std::filesystem::path& table, std::uint32_t count);
+// Cuts a table file short after its first `records` records.
+void cutShort(const std::filesystem::path& table, std::uint32_t records);
 
 // Bytes and modification time of every file below a folder.
 struct FileState {

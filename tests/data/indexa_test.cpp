@@ -3,6 +3,7 @@
 #include "data_helper.h"
 #include "data/criadbf1.h"
 #include "data/table_defs.h"
+#include "platform/gui/boxscript.h"
 #include "platform/table/cdx_file.h"
 #include "platform/table/cdx_header.h"
 #include "platform/table/dbf_file.h"
@@ -309,6 +310,70 @@ TEST_F(IndexaTest, KeysShortWhileAnotherStationAppendsAreLeftToAFreeStart)
         EXPECT_FALSE(companyIndexNeedsRebuild(folders));
     }
     // The station is gone and its record never got its keys.
+    EXPECT_TRUE(companyIndexNeedsRebuild(folders));
+}
+
+// A book cut short (its header promised 5,000 entries, its file holds 100):
+// the rebuild keeps the damaged file beside it under a name that says so and
+// tells the operator, naming the book; the rebuilt book holds what was found.
+TEST_F(IndexaTest, RebuildOfABookCutShortKeepsTheDamagedFileAndTellsTheOperator)
+{
+    fs::create_directory(companyFolder());
+    const fs::path dbf = companyFolder() / "LIVCAIXA.DBF";
+    makeTable(dbf, LIVCAIXA().fields,
+              std::vector<Row>(5000, Row{{"DATAMOV", "20160105"}, {"TIPOMOV", "E"}, {"VALORMO", "1.00"}}));
+    RecordingProgress progress;
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    cutShort(dbf, 100);
+    const std::string damaged = snapshot(companyFolder()).at("LIVCAIXA.DBF").bytes;
+    gui::BoxScript boxes;
+
+    ASSERT_TRUE(companyIndexNeedsRebuild(folders));
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+
+    EXPECT_EQ(headerCount(dbf), 100u);
+    EXPECT_EQ(readRows(dbf).size(), 100u);
+    EXPECT_EQ(snapshot(companyFolder()).at("LIVCAIXA.DANIFICADO").bytes, damaged);
+    const auto told = [](int promised, int found, const QString& kept) {
+        return gui::ShownBox{gui::BoxKind::Alert,
+                             QStringLiteral("O arquivo \\DUDUD\\EMP01\\LIVCAIXA.DBF estava danificado: seu cabeçalho "
+                                            "indicava %1 registros, mas só foram encontrados %2. O arquivo danificado "
+                                            "foi guardado como \\DUDUD\\EMP01\\%3.")
+                                 .arg(promised)
+                                 .arg(found)
+                                 .arg(kept),
+                             QStringLiteral("Atenção")};
+    };
+    EXPECT_EQ(boxes.shown(), std::vector<gui::ShownBox>({told(5000, 100, "LIVCAIXA.DANIFICADO")}));
+    EXPECT_FALSE(companyIndexNeedsRebuild(folders));
+
+    // Sound now: a rebuild keeps nothing more and says nothing.
+    boxes.clearShown();
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    EXPECT_TRUE(boxes.shown().empty());
+    // Cut short again: the first copy stays, the second takes a number.
+    cutShort(dbf, 40);
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    EXPECT_EQ(boxes.shown(), std::vector<gui::ShownBox>({told(100, 40, "LIVCAIXA.DANIFICADO2")}));
+    EXPECT_EQ(snapshot(companyFolder()).at("LIVCAIXA.DANIFICADO").bytes, damaged);
+    EXPECT_EQ(readRows(dbf).size(), 40u);
+}
+
+// A book cut short whose index agrees with what is left needs no other
+// reason to be rebuilt: the company opening rebuilds it while it is free
+// (another station's write may be under way while it is not).
+TEST_F(IndexaTest, BookCutShortWithAnAgreeingIndexIsRebuiltWhileFree)
+{
+    makeCashBook();
+    RecordingProgress progress;
+    ASSERT_TRUE(REORGANIZ2(progress, folders));
+    const fs::path dbf = companyFolder() / "LIVCAIXA.DBF";
+    setHeaderCount(dbf, 9);
+    {
+        OtherStation other(dbf, table::OpenMode::Shared);
+        ASSERT_TRUE(other.granted());
+        EXPECT_FALSE(companyIndexNeedsRebuild(folders));
+    }
     EXPECT_TRUE(companyIndexNeedsRebuild(folders));
 }
 

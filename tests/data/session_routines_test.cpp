@@ -97,7 +97,8 @@ TEST_F(RoutinesTest, ErasingOneSharedIndexRebuildsAllThree)
 
 TEST_F(RoutinesTest, TableToRebuildOpenElsewhereEndsTheProgramWithItsMessage)
 {
-    makeTable(dataFolder() / "CONTAS.DBF", {{"CODIGO", 'C', 3, 0}}, {{{"CODIGO", "001"}}});
+    // Its second field bears another name: it is to be rebuilt.
+    makeTable(dataFolder() / "CONTAS.DBF", {{"CODICON", 'C', 3, 0}, {"DESCRIC", 'C', 40, 0}}, {{{"CODICON", "001"}}});
     OtherStation other(dataFolder() / "CONTAS.DBF", table::OpenMode::Shared);
     ASSERT_TRUE(other.granted());
 
@@ -111,7 +112,7 @@ TEST_F(RoutinesTest, TableToRebuildOpenElsewhereEndsTheProgramWithItsMessage)
 
 TEST_F(RoutinesTest, EarlierRebuildCopyInTheWayEndsTheProgramWithAMessage)
 {
-    makeTable(dataFolder() / "CONTAS.DBF", {{"CODIGO", 'C', 3, 0}}, {{{"CODIGO", "001"}}});
+    makeTable(dataFolder() / "CONTAS.DBF", {{"CODICON", 'C', 3, 0}, {"DESCRIC", 'C', 40, 0}}, {{{"CODICON", "001"}}});
     makeTable(dataFolder() / "CONTAS.ALT", {{"CODIGO", 'C', 3, 0}}, {});
 
     CRIADBFE();

@@ -107,6 +107,31 @@ TEST_F(TableErrorReport, GuardShowsTheErrorAndClosesTheFeaturesTables)
     table::closeAll();
 }
 
+// A feature meeting a book whose own index key names a field the table lacks
+// (a foreign file put in the book's place): the operator reads which table is
+// damaged and the program goes on, without a crash report.
+TEST_F(TableErrorReport, TableNotFittingItsOwnIndexKeyIsReportedAsThatTablesError)
+{
+    fs::create_directories(inData("EMP01"));
+    const fs::path book = inData("EMP01/LIVCAIXA.DBF");
+    const fs::path index = inData("EMP01/LIVCAIXA.CDX");
+    table::create(book, {{"DATAMOV", 'D', 8, 0}});
+    table::use(book, "B", table::OpenMode::Exclusive)->ordCreate({}, "livcai1", "datamov");
+    table::closeAll();
+    fs::rename(index, drive.file("KEPT.CDX"));
+    table::create(book, {{"NOME", 'C', 10, 0}});
+    fs::rename(drive.file("KEPT.CDX"), index);
+
+    EXPECT_FALSE(runGuarded([&] { table::use(book, "cai", table::OpenMode::Shared); }));
+
+    EXPECT_EQ(boxes.shown(),
+              std::vector<gui::ShownBox>(
+                  {{gui::BoxKind::Stop,
+                    QStringLiteral("O arquivo \\DUDUD\\EMP01\\LIVCAIXA.DBF está danificado e não pode ser lido."),
+                    QStringLiteral("Atenção")}}));
+    EXPECT_EQ(table::area("cai"), nullptr);
+}
+
 // Any other failure is not the operator's to mend: it ends in the crash
 // report, whose dialog is left by "&Sair", and the program ends with code 1.
 TEST_F(TableErrorReport, GuardSendsOtherErrorsToTheCrashReport)

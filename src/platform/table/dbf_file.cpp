@@ -94,6 +94,12 @@ bool hasMemo(const Structure& fields)
 
 } // namespace
 
+bool copiedInto(const FieldDef& from, const FieldDef& to)
+{
+    const char kind = from.type == 'F' ? 'N' : from.type;
+    return kind == to.type && equalsIgnoringCase(from.name, to.name);
+}
+
 std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, unsigned char flags)
 {
     if (fields.empty() || fields.size() > 255)
@@ -141,6 +147,8 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::filesystem::path& path, OpenMo
     if (!tryOpenLock(dbf->file_.fd(), mode == OpenMode::Exclusive))
         throw TableError(TableError::Kind::Busy, path.string() + ": in use by another process", path);
     dbf->parseHeader();
+    if (mode == OpenMode::Exclusive)
+        dbf->settleHeaderCount();
     if (hasMemo(dbf->fields_))
         dbf->memo_ = FptFile::open(memoPath(path));
     return dbf;
@@ -152,13 +160,26 @@ void DbfFile::check(const FileHandle& file, const std::filesystem::path& path)
     dbf.path_ = path;
     dbf.file_ = file.duplicate();
     dbf.parseHeader();
-    unsigned char count[4];
-    dbf.file_.readExactly(kDbfRecordCountAt, count, sizeof count);
-    const std::uint32_t promised = readLittleEndian(count, 4);
     const std::uint32_t held = dbf.recordCount();
-    if (held < promised)
-        corrupt(path, "the file holds " + std::to_string(held) + " of the " + std::to_string(promised)
+    if (held < dbf.headerCount_)
+        corrupt(path, "the file holds " + std::to_string(held) + " of the " + std::to_string(dbf.headerCount_)
                           + " records its header counts");
+}
+
+// The header is written after the records (writeHeader), so a writer stopped
+// between the two leaves whole records beyond its count: other engines then
+// take the table for damaged. With the file ours alone, the count is set to
+// the records the file holds. A count beyond them (a file cut short) is left
+// as it is, for a repair to tell.
+void DbfFile::settleHeaderCount()
+{
+    const std::uint32_t whole = recordCount();
+    if (whole <= headerCount_ || !file_.writable())
+        return;
+    unsigned char bytes[4];
+    writeLittleEndian(bytes, whole, 4);
+    file_.writeAt(kDbfRecordCountAt, bytes, sizeof bytes);
+    headerCount_ = whole;
 }
 
 void DbfFile::parseHeader()
@@ -171,6 +192,7 @@ void DbfFile::parseHeader()
         corrupt(path_, "unknown version byte " + std::to_string(version));
     headerLength_ = readLittleEndian(fixed + kDbfHeaderLengthAt, 2);
     recordLength_ = readLittleEndian(fixed + kDbfRecordLengthAt, 2);
+    headerCount_ = readLittleEndian(fixed + kDbfRecordCountAt, 4);
     flags_ = fixed[kDbfFlagsAt];
     if (headerLength_ < kDbfDescriptorSize + 1 + 1 || recordLength_ < 2)
         corrupt(path_, "header or record length");
@@ -331,6 +353,7 @@ void DbfFile::writeHeader(std::uint32_t recordCount)
     putToday(bytes);
     writeLittleEndian(bytes + (kDbfRecordCountAt - kDbfUpdateDateAt), recordCount, 4);
     file_.writeAt(kDbfUpdateDateAt, bytes, sizeof bytes);
+    headerCount_ = recordCount;
 }
 
 void DbfFile::touchDate()

@@ -32,7 +32,8 @@ struct RecordBlock {
 class DbfFile {
 public:
     // Opens with the flock of the mode. Throws TableError: NotFound, Busy (the
-    // flock refused), Corrupt (not a table or damaged), Io.
+    // flock refused), Corrupt (not a table or damaged), Io. An exclusive open
+    // sets a header record count short of the whole records in the file right.
     static std::unique_ptr<DbfFile> open(const std::filesystem::path& path, OpenMode mode);
     // Checks that an open file holds a whole table, without taking its open
     // lock (its holder may be the caller, writing it): the header and field
@@ -67,6 +68,9 @@ public:
 
     // Records the file holds now, from its size (others may have appended).
     std::uint32_t recordCount() const;
+    // The record count its header holds (as last read or written here): more
+    // than recordCount() in a file cut short.
+    std::uint32_t headerRecordCount() const { return headerCount_; }
     // A blank record (live, every field blank).
     std::string blankRecord() const { return std::string(recordLength_, ' '); }
     // Reads records [first, first + count) into out (count × recordLength
@@ -105,6 +109,7 @@ public:
 private:
     DbfFile() = default;
     void parseHeader();
+    void settleHeaderCount();
     std::filesystem::path path_;
     OpenMode mode_ = OpenMode::Shared;
     mutable FileHandle file_;
@@ -113,12 +118,17 @@ private:
     std::vector<std::uint32_t> offsets_;
     std::uint32_t headerLength_ = 0;
     std::uint32_t recordLength_ = 0;
+    std::uint32_t headerCount_ = 0;
     unsigned char flags_ = 0;
     std::uint64_t layoutId_ = 0;
     mutable std::string gathered_;           // new records not yet written (exclusive use)
     mutable std::uint64_t gatheredOffset_ = 0;
     bool gathering_ = true;
 };
+
+// True when an append from another table copies field `from` into `to`: the
+// same name, in any case, and the same kind ('F' is a number, as 'N').
+bool copiedInto(const FieldDef& from, const FieldDef& to);
 
 // Builds the header bytes of an empty table with these fields (validated).
 std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, unsigned char flags);

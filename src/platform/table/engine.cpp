@@ -101,6 +101,23 @@ bool tableFree(const std::filesystem::path& path)
     }
 }
 
+void settleRecordCount(const std::filesystem::path& path)
+{
+    const auto file = resolveTablePath(path);
+    // Read shared first: only a short count is worth an exclusive open, which
+    // would refuse another station's open at that moment.
+    bool countShort = false;
+    try {
+        const auto shared = DbfFile::open(file, OpenMode::Shared);
+        countShort = shared->headerRecordCount() < shared->recordCount();
+    } catch (const TableError& e) {
+        if (e.kind() != TableError::Kind::Busy)
+            throw;
+    }
+    if (countShort)
+        tableFree(file); // its exclusive open, when granted, sets the count
+}
+
 std::optional<Structure> tableStructure(const std::filesystem::path& path)
 {
     try {

@@ -32,9 +32,16 @@ WorkArea* use(const std::filesystem::path& path, std::string_view alias = {},
 
 // True when no other process has the table open, so that an exclusive open
 // would be granted now. Only the table file is tried: a damaged index file does
-// not hide whether the table is free. Throws TableError for a missing or
-// damaged table.
+// not hide whether the table is free. The exclusive open, when granted, sets a
+// header record count that a stopped writer left short right (DbfFile::open).
+// Throws TableError for a missing or damaged table.
 bool tableFree(const std::filesystem::path& path);
+
+// Sets the table's header record count right when a writer stopped before its
+// header left it short of the whole records in the file, and no other process
+// has the table open (one that has may be appending); otherwise changes
+// nothing. Throws TableError for a missing or damaged table.
+void settleRecordCount(const std::filesystem::path& path);
 
 // The fields of a table, read with a shared open of the table file alone (its
 // index file plays no part); std::nullopt with NETERR set when another process

@@ -2,6 +2,7 @@
 
 #include "platform/table/ascii_case.h"
 #include "platform/table/cdx_keys.h"
+#include "platform/table/table_fault.h"
 #include "platform/table/workarea_record.h"
 
 #include <algorithm>
@@ -90,7 +91,8 @@ void KeyMaker::setFormat(KeyType type, int keyLength)
 
 void KeyMaker::makeEvaluated(std::string_view record, char* out) const
 {
-    const std::string key = encodeKey(expression_.evaluate(RecordView(table_, record)), type_, keyLength_);
+    const Value value = faultOfTable(table_.path(), [&] { return expression_.evaluate(RecordView(table_, record)); });
+    const std::string key = encodeKey(value, type_, keyLength_);
     std::memcpy(out, key.data(), key.size());
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
+#include "platform/table/table_fault.h"
 #include "platform/table/workarea_record.h"
 
 namespace vz::table {
@@ -12,7 +13,8 @@ bool TableArea::visibleHere()
     if (deletedHidden() && record_[0] == '*')
         return false;
     if (filterExpression_) {
-        const Value v = filterExpression_->evaluate(RecordView(*dbf_, record_));
+        const Value v =
+            faultOfTable(dbf_->path(), [&] { return filterExpression_->evaluate(RecordView(*dbf_, record_)); });
         if (v.type() != ValueType::Logical)
             usage(alias_ + ": the filter \"" + filterText_ + "\" does not give true or false");
         return v.logical();

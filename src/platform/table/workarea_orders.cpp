@@ -5,6 +5,7 @@
 #include "platform/table/cdx_keys.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/table_error.h"
+#include "platform/table/table_fault.h"
 #include "platform/table/tag_keys.h"
 #include "platform/table/workarea_record.h"
 
@@ -59,7 +60,7 @@ void TableArea::rebuildOrders()
 KeyType TableArea::keyTypeFor(const Expression& key) const
 {
     // The file does not say what a key holds; the expression does.
-    return keyTypeOf(key.evaluate(RecordView(*dbf_, dbf_->blankRecord())));
+    return keyTypeOf(faultOfTable(dbf_->path(), [&] { return key.evaluate(RecordView(*dbf_, dbf_->blankRecord())); }));
 }
 
 CdxFile::Repair TableArea::repairer()
@@ -71,7 +72,7 @@ void TableArea::repairIndex(CdxFile& file)
 {
     std::vector<std::pair<CdxFile*, TagInfo>> tags;
     for (TagInfo info : file.tags()) {
-        info.keyType = keyTypeFor(Expression::compile(info.keyExpression));
+        info.keyType = keyTypeFor(faultOfTable(file.path(), [&] { return Expression::compile(info.keyExpression); }));
         tags.emplace_back(&file, std::move(info));
     }
     buildTags(tags);
@@ -186,7 +187,7 @@ TagInfo TableArea::tagFormat(std::string_view tagName, std::string_view keyExpre
     if (name.empty() || name.size() > 10)
         usage("tag name \"" + std::string(tagName) + "\" must have 1 to 10 characters");
     const Expression key = Expression::compile(keyExpression);
-    const Value sample = key.evaluate(RecordView(*dbf_, dbf_->blankRecord()));
+    const Value sample = faultOfTable(dbf_->path(), [&] { return key.evaluate(RecordView(*dbf_, dbf_->blankRecord())); });
     if (sample.type() != ValueType::Character && sample.type() != ValueType::Numeric
         && sample.type() != ValueType::Date)
         usage("the key \"" + std::string(keyExpression) + "\" must give a text, a number or a date");

@@ -1,6 +1,8 @@
 // Copies of records: pack, structure copies, append from another table.
 #include "platform/table/workarea_table.h"
 
+#include "platform/table/byte_order.h"
+#include "platform/table/dbf_layout.h"
 #include "platform/table/engine.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/index_write.h"
@@ -27,8 +29,7 @@ void TableArea::pack()
     TagKeys keys(*dbf_, tags, dbf_->recordCount());
     FileHandle out = FileHandle::createScratch(temp);
     try {
-        const std::string header = dbf_->headerBytes();
-        out.writeAt(0, header.data(), header.size());
+        std::string header = dbf_->headerBytes();
         std::string buffer;
         const std::size_t flushAt = 1u << 20;
         std::uint64_t offset = header.size();
@@ -52,6 +53,10 @@ void TableArea::pack()
                 writeKept(false);
         });
         writeKept(true);
+        // The copy's header holds its own count before the swap: a pack
+        // stopped after it leaves no header promising the records it dropped.
+        writeLittleEndian(header.data() + kDbfRecordCountAt, kept, 4);
+        out.writeAt(0, header.data(), header.size());
         // Memo blocks stay where they are: the kept records still name them.
         IndexWrite write(filesToWrite(std::vector<bool>(orders_.size(), true)));
         dbf_->replaceWith(temp, std::move(out));
@@ -85,11 +90,7 @@ void TableArea::appendFrom(const std::filesystem::path& source)
     const auto& fields = from->fields();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const auto target = dbf_->fieldIndex(fields[i].name);
-        if (!target)
-            continue;
-        const char type = dbf_->fields()[static_cast<std::size_t>(*target)].type;
-        const char sourceType = fields[i].type == 'F' ? 'N' : fields[i].type;
-        if (type == sourceType)
+        if (target && copiedInto(fields[i], dbf_->fields()[static_cast<std::size_t>(*target)]))
             pairs.emplace_back(static_cast<int>(i), *target);
     }
     const bool hideDeleted = deletedHidden();

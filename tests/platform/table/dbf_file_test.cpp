@@ -351,5 +351,50 @@ TEST(DbfFile, RecordCountComesFromTheFileSize)
     EXPECT_THROW(dbf->readRecord(3, record), TableError);
 }
 
+// The header is written after the records: a writer stopped between the two
+// leaves a count short of the whole records, which other engines take for
+// damage. An open with the file ours alone sets it right; a shared open
+// (beside writers whose header may lag) and a count beyond the records (a
+// file cut short, for a repair to tell) leave it as it is.
+TEST(DbfFile, ExclusiveOpenSetsAShortHeaderCountRight)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t stored;
+        OpenMode mode;
+        std::uint32_t after;
+    };
+    const Case cases[] = {
+        {"short, exclusive", 1, OpenMode::Exclusive, 3},
+        {"none counted, exclusive", 0, OpenMode::Exclusive, 3},
+        {"short, shared", 1, OpenMode::Shared, 1},
+        {"beyond the records, exclusive", 7, OpenMode::Exclusive, 7},
+        {"right, exclusive", 3, OpenMode::Exclusive, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto path = folder.file("T.DBF");
+        DbfFile::create(path, {{"A", 'C', 4, 0}});
+        {
+            auto dbf = DbfFile::open(path, OpenMode::Exclusive);
+            for (std::uint32_t n = 1; n <= 3; ++n)
+                dbf->writeNewRecord(n, " AAAA");
+            dbf->writeHeader(c.stored);
+        }
+        const std::string before = test::fileBytes(path);
+        ASSERT_EQ(test::readDbfHeader(path).count, c.stored);
+
+        auto dbf = DbfFile::open(path, c.mode);
+
+        EXPECT_EQ(dbf->headerRecordCount(), c.after);
+        EXPECT_EQ(dbf->recordCount(), 3u);
+        EXPECT_EQ(test::readDbfHeader(path).count, c.after);
+        std::string after = test::fileBytes(path);
+        after.replace(4, 4, before, 4, 4); // nothing but the count changes
+        EXPECT_EQ(after, before);
+    }
+}
+
 } // namespace
 } // namespace vz::table

@@ -1,7 +1,8 @@
 // Writers stopped between two of their file changes (the write budget of
 // file_handle.h), at points spread over each write path: every record they
 // committed stays in the table, and the index is sound or flagged; a flagged
-// one is sound again once the table is next opened.
+// one is sound again once the table is next opened, and a table opened while
+// free has a header that counts the records its file holds.
 #include "cash_book_helper.h"
 #include "cdx_support_helper.h"
 #include "dbf_test_helper.h"
@@ -151,6 +152,16 @@ bool runWriter(const WritePath& path, const fs::path& table, long budget, std::v
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+// The file changes a whole run of the path makes; not positive when the run
+// was stopped or did not finish.
+long changesOfAWholeRun(const WritePath& path, const fs::path& table)
+{
+    std::vector<Done> full;
+    if (runWriter(path, table, -1, full) || full.empty())
+        return 0;
+    return full.back().changes;
+}
+
 struct Rows {
     std::map<std::uint32_t, std::string> codeAt; // every record
     std::multiset<std::string> live;
@@ -193,6 +204,17 @@ Rows readRows(const fs::path& table)
     return ::testing::AssertionSuccess();
 }
 
+// The header's record count as another engine checks it: the whole records
+// the file holds.
+::testing::AssertionResult countAsTheFileHolds(const fs::path& table)
+{
+    const vz::test::DbfHeaderBytes header = vz::test::readDbfHeader(table);
+    const std::uint64_t whole = (header.fileSize - header.headerLength) / header.recordLength;
+    if (header.count == whole)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "header count " << header.count << ", whole records " << whole;
+}
+
 bool scratchLeft(const fs::path& folder)
 {
     for (const auto& entry : fs::directory_iterator(folder))
@@ -225,10 +247,7 @@ TEST(WorkAreaKill, StoppedWritersLeaveEveryCommittedRecordAndASoundOrFlaggedInde
     for (const WritePath& path : kPaths) {
         SCOPED_TRACE(path.name);
         startRound();
-        std::vector<Done> full;
-        ASSERT_FALSE(runWriter(path, table, -1, full));
-        ASSERT_FALSE(full.empty());
-        const long changes = full.back().changes;
+        const long changes = changesOfAWholeRun(path, table);
         ASSERT_GT(changes, 0);
         ASSERT_TRUE(indexMatchesTable(table, cdx)); // a whole run leaves it sound
         Figures figures;
@@ -251,6 +270,10 @@ TEST(WorkAreaKill, StoppedWritersLeaveEveryCommittedRecordAndASoundOrFlaggedInde
                 ++figures.damaged;
                 ADD_FAILURE() << "damaged, not flagged: " << sound.message();
             }
+            // The start-up's checks open the table exclusively while it is
+            // free: its header then counts what the file holds.
+            ASSERT_TRUE(tableFree(table));
+            EXPECT_TRUE(countAsTheFileHolds(table));
             // The next open, shared or exclusive, rebuilds a flagged index in
             // place (a missing one is rebuilt as the company opening does) and
             // sweeps away what a stopped pack left.
@@ -270,6 +293,56 @@ TEST(WorkAreaKill, StoppedWritersLeaveEveryCommittedRecordAndASoundOrFlaggedInde
         std::printf("writer stopped: %-38s | %3d stops | %3d index sound | %3d flagged, rebuilt | %3d missing, rebuilt"
                     " | %d damaged, not flagged\n",
                     path.name, figures.stops, figures.sound, figures.flagged, figures.missing, figures.damaged);
+    }
+}
+
+// Rows committed to the book another engine wrote (tests/fixtures), the
+// writer stopped at each of its file changes: once the table is opened free,
+// as the start-up's checks open it, its header counts every whole record, as
+// that engine's check requires, and every committed row reads back.
+TEST(WorkAreaKill, StoppedCommitToAnotherEnginesBookLeavesAHeaderItsCheckAccepts)
+{
+    vz::test::TempFolder folder;
+    const fs::path fixture = folder.file("FIXTURE");
+    fs::create_directory(fixture);
+    vz::test::copyFixture("cdx-peer-1k", fixture);
+    const fs::path round = folder.file("ROUND");
+    fs::create_directory(round);
+    const fs::path table = round / "LIVCAIXA.DBF";
+    const std::uint32_t rowsBefore = vz::test::readDbfHeader(fixture / "LIVCAIXA.DBF").count;
+    const WritePath commit{"exclusive appends to the other engine's book", [](const fs::path& path, const Reporter& report) {
+        WorkArea* a = use(path, {}, OpenMode::Exclusive);
+        std::vector<std::uint32_t> added;
+        for (std::uint32_t n = 1; n <= 5; ++n) {
+            a->append();
+            fillRow(*a, rowCode('F', n), n);
+            added.push_back(a->recNo());
+        }
+        a->commit();
+        for (std::uint32_t n = 1; n <= 5; ++n)
+            report.committed(added[n - 1], rowCode('F', n));
+    }};
+    const auto startRound = [&] {
+        fs::remove_all(round);
+        fs::copy(fixture, round);
+    };
+    startRound();
+    const long changes = changesOfAWholeRun(commit, table);
+    ASSERT_GT(changes, 0);
+    for (long budget = 0; budget < changes; ++budget) {
+        SCOPED_TRACE("stopped after " + std::to_string(budget) + " of " + std::to_string(changes) + " changes");
+        startRound();
+        std::vector<Done> reported;
+        ASSERT_TRUE(runWriter(commit, table, budget, reported));
+        ASSERT_TRUE(tableFree(table));
+        EXPECT_TRUE(countAsTheFileHolds(table));
+        const Rows rows = readRows(table);
+        EXPECT_GE(rows.codeAt.size(), rowsBefore);
+        for (const Done& done : reported) {
+            const auto at = rows.codeAt.find(done.recno);
+            ASSERT_NE(at, rows.codeAt.end()) << "committed record " << done.recno << " lost";
+            EXPECT_EQ(at->second, std::string(done.code, 3));
+        }
     }
 }
 

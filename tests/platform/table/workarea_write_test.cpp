@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace vz::table {
 namespace {
@@ -390,6 +391,50 @@ TEST_F(WorkAreaWrites, DamagedTableOrIndexIsReportedNotOpened)
     std::filesystem::resize_file(table, 100);
     EXPECT_THROW(use(table), TableError);
     EXPECT_EQ(current(), nullptr);
+}
+
+// A table whose fields are not those its own index keys and the features'
+// filters name (a foreign file under the book's name) is that table's error,
+// named, whichever way it is met: its open, a tag build, a filtered walk.
+TEST_F(WorkAreaWrites, KeysAndFiltersNamingFieldsTheTableLacksAreItsError)
+{
+    fill({{day(2024, 1, 1), "E", 1, "001"}});
+    use(table, {}, OpenMode::Exclusive)->ordCreate({}, "livcai2", "dtos(datamov)+tipomov");
+    closeAll();
+    const auto cdx = folder.file("LIVCAIXA.CDX");
+    const auto keptIndex = folder.file("KEPT.CDX");
+    std::filesystem::rename(cdx, keptIndex);
+    create(table, {{"NOME", 'C', 10, 0}, {"DATAMOV", 'C', 8, 0}}); // DATAMOV of another kind too
+    WorkArea* written = use(table, "F", OpenMode::Exclusive);
+    written->append();
+    written->put("NOME", Value("X"));
+    closeAll();
+    std::filesystem::copy_file(keptIndex, cdx);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"open with its index", [&] { use(table, {}, OpenMode::Shared); }},
+        {"tag build", [&] {
+             std::filesystem::remove(cdx);
+             use(table, {}, OpenMode::Exclusive)->ordCreate({}, "livcai2", "dtos(datamov)+tipomov");
+         }},
+        {"filtered walk", [&] {
+             std::filesystem::remove(cdx);
+             WorkArea* a = use(table, {}, OpenMode::Shared);
+             a->setFilter("valormo > 0");
+             a->goTop();
+         }},
+    };
+    for (const auto& [name, way] : ways) {
+        SCOPED_TRACE(name);
+        try {
+            way();
+            ADD_FAILURE() << "no error";
+        } catch (const TableError& e) {
+            EXPECT_EQ(e.kind(), TableError::Kind::Corrupt) << e.what();
+            EXPECT_EQ(e.file(), table) << e.what();
+        }
+        closeAll();
+    }
 }
 
 } // namespace
