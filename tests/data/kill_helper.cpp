@@ -1,6 +1,6 @@
 #include "kill_helper.h"
 
-#include "platform/table/file_handle.h"
+#include "platform/table/write_budget.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

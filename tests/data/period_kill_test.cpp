@@ -1,5 +1,5 @@
 // A close or restore whose process dies between any two of its file changes
-// (the write budget of file_handle.h) leaves every entry in the book, in the
+// (the write budget of write_budget.h) leaves every entry in the book, in the
 // backup or in both. Whatever touches the book next (the next run itself,
 // the company's opening, "Reorganizar", a fresh start-up, or a pack by a
 // program that did not settle first) leaves each entry in exactly one of
@@ -15,6 +15,7 @@
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
 #include "platform/table/file_handle.h"
+#include "platform/table/write_budget.h"
 #include "platform/table/memvars.h"
 
 #include <algorithm>

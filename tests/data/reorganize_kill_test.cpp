@@ -8,6 +8,7 @@
 #include "data/indexa.h"
 #include "platform/table/engine.h"
 #include "platform/table/file_handle.h"
+#include "platform/table/write_budget.h"
 
 namespace vz::data::test {
 namespace {

@@ -1,13 +1,13 @@
 #include "platform/table/file_handle.h"
 
 #include "platform/table/ascii_case.h"
+#include "platform/table/file_system.h"
 #include "platform/table/lock.h"
 #include "platform/table/table_error.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
@@ -23,26 +23,15 @@ namespace {
     throw TableError(TableError::Kind::Io, name + ": " + what + ": " + std::strerror(errno), name);
 }
 
-std::atomic<long> writeBudget{-1};
-std::atomic<long> writeCount{0};
-
-// Every change to a file passes here first (see setWriteBudget).
-void spendWrite()
-{
-    if (writeBudget.load(std::memory_order_relaxed) >= 0 && writeBudget.fetch_sub(1) == 0)
-        ::raise(SIGKILL);
-    writeCount.fetch_add(1, std::memory_order_relaxed);
-}
-
 } // namespace
 
 FileHandle FileHandle::open(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    int fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = fileSystem().open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
     bool writable = true;
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = fileSystem().open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
         writable = false;
     }
     if (fd < 0) {
@@ -61,8 +50,7 @@ FileHandle FileHandle::open(const std::filesystem::path& path)
 FileHandle FileHandle::create(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    spendWrite();
-    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = fileSystem().open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         failIo(name, "cannot create");
     return FileHandle(fd, true, name);
@@ -121,7 +109,7 @@ std::size_t FileHandle::readAt(std::uint64_t offset, void* data, std::size_t len
     std::size_t done = 0;
     auto* bytes = static_cast<char*>(data);
     while (done < length) {
-        const ssize_t n = ::pread(fd_, bytes + done, length - done, static_cast<off_t>(offset + done));
+        const ssize_t n = fileSystem().pread(fd_, bytes + done, length - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -136,7 +124,7 @@ std::size_t FileHandle::readAt(std::uint64_t offset, void* data, std::size_t len
 
 void FileHandle::readPieces(std::span<PieceRead> pieces) const
 {
-    if (!table::readPieces(fd_, pieces))
+    if (!fileSystem().readPieces(fd_, pieces))
         failIo(name_, "read failed");
 }
 
@@ -150,11 +138,10 @@ void FileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t len
 {
     if (!writable_)
         throw TableError(TableError::Kind::Usage, name_ + ": the file is read-only", name_);
-    spendWrite();
     std::size_t done = 0;
     const auto* bytes = static_cast<const char*>(data);
     while (done < length) {
-        const ssize_t n = ::pwrite(fd_, bytes + done, length - done, static_cast<off_t>(offset + done));
+        const ssize_t n = fileSystem().pwrite(fd_, bytes + done, length - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -166,21 +153,19 @@ void FileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t len
 
 void FileHandle::truncate(std::uint64_t size)
 {
-    spendWrite();
-    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
+    if (fileSystem().ftruncate(fd_, static_cast<off_t>(size)) != 0)
         failIo(name_, "cannot set the size");
 }
 
 void FileHandle::sync()
 {
-    if (::fdatasync(fd_) != 0)
+    if (fileSystem().fdatasync(fd_) != 0)
         failIo(name_, "cannot flush");
 }
 
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    spendWrite();
-    if (::rename(from.c_str(), to.c_str()) != 0)
+    if (fileSystem().rename(from.c_str(), to.c_str()) != 0)
         failIo(to.string(), "cannot replace");
 }
 
@@ -238,9 +223,5 @@ void removeUnheldFiles(const std::filesystem::path& folder, const std::function<
         }
     }
 }
-
-void setWriteBudget(long writes) { writeBudget = writes; }
-
-long writesDone() { return writeCount.load(); }
 
 } // namespace vz::table

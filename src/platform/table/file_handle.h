@@ -1,6 +1,7 @@
 #pragma once
 // An owned file descriptor with the reads and writes the table files need:
 // whole positioned transfers that throw TableError instead of returning short.
+// Every call goes through the file system in use (file_system.h).
 #include "platform/table/piece_reads.h"
 
 #include <cstdint>
@@ -68,12 +69,5 @@ void removeUnheldFiles(const std::filesystem::path& folder, const std::function<
 
 // Renames a file over another (atomic on one file system). Throws TableError Io.
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
-
-// Test seam: after `writes` more changes to files (writes, truncations,
-// renames) the process kills itself before the next one, so that a test can
-// stop a writer between any two of its changes. Negative: no limit (the default).
-void setWriteBudget(long writes);
-// Changes made to files by this process so far.
-long writesDone();
 
 } // namespace vz::table

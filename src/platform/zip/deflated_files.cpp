@@ -1,10 +1,11 @@
 #include "platform/zip/deflated_files.h"
 
+#include "platform/table/file_handle.h"
+#include "platform/table/table_error.h"
+
 #include <algorithm>
 #include <thread>
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace vz::zip {
@@ -17,19 +18,13 @@ constexpr std::uint64_t kPrimer = 32 * 1024; // deflate's window
 // Reads exactly `length` bytes at `offset`; false when the file is shorter or unreadable.
 bool readAt(const std::filesystem::path& path, std::uint64_t offset, std::string& out, std::uint64_t length)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    try {
+        const table::FileHandle file = table::FileHandle::open(path);
+        out.resize(length);
+        return file.readAt(offset, out.data(), length) == length;
+    } catch (const table::TableError&) {
         return false;
-    out.resize(length);
-    std::uint64_t done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(fd, out.data() + done, length - done, static_cast<off_t>(offset + done));
-        if (got <= 0)
-            break;
-        done += static_cast<std::uint64_t>(got);
     }
-    ::close(fd);
-    return done == length;
 }
 
 } // namespace

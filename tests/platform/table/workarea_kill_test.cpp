@@ -1,15 +1,16 @@
 // Writers stopped between two of their file changes (the write budget of
-// file_handle.h), at points spread over each write path: every record they
+// write_budget.h), at points spread over each write path: every record they
 // committed stays in the table, and the index is sound or flagged; a flagged
 // one is sound again once the table is next opened, and a table opened while
 // free has a header that counts the records its file holds.
+#include "book_writes_helper.h"
 #include "cash_book_helper.h"
 #include "cdx_support_helper.h"
 #include "dbf_test_helper.h"
 
 #include "platform/table/dbf_file.h"
 #include "platform/table/engine.h"
-#include "platform/table/file_handle.h"
+#include "platform/table/write_budget.h"
 #include "platform/table/table_error.h"
 #include "platform/table/workarea_record.h"
 #include "support/temp_folder.h"
@@ -30,7 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test;
 
-constexpr std::uint32_t kRewritten = 6; // the rewrite path rewrites records 1..6
 constexpr long kMostStops = 60;         // stop points per path
 
 // What the writer had finished: record `recno` holds `code` (recno 0: some
@@ -68,57 +68,18 @@ struct WritePath {
     std::function<void(const fs::path& table, const Reporter& report)> write; // runs in the child
 };
 
-const WritePath kPaths[] = {
-    {"shared append",
-     [](const fs::path& table, const Reporter& report) {
-         WorkArea* a = use(table, {}, OpenMode::Shared);
-         for (std::uint32_t n = 1; n <= 6 && a->append(); ++n) {
-             fillRow(*a, rowCode('N', n), 40 + n);
-             a->commit();
-             report.committed(a->recNo(), rowCode('N', n));
-         }
-     }},
-    {"shared locked rewrite",
-     [](const fs::path& table, const Reporter& report) {
-         WorkArea* a = use(table, {}, OpenMode::Shared);
-         for (std::uint32_t r = 1; r <= kRewritten; ++r) {
-             a->goTo(r);
-             if (!a->rlock())
-                 return;
-             fillRow(*a, rowCode('R', r), 60 + r);
-             a->commit();
-             report.committed(r, rowCode('R', r));
-             a->unlock();
-         }
-     }},
-    {"exclusive appends, commit every 10",
-     [](const fs::path& table, const Reporter& report) {
-         WorkArea* a = use(table, {}, OpenMode::Exclusive);
-         std::vector<std::pair<std::uint32_t, std::string>> pending;
-         for (std::uint32_t n = 1; n <= 25; ++n) {
-             a->append();
-             fillRow(*a, rowCode('X', n), 80 + n);
-             pending.emplace_back(a->recNo(), rowCode('X', n));
-             if (n % 10 == 0) {
-                 a->commit();
-                 for (const auto& [recno, text] : pending)
-                     report.committed(recno, text);
-                 pending.clear();
-             }
-         }
-     }},
-    {"pack with the index open",
-     [](const fs::path& table, const Reporter&) { use(table, {}, OpenMode::Exclusive)->pack(); }},
-    {"tag build (shared, one tag replaced)",
-     [](const fs::path& table, const Reporter&) {
-         use(table, {}, OpenMode::Shared)->ordCreate({}, "livcai3", "codihis+tipomov");
-     }},
-    {"full reindex of the four tags",
-     [](const fs::path& table, const Reporter&) {
-         fs::remove(bookIndex(table));
-         use(table, {}, OpenMode::Exclusive)->ordCreate({}, bookTags());
-     }},
-};
+// The book's write paths, telling the parent what they committed.
+std::vector<WritePath> killedPaths()
+{
+    std::vector<WritePath> paths;
+    for (const BookWritePath& path : bookWritePaths())
+        paths.push_back({path.name, [&path](const fs::path& table, const Reporter& report) {
+                             path.write(table, [&](std::uint32_t recno, const std::string& code) {
+                                 report.committed(recno, code);
+                             });
+                         }});
+    return paths;
+}
 
 // Runs the path in a child with the given write budget (negative: none) and
 // collects what it reported. True when the child was stopped by the budget.
@@ -162,65 +123,14 @@ long changesOfAWholeRun(const WritePath& path, const fs::path& table)
     return full.back().changes;
 }
 
-struct Rows {
-    std::map<std::uint32_t, std::string> codeAt; // every record
-    std::multiset<std::string> live;
-};
-
-Rows readRows(const fs::path& table)
+// What the writer reported it committed.
+std::vector<CommittedRow> committedOf(const std::vector<Done>& reported)
 {
-    const auto dbf = DbfFile::open(table, OpenMode::Shared);
-    const int field = *dbf->fieldIndex("CODICON");
-    Rows rows;
-    std::string record;
-    for (std::uint32_t r = 1; r <= dbf->recordCount(); ++r) {
-        dbf->readRecord(r, record);
-        const RecordView view(*dbf, record);
-        rows.codeAt[r] = view.value(field).bytes();
-        if (!view.deleted())
-            rows.live.insert(view.value(field).bytes());
-    }
+    std::vector<CommittedRow> rows;
+    for (const Done& done : reported)
+        if (done.changes < 0)
+            rows.push_back({done.recno, std::string(done.code, 3)});
     return rows;
-}
-
-// Every committed record is there, and every live row of the book is live
-// still, once (a pack renumbers them; the rewrite path changes rows 1..6).
-::testing::AssertionResult committedRecordsPresent(const fs::path& table, const std::vector<Done>& reported)
-{
-    const Rows rows = readRows(table);
-    for (const Done& done : reported) {
-        if (done.changes >= 0)
-            continue;
-        const std::string wanted(done.code, 3);
-        const auto at = rows.codeAt.find(done.recno);
-        if (done.recno == 0 ? rows.live.count(wanted) == 0 : at == rows.codeAt.end() || at->second != wanted)
-            return ::testing::AssertionFailure() << "committed " << wanted << " at record " << done.recno << " lost";
-    }
-    for (std::uint32_t n = 1; n <= kBookRows; ++n) {
-        const std::size_t copies = rows.live.count(rowCode('A', n)) + (n <= kRewritten ? rows.live.count(rowCode('R', n)) : 0);
-        if (n % 5 != 0 && copies != 1)
-            return ::testing::AssertionFailure() << "book row " << rowCode('A', n) << " live " << copies << " times";
-    }
-    return ::testing::AssertionSuccess();
-}
-
-// The header's record count as another engine checks it: the whole records
-// the file holds.
-::testing::AssertionResult countAsTheFileHolds(const fs::path& table)
-{
-    const vz::test::DbfHeaderBytes header = vz::test::readDbfHeader(table);
-    const std::uint64_t whole = (header.fileSize - header.headerLength) / header.recordLength;
-    if (header.count == whole)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "header count " << header.count << ", whole records " << whole;
-}
-
-bool scratchLeft(const fs::path& folder)
-{
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".tmp")
-            return true;
-    return false;
 }
 
 struct Figures {
@@ -244,7 +154,7 @@ TEST(WorkAreaKill, StoppedWritersLeaveEveryCommittedRecordAndASoundOrFlaggedInde
             fs::copy_file(entry.path(), round / entry.path().filename());
     };
 
-    for (const WritePath& path : kPaths) {
+    for (const WritePath& path : killedPaths()) {
         SCOPED_TRACE(path.name);
         startRound();
         const long changes = changesOfAWholeRun(path, table);
@@ -259,7 +169,7 @@ TEST(WorkAreaKill, StoppedWritersLeaveEveryCommittedRecordAndASoundOrFlaggedInde
             std::vector<Done> reported;
             ASSERT_TRUE(runWriter(path, table, budget, reported));
             ++figures.stops;
-            EXPECT_TRUE(committedRecordsPresent(table, reported));
+            EXPECT_TRUE(committedRowsPresent(table, committedOf(reported)));
             if (!fs::exists(cdx)) {
                 ++figures.missing; // the company opening rebuilds a missing index
             } else if (indexFlagged(cdx)) {
@@ -286,7 +196,7 @@ TEST(WorkAreaKill, StoppedWritersLeaveEveryCommittedRecordAndASoundOrFlaggedInde
             }
             closeAll();
             EXPECT_TRUE(indexMatchesTable(table, cdx));
-            EXPECT_TRUE(committedRecordsPresent(table, reported));
+            EXPECT_TRUE(committedRowsPresent(table, committedOf(reported)));
             EXPECT_FALSE(scratchLeft(round));
         }
         EXPECT_EQ(figures.damaged, 0);

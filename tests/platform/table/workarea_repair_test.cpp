@@ -12,6 +12,7 @@
 #include "platform/table/dbf_file.h"
 #include "platform/table/engine.h"
 #include "platform/table/file_handle.h"
+#include "platform/table/write_budget.h"
 #include "platform/table/lock.h"
 #include "platform/table/table_error.h"
 #include "platform/table/workarea_record.h"

@@ -1,6 +1,6 @@
 #include "archive_test_helper.h"
 
-#include "platform/table/file_handle.h"
+#include "platform/table/write_budget.h"
 #include "platform/zip/staged_members.h"
 
 #include <fstream>
