@@ -1,6 +1,7 @@
 #include "platform/table/tag_keys.h"
 
 #include "platform/table/parallel_jobs.h"
+#include "platform/table/table_error.h"
 
 #include <algorithm>
 #include <atomic>
@@ -57,7 +58,7 @@ void TagKeys::addTable(const DbfFile& table, std::uint32_t count)
     const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / static_cast<std::uint32_t>(recordLength_));
     const std::size_t chunks = (std::size_t(count) + chunk - 1) / chunk;
     const std::size_t threads = std::max<std::size_t>(1, std::min<std::size_t>(chunks, std::thread::hardware_concurrency()));
-    std::atomic<std::uint32_t> held{count}; // records the file held (fewer when it is cut short)
+    std::atomic<bool> readShort{false};
     runInParallel(threads, [&](std::size_t t) {
         std::vector<KeyMaker> makers(makers_); // a key text evaluated keeps state: one copy a thread
         BuildVector<char> buffer(std::size_t(chunk) * recordLength_);
@@ -66,8 +67,7 @@ void TagKeys::addTable(const DbfFile& table, std::uint32_t count)
             const std::uint32_t wanted = std::min(chunk, count - from + 1);
             const std::uint32_t got = table.readRecords(from, wanted, buffer.data());
             if (got < wanted)
-                for (std::uint32_t h = held; from - 1 + got < h && !held.compare_exchange_weak(h, from - 1 + got);)
-                    ;
+                readShort = true;
             for (std::size_t tag = 0; tag < builds_.size(); ++tag) {
                 KeyBlock& keys = builds_[tag].keys;
                 const auto keyLength = static_cast<std::size_t>(keys.keyLength);
@@ -80,10 +80,12 @@ void TagKeys::addTable(const DbfFile& table, std::uint32_t count)
             }
         }
     });
-    for (TagBuild& build : builds_) {
-        build.keys.bytes.resize((first + held) * static_cast<std::size_t>(build.keys.keyLength));
-        build.keys.recnos.resize(first + held);
-    }
+    // The count is the file's, and an open table never shrinks: a run read
+    // short is a failed read, and an index without its records would pass
+    // for sound.
+    if (readShort)
+        throw TableError(TableError::Kind::Corrupt,
+                         table.path().string() + ": the file is shorter than its contents say", table.path());
 }
 
 void TagKeys::write()

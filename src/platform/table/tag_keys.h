@@ -21,7 +21,7 @@ public:
     // firstRecno), one tag a thread.
     void addRecords(std::uint32_t firstRecno, std::string_view records);
     // Adds the keys of records 1 .. count of the table, the table read in
-    // runs spread over the cores.
+    // runs spread over the cores. TableError when the file gives fewer.
     void addTable(const DbfFile& table, std::uint32_t count);
     // Builds the tags from the keys added; the keys are gone afterwards.
     void write();

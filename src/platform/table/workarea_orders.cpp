@@ -168,8 +168,13 @@ void TableArea::forEachRun(const std::function<void(std::uint32_t, std::string_v
     std::string buffer(std::size_t(chunk) * length, '\0');
     const std::uint32_t count = dbf_->recordCount();
     for (std::uint32_t first = 1; first <= count; first += chunk) {
-        const std::uint32_t got = dbf_->readRecords(first, std::min(chunk, count - first + 1), buffer.data());
-        visit(first, std::string_view(buffer).substr(0, std::size_t(got) * length));
+        const std::uint32_t wanted = std::min(chunk, count - first + 1);
+        // A run the file did not give whole is a failed read, not the table's
+        // end: the pack would drop the records it missed.
+        if (dbf_->readRecords(first, wanted, buffer.data()) != wanted)
+            throw TableError(TableError::Kind::Corrupt,
+                             dbf_->path().string() + ": the file is shorter than its contents say", dbf_->path());
+        visit(first, std::string_view(buffer).substr(0, std::size_t(wanted) * length));
     }
 }
 

@@ -154,6 +154,7 @@ private:
     void buildTags(const std::vector<std::pair<CdxFile*, TagInfo>>& tags);
     TagInfo tagFormat(std::string_view tagName, std::string_view keyExpression) const;
     // Every record in runs of about 1 MB: the first's number and the run.
+    // TableError when the file gives fewer records than it holds.
     void forEachRun(const std::function<void(std::uint32_t, std::string_view)>& visit) const;
     void updateLockLayout();
 

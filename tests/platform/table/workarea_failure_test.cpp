@@ -1,0 +1,168 @@
+// Writers that meet a failing disk (failing_file_system.h): each of a write
+// path's file calls in turn fails with EIO, with ENOSPC, or moves part of its
+// bytes only. The caller gets a TableError naming the file; every record
+// committed before stays in the table; the index is sound or flagged (and
+// sound again once the table is next opened); no scratch file is left or
+// swapped in; a short read is an error, never values read past it.
+#include "book_writes_helper.h"
+#include "cash_book_helper.h"
+#include "cdx_support_helper.h"
+
+#include "platform/table/engine.h"
+#include "platform/table/failing_file_system.h"
+#include "platform/table/table_error.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+
+namespace vz::table {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test;
+
+struct Fault {
+    const char* name;
+    FileCalls calls;
+    FileFault fault;
+};
+
+const Fault kFaults[] = {
+    {"write-side call fails with EIO", kChangingCalls, {EIO, false}},
+    {"write-side call fails with ENOSPC", kChangingCalls, {ENOSPC, false}},
+    {"write-side call moves half its bytes, then the disk is full", kChangingCalls, {0, true}},
+    {"read fails with EIO", kReadingCalls, {EIO, false}},
+    {"read gets half its bytes, then the file ends", kReadingCalls, {0, true}},
+};
+
+// The calls of the fault's kinds a whole run of the path makes.
+long callsOfAWholeRun(const BookWritePath& path, const fs::path& table, FileCalls calls)
+{
+    FailingFileSystem counting;
+    const ScopedFileSystem scope(counting);
+    counting.arm(calls, -1, {});
+    path.write(table, [](std::uint32_t, const std::string&) {});
+    closeAll();
+    return counting.counted();
+}
+
+// The failure the path ended with; std::nullopt when it ended well.
+struct Outcome {
+    std::optional<TableError> error;
+    bool otherException = false;
+};
+
+Outcome runFailing(const BookWritePath& path, const fs::path& table, const Fault& fault, long nth,
+                   std::vector<CommittedRow>& committed, bool& failed)
+{
+    FailingFileSystem disk;
+    const ScopedFileSystem scope(disk);
+    disk.arm(fault.calls, nth, fault.fault);
+    Outcome outcome;
+    try {
+        path.write(table, [&](std::uint32_t recno, const std::string& code) { committed.push_back({recno, code}); });
+        closeAll();
+    } catch (const TableError& error) {
+        outcome.error = error;
+    } catch (...) {
+        outcome.otherException = true;
+    }
+    failed = disk.failed();
+    disk.arm(0, -1, {}); // the disk is well again: the program goes on, closing what is open
+    try {
+        closeAll();
+    } catch (const TableError& error) {
+        if (!outcome.error)
+            outcome.error = error;
+    }
+    return outcome;
+}
+
+TEST(WorkAreaFailure, EveryFailedFileCallIsATableErrorAndLosesNoCommittedRecord)
+{
+    vz::test::TempFolder folder;
+    const fs::path book = folder.file("BOOK");
+    fs::create_directory(book);
+    makeBook(book / "LIVCAIXA.DBF");
+    const fs::path round = folder.file("ROUND");
+    fs::create_directory(round);
+    const fs::path table = round / "LIVCAIXA.DBF";
+    const fs::path cdx = round / "LIVCAIXA.CDX";
+    const auto startRound = [&] {
+        for (const auto& entry : fs::directory_iterator(round))
+            fs::remove(entry.path());
+        for (const auto& entry : fs::directory_iterator(book))
+            fs::copy_file(entry.path(), round / entry.path().filename());
+    };
+
+    for (const BookWritePath& path : bookWritePaths()) {
+        for (const Fault& fault : kFaults) {
+            SCOPED_TRACE(std::string(path.name) + ": " + fault.name);
+            startRound();
+            const long calls = callsOfAWholeRun(path, table, fault.calls);
+            ASSERT_GT(calls, 0);
+            int flagged = 0, refused = 0;
+            for (long nth = 0; nth < calls; ++nth) {
+                SCOPED_TRACE("call " + std::to_string(nth) + " of " + std::to_string(calls));
+                startRound();
+                std::vector<CommittedRow> committed;
+                bool failed = false;
+                const Outcome outcome = runFailing(path, table, fault, nth, committed, failed);
+                ASSERT_TRUE(failed);
+                EXPECT_FALSE(outcome.otherException);
+                // A read the engine makes again when it comes short (a read-ahead)
+                // may pass unseen, so long as nothing it left differs.
+                const bool mayPassUnseen = fault.calls == kReadingCalls && fault.fault.shortCount;
+                EXPECT_TRUE(outcome.error || mayPassUnseen) << "the failure was not reported";
+                if (outcome.error) {
+                    const fs::path named = outcome.error->file();
+                    EXPECT_EQ(named.parent_path(), round) << outcome.error->what();
+                    EXPECT_NE(std::string(outcome.error->what()).find(named.filename().string()), std::string::npos)
+                        << outcome.error->what();
+                }
+
+                ASSERT_TRUE(tableFree(table));
+                EXPECT_TRUE(countAsTheFileHolds(table));
+                EXPECT_TRUE(committedRowsPresent(table, committed));
+                const bool wasFlagged = fs::exists(cdx) && indexFlagged(cdx);
+                if (wasFlagged) {
+                    ++flagged;
+                } else if (fs::exists(cdx)) {
+                    EXPECT_TRUE(indexMatchesTable(table, cdx));
+                }
+                // The next opening rebuilds a flagged index (a missing one is
+                // rebuilt as the company opening does) and sweeps scratch files.
+                try {
+                    if (fs::exists(cdx))
+                        use(table, {}, nth % 2 ? OpenMode::Shared : OpenMode::Exclusive)->goTop();
+                    else
+                        use(table, {}, OpenMode::Exclusive)->ordCreate({}, bookTags());
+                } catch (const TableError& error) {
+                    // A rebuild's new start written short leaves a flagged file
+                    // that no longer names its tags: the opening refuses it,
+                    // naming it, and the company opening rebuilds it as unsound.
+                    EXPECT_TRUE(wasFlagged) << error.what();
+                    EXPECT_EQ(error.kind(), TableError::Kind::Corrupt);
+                    EXPECT_EQ(error.file(), cdx);
+                    ++refused;
+                    closeAll();
+                    fs::remove(cdx);
+                    use(table, {}, OpenMode::Exclusive)->ordCreate({}, bookTags());
+                }
+                closeAll();
+                EXPECT_TRUE(indexMatchesTable(table, cdx));
+                EXPECT_TRUE(committedRowsPresent(table, committed));
+                EXPECT_FALSE(scratchLeft(round));
+            }
+            std::printf("failing disk: %-38s | %-60s | %3ld calls | %3d left the index flagged, %d of them"
+                        " not rebuilt in place\n",
+                        path.name, fault.name, calls, flagged, refused);
+        }
+    }
+}
+
+} // namespace
+} // namespace vz::table
