@@ -4,6 +4,18 @@
 
 namespace vz::table {
 
+const std::vector<DiskFault>& diskFaults()
+{
+    static const std::vector<DiskFault> faults = {
+        {"write-side call fails with EIO", kChangingCalls, {EIO, false}},
+        {"write-side call fails with ENOSPC", kChangingCalls, {ENOSPC, false}},
+        {"write-side call moves half its bytes, then the disk is full", kChangingCalls, {0, true}},
+        {"read fails with EIO", kReadingCalls, {EIO, false}},
+        {"read gets half its bytes, then the file ends", kReadingCalls, {0, true}},
+    };
+    return faults;
+}
+
 void FailingFileSystem::arm(FileCalls calls, long nth, FileFault fault)
 {
     const std::lock_guard lock(mutex_);

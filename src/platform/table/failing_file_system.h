@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace vz::table {
 
@@ -27,6 +28,14 @@ struct FileFault {
     int error = 0;           // errno of the failed call
     bool shortCount = false; // a read or write moves half its bytes first
 };
+
+// The failures a test meets a write path with, each at every call of its kinds.
+struct DiskFault {
+    const char* name;
+    FileCalls calls;
+    FileFault fault;
+};
+const std::vector<DiskFault>& diskFaults();
 
 class FailingFileSystem final : public FileSystem {
 public:

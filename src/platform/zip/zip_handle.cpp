@@ -6,11 +6,8 @@ namespace vz::zip {
 
 ZipHandle::ZipHandle(const std::filesystem::path& archive, int flags)
 {
-    if (flags & ZIP_RDONLY) {
-        int error = 0;
-        zip_ = zip_open(archive.c_str(), flags, &error);
-        return;
-    }
+    // Reads and writes alike go through the table engine's file handle (and
+    // so through the file system in use).
     zip_error_t error;
     zip_error_init(&error);
     if (zip_source_t* source = archiveFileSource(archive, &error)) {

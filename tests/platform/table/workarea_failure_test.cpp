@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <optional>
 
 namespace vz::table {
@@ -23,20 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace test;
-
-struct Fault {
-    const char* name;
-    FileCalls calls;
-    FileFault fault;
-};
-
-const Fault kFaults[] = {
-    {"write-side call fails with EIO", kChangingCalls, {EIO, false}},
-    {"write-side call fails with ENOSPC", kChangingCalls, {ENOSPC, false}},
-    {"write-side call moves half its bytes, then the disk is full", kChangingCalls, {0, true}},
-    {"read fails with EIO", kReadingCalls, {EIO, false}},
-    {"read gets half its bytes, then the file ends", kReadingCalls, {0, true}},
-};
 
 // The calls of the fault's kinds a whole run of the path makes.
 long callsOfAWholeRun(const BookWritePath& path, const fs::path& table, FileCalls calls)
@@ -55,7 +40,7 @@ struct Outcome {
     bool otherException = false;
 };
 
-Outcome runFailing(const BookWritePath& path, const fs::path& table, const Fault& fault, long nth,
+Outcome runFailing(const BookWritePath& path, const fs::path& table, const DiskFault& fault, long nth,
                    std::vector<CommittedRow>& committed, bool& failed)
 {
     FailingFileSystem disk;
@@ -99,7 +84,7 @@ TEST(WorkAreaFailure, EveryFailedFileCallIsATableErrorAndLosesNoCommittedRecord)
     };
 
     for (const BookWritePath& path : bookWritePaths()) {
-        for (const Fault& fault : kFaults) {
+        for (const DiskFault& fault : diskFaults()) {
             SCOPED_TRACE(std::string(path.name) + ": " + fault.name);
             startRound();
             const long calls = callsOfAWholeRun(path, table, fault.calls);
