@@ -57,15 +57,6 @@ protected:
         if (GetParam().restore)
             runStep(false);
     }
-
-    std::vector<std::string> everywhere() const
-    {
-        std::vector<std::string> names = namesOf(book());
-        const std::vector<std::string> kept = namesOf(backup());
-        names.insert(names.end(), kept.begin(), kept.end());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 };
 
 TEST_P(PeriodFailureTest, FailedRunIsReportedAndTheNextOneFinishesIt)

@@ -59,6 +59,15 @@ std::vector<Row> PeriodTest::backup() const
     return std::filesystem::exists(backupFile()) ? visible(readRows(backupFile())) : std::vector<Row>();
 }
 
+std::vector<std::string> PeriodTest::everywhere() const
+{
+    std::vector<std::string> names = namesOf(book());
+    const std::vector<std::string> kept = namesOf(backup());
+    names.insert(names.end(), kept.begin(), kept.end());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 Row entry(const std::string& date, const std::string& type, const std::string& amount, const std::string& name)
 {
     return {{"DATAMOV", date}, {"TIPOMOV", type}, {"VALORMO", amount}, {"CODIHIS", "002"}, {"HISTOR1", name}};

@@ -21,6 +21,8 @@ protected:
     // Visible rows of the book / of the backup, in record order.
     std::vector<Row> book() const;
     std::vector<Row> backup() const;
+    // The names (namesOf) of the book's and the backup's entries together, sorted.
+    std::vector<std::string> everywhere() const;
 };
 
 // An entry: date "yyyymmdd", type, amount, HISTOR1 naming it.

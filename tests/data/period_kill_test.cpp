@@ -158,15 +158,6 @@ protected:
         return messagesIn({boxes.shown().begin() + static_cast<long>(shownBefore), boxes.shown().end()});
     }
 
-    std::vector<std::string> everywhere() const
-    {
-        std::vector<std::string> names = namesOf(book());
-        const std::vector<std::string> kept = namesOf(backup());
-        names.insert(names.end(), kept.begin(), kept.end());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     // The names the book holds after `next` ran to its end.
     std::vector<std::string> namesAfter(Step next) const
     {

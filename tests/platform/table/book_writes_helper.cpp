@@ -67,6 +67,21 @@ const std::vector<BookWritePath>& bookWritePaths()
     return paths;
 }
 
+BookRounds::BookRounds(const fs::path& under) : book_(under / "BOOK"), round_(under / "ROUND")
+{
+    fs::create_directory(book_);
+    makeBook(book_ / "LIVCAIXA.DBF");
+    fs::create_directory(round_);
+}
+
+void BookRounds::start() const
+{
+    for (const auto& entry : fs::directory_iterator(round_))
+        fs::remove(entry.path());
+    for (const auto& entry : fs::directory_iterator(book_))
+        fs::copy_file(entry.path(), round_ / entry.path().filename());
+}
+
 Rows readRows(const fs::path& table)
 {
     const auto dbf = DbfFile::open(table, OpenMode::Shared);

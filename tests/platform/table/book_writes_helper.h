@@ -32,6 +32,21 @@ struct BookWritePath {
 // full reindex.
 const std::vector<BookWritePath>& bookWritePaths();
 
+// The book made once in a folder of its own, and a round's folder that
+// start() fills with a fresh copy of it before each run.
+class BookRounds {
+public:
+    explicit BookRounds(const std::filesystem::path& under);
+    void start() const;
+    const std::filesystem::path& folder() const { return round_; }
+    std::filesystem::path table() const { return round_ / "LIVCAIXA.DBF"; }
+    std::filesystem::path index() const { return round_ / "LIVCAIXA.CDX"; }
+
+private:
+    std::filesystem::path book_;
+    std::filesystem::path round_;
+};
+
 struct Rows {
     std::map<std::uint32_t, std::string> codeAt; // every record
     std::multiset<std::string> live;

@@ -69,30 +69,21 @@ Outcome runFailing(const BookWritePath& path, const fs::path& table, const DiskF
 TEST(WorkAreaFailure, EveryFailedFileCallIsATableErrorAndLosesNoCommittedRecord)
 {
     vz::test::TempFolder folder;
-    const fs::path book = folder.file("BOOK");
-    fs::create_directory(book);
-    makeBook(book / "LIVCAIXA.DBF");
-    const fs::path round = folder.file("ROUND");
-    fs::create_directory(round);
-    const fs::path table = round / "LIVCAIXA.DBF";
-    const fs::path cdx = round / "LIVCAIXA.CDX";
-    const auto startRound = [&] {
-        for (const auto& entry : fs::directory_iterator(round))
-            fs::remove(entry.path());
-        for (const auto& entry : fs::directory_iterator(book))
-            fs::copy_file(entry.path(), round / entry.path().filename());
-    };
+    const BookRounds rounds(folder.path());
+    const fs::path& round = rounds.folder();
+    const fs::path table = rounds.table();
+    const fs::path cdx = rounds.index();
 
     for (const BookWritePath& path : bookWritePaths()) {
         for (const DiskFault& fault : diskFaults()) {
             SCOPED_TRACE(std::string(path.name) + ": " + fault.name);
-            startRound();
+            rounds.start();
             const long calls = callsOfAWholeRun(path, table, fault.calls);
             ASSERT_GT(calls, 0);
             int flagged = 0, refused = 0;
             for (long nth = 0; nth < calls; ++nth) {
                 SCOPED_TRACE("call " + std::to_string(nth) + " of " + std::to_string(calls));
-                startRound();
+                rounds.start();
                 std::vector<CommittedRow> committed;
                 bool failed = false;
                 const Outcome outcome = runFailing(path, table, fault, nth, committed, failed);

@@ -140,23 +140,14 @@ struct Figures {
 TEST(WorkAreaKill, StoppedWritersLeaveEveryCommittedRecordAndASoundOrFlaggedIndex)
 {
     vz::test::TempFolder folder;
-    const fs::path book = folder.file("BOOK");
-    fs::create_directory(book);
-    makeBook(book / "LIVCAIXA.DBF");
-    const fs::path round = folder.file("ROUND");
-    fs::create_directory(round);
-    const fs::path table = round / "LIVCAIXA.DBF";
-    const fs::path cdx = round / "LIVCAIXA.CDX";
-    const auto startRound = [&] {
-        for (const auto& entry : fs::directory_iterator(round))
-            fs::remove(entry.path());
-        for (const auto& entry : fs::directory_iterator(book))
-            fs::copy_file(entry.path(), round / entry.path().filename());
-    };
+    const BookRounds rounds(folder.path());
+    const fs::path& round = rounds.folder();
+    const fs::path table = rounds.table();
+    const fs::path cdx = rounds.index();
 
     for (const WritePath& path : killedPaths()) {
         SCOPED_TRACE(path.name);
-        startRound();
+        rounds.start();
         const long changes = changesOfAWholeRun(path, table);
         ASSERT_GT(changes, 0);
         ASSERT_TRUE(indexMatchesTable(table, cdx)); // a whole run leaves it sound
@@ -165,7 +156,7 @@ TEST(WorkAreaKill, StoppedWritersLeaveEveryCommittedRecordAndASoundOrFlaggedInde
         for (long i = 0; i < stops; ++i) {
             const long budget = i * changes / stops;
             SCOPED_TRACE("stopped after " + std::to_string(budget) + " of " + std::to_string(changes) + " changes");
-            startRound();
+            rounds.start();
             std::vector<Done> reported;
             ASSERT_TRUE(runWriter(path, table, budget, reported));
             ++figures.stops;
