@@ -96,6 +96,9 @@ CdxNode decodeLeaf(const char* page, CdxNode node, std::size_t count)
     if (count * static_cast<std::size_t>(bytes) > kLeafSpace)
         corrupt(node.offset, "too many keys");
     const auto keyLength = static_cast<std::size_t>(node.keyLength);
+    // Room for the few keys a write adds, so that an insert moves no page.
+    node.keys.reserve((count + 4) * keyLength);
+    node.recnos.reserve(count + 4);
     node.keys.resize(count * keyLength);
     node.recnos.resize(count);
     std::size_t dataEnd = kCdxPageSize;
