@@ -263,5 +263,40 @@ TEST_F(SharedWalk, ARecordRewrittenByAnotherProcessShowsAtTheNextGoToSeekOrPause
     EXPECT_EQ(text(), std::string(6, ' '));
 }
 
+// In record order too, records read ahead serve the following skips only for
+// a moment: another process's rewrite shows to a skip after a pause and at
+// once to a go-to.
+TEST_F(SharedWalk, ARecordRewrittenByAnotherProcessShowsToARecordOrderSkipAfterAPause)
+{
+    WorkArea* a = use(table, "WALKER", OpenMode::Shared);
+    a->ordSetFocus(0);
+    a->goTop();
+    a->skip();
+    ASSERT_EQ(a->recNo(), 2u);
+    const auto path = table;
+    ASSERT_TRUE(vz::test::inChild([&] {
+        WorkArea* w = use(path, "WRITER", OpenMode::Shared);
+        for (std::uint32_t r = 3; r <= 5; ++r) {
+            w->goTo(r);
+            if (!w->rlock())
+                return false;
+            w->put("TEXTO", Value("NOVO " + std::to_string(r)));
+            w->commit();
+        }
+        closeAll();
+        return true;
+    }));
+    const auto text = [&] { return a->get("TEXTO").bytes().substr(0, 6); };
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    a->skip();
+    EXPECT_EQ(a->recNo(), 3u);
+    EXPECT_EQ(text(), "NOVO 3");
+    a->goTo(4);
+    EXPECT_EQ(text(), "NOVO 4");
+    a->skip();
+    EXPECT_EQ(a->recNo(), 5u);
+    EXPECT_EQ(text(), "NOVO 5");
+}
+
 } // namespace
 } // namespace vz::table
