@@ -38,34 +38,50 @@ LeafLayout leafLayout(int keyLength, std::uint32_t maxRecno)
     return {std::min(bytes * 8 - 2 * dc, 32), dc, bytes};
 }
 
-std::size_t trailingFiller(std::string_view key, char filler)
+// How a key is stored after `previous` (nullptr for a page's first key): the
+// filler bytes dropped from its end and the leading bytes it shares with
+// `previous`, which are not stored again.
+struct KeyPacking {
+    std::size_t trail, dup;
+};
+
+KeyPacking packing(const char* previous, const char* key, std::size_t length, char filler)
 {
-    std::size_t n = 0;
-    while (n < key.size() && key[key.size() - 1 - n] == filler)
-        ++n;
-    return n;
+    std::size_t trail = 0;
+    while (trail < length && key[length - 1 - trail] == filler)
+        ++trail;
+    std::size_t dup = 0;
+    if (previous)
+        while (dup < length - trail && previous[dup] == key[dup])
+            ++dup;
+    return {trail, dup};
 }
 
 // Stored bytes of a key after `previous` on a leaf page.
 std::size_t storedBytes(std::string_view previous, std::string_view key, char filler)
 {
-    const std::size_t trail = trailingFiller(key, filler);
-    std::size_t dup = 0;
-    const std::size_t limit = std::min(previous.size(), key.size() - trail);
-    while (dup < limit && previous[dup] == key[dup])
-        ++dup;
-    return key.size() - trail - dup;
+    const KeyPacking p = packing(previous.empty() ? nullptr : previous.data(), key.data(), key.size(), filler);
+    return key.size() - p.trail - p.dup;
+}
+
+// The stored bytes of the key at i after the key before it (none for the first).
+std::size_t storedAt(const CdxNode& node, std::size_t i)
+{
+    return storedBytes(i ? node.key(i - 1) : std::string_view(), node.key(i), node.filler);
 }
 
 std::size_t leafBytes(const CdxNode& node)
 {
-    std::uint32_t maxRecno = 0;
-    std::size_t keyBytes = 0;
-    for (std::size_t i = 0; i < node.count(); ++i) {
-        maxRecno = std::max(maxRecno, node.recnos[i]);
-        keyBytes += storedBytes(i ? node.key(i - 1) : std::string_view(), node.key(i), node.filler);
+    if (!node.sized) {
+        node.maxRecno = 0;
+        node.keyBytes = 0;
+        for (std::size_t i = 0; i < node.count(); ++i) {
+            node.maxRecno = std::max(node.maxRecno, node.recnos[i]);
+            node.keyBytes += storedAt(node, i);
+        }
+        node.sized = true;
     }
-    return node.count() * static_cast<std::size_t>(leafLayout(node.keyLength, maxRecno).bytes) + keyBytes;
+    return node.count() * static_cast<std::size_t>(leafLayout(node.keyLength, node.maxRecno).bytes) + node.keyBytes;
 }
 
 CdxNode decodeLeaf(const char* page, CdxNode node, std::size_t count)
@@ -80,6 +96,9 @@ CdxNode decodeLeaf(const char* page, CdxNode node, std::size_t count)
     if (count * static_cast<std::size_t>(bytes) > kLeafSpace)
         corrupt(node.offset, "too many keys");
     const auto keyLength = static_cast<std::size_t>(node.keyLength);
+    // Room for the few keys a write adds, so that an insert moves no page.
+    node.keys.reserve((count + 4) * keyLength);
+    node.recnos.reserve(count + 4);
     node.keys.resize(count * keyLength);
     node.recnos.resize(count);
     std::size_t dataEnd = kCdxPageSize;
@@ -113,18 +132,18 @@ void encodeLeaf(const CdxLeafEntries& leaf, char* page)
         maxRecno = std::max(maxRecno, leaf.recnos[i]);
     const LeafLayout layout = leafLayout(leaf.keyLength, maxRecno);
     const auto keyLength = static_cast<std::size_t>(leaf.keyLength);
+    const auto entryBytes = static_cast<std::size_t>(layout.bytes);
     std::size_t dataEnd = kCdxPageSize;
-    std::string_view previous;
+    const char* previous = nullptr;
     for (std::size_t i = 0; i < leaf.count; ++i) {
-        const std::string_view key(leaf.keys + i * keyLength, keyLength);
-        const std::size_t trail = trailingFiller(key, leaf.filler);
-        const std::size_t stored = storedBytes(previous, key, leaf.filler);
-        const std::size_t dup = keyLength - trail - stored;
+        const char* key = leaf.keys + i * keyLength;
+        const KeyPacking p = packing(previous, key, keyLength, leaf.filler);
+        const std::size_t stored = keyLength - p.trail - p.dup;
         dataEnd -= stored;
-        std::memcpy(page + dataEnd, key.data() + dup, stored);
-        const std::uint64_t v = leaf.recnos[i] | (std::uint64_t(dup) << layout.recBits)
-            | (std::uint64_t(trail) << (layout.recBits + layout.dcBits));
-        writeLittleEndian(page + kLeafHeader + i * static_cast<std::size_t>(layout.bytes), v, layout.bytes);
+        std::memcpy(page + dataEnd, key + p.dup, stored);
+        const std::uint64_t v = leaf.recnos[i] | (std::uint64_t(p.dup) << layout.recBits)
+            | (std::uint64_t(p.trail) << (layout.recBits + layout.dcBits));
+        writeLittleEndian(page + kLeafHeader + i * entryBytes, v, layout.bytes);
         previous = key;
     }
     const std::size_t used = kCdxPageSize - dataEnd + leaf.count * static_cast<std::size_t>(layout.bytes);
@@ -151,22 +170,38 @@ void encodeHeader(bool leaf, bool root, std::size_t count, std::uint32_t left, s
 
 void CdxNode::insert(std::size_t i, std::string_view key, std::uint32_t recno, std::uint32_t child)
 {
+    const bool after = i < count();
+    if (sized && after)
+        keyBytes -= storedAt(*this, i);
     keys.insert(i * static_cast<std::size_t>(keyLength), key.data(), static_cast<std::size_t>(keyLength));
     recnos.insert(recnos.begin() + static_cast<std::ptrdiff_t>(i), recno);
     if (!leaf)
         children.insert(children.begin() + static_cast<std::ptrdiff_t>(i), child);
+    if (sized) {
+        keyBytes += storedAt(*this, i) + (after ? storedAt(*this, i + 1) : 0);
+        maxRecno = std::max(maxRecno, recno);
+    }
 }
 
 void CdxNode::erase(std::size_t i)
 {
+    // The highest record number going leaves the width of the entries unknown.
+    if (sized && recnos[i] >= maxRecno)
+        sized = false;
+    const bool after = i + 1 < count();
+    if (sized)
+        keyBytes -= storedAt(*this, i) + (after ? storedAt(*this, i + 1) : 0);
     keys.erase(i * static_cast<std::size_t>(keyLength), static_cast<std::size_t>(keyLength));
     recnos.erase(recnos.begin() + static_cast<std::ptrdiff_t>(i));
     if (!leaf)
         children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
+    if (sized && after)
+        keyBytes += storedAt(*this, i);
 }
 
 void CdxNode::moveTail(std::size_t from, CdxNode& into)
 {
+    sized = into.sized = false;
     const auto at = static_cast<std::ptrdiff_t>(from);
     into.keys.assign(keys, from * static_cast<std::size_t>(keyLength));
     keys.resize(from * static_cast<std::size_t>(keyLength));
@@ -180,6 +215,7 @@ void CdxNode::moveTail(std::size_t from, CdxNode& into)
 
 void CdxNode::setEntry(std::size_t i, std::string_view key, std::uint32_t recno)
 {
+    sized = false;
     keys.replace(i * static_cast<std::size_t>(keyLength), static_cast<std::size_t>(keyLength), key);
     recnos[i] = recno;
 }

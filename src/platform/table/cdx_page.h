@@ -24,6 +24,12 @@ struct CdxNode {
     std::string keys;                   // count() keys of keyLength bytes, one after the other
     std::vector<std::uint32_t> recnos;  // one per key
     std::vector<std::uint32_t> children; // interior nodes: one per key
+    // A leaf's stored key bytes and highest record number, once measured
+    // (cdxNodeFits), kept up to date by insert and erase: the check after
+    // each change of a page then costs two neighbours, not every key.
+    mutable bool sized = false;
+    mutable std::size_t keyBytes = 0;
+    mutable std::uint32_t maxRecno = 0;
 
     std::size_t count() const { return recnos.size(); }
     std::string_view key(std::size_t i) const

@@ -61,7 +61,10 @@ std::size_t splitPoint(CdxNode& node)
         for (std::size_t at : {mid + d, mid - std::min(mid, d)}) {
             if (at == 0 || at >= n)
                 continue;
-            CdxNode left = node, right = node;
+            CdxNode left = node, right;
+            right.leaf = node.leaf;
+            right.keyLength = node.keyLength;
+            right.filler = node.filler;
             left.moveTail(at, right);
             if (cdxNodeFits(left) && cdxNodeFits(right))
                 return at;

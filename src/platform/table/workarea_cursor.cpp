@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::size_t kReadAheadBytes = 64 * 1024;
 // A shared move's first read: most moves land on one of the first records
-// they read, and what is read ahead is dropped at the next move.
+// they read; each further read within the moves that follow it is four
+// times larger.
 constexpr std::uint32_t kFirstSharedReadAhead = 8;
 // Records of a leaf's run that lie at most this many records apart are read
 // together, at most this many bytes a read (runRecord).
@@ -69,6 +70,7 @@ void TableArea::load(std::uint32_t recno, int direction)
             ahead_.resize(std::size_t(chunk) * length);
             aheadFirst_ = first;
             aheadCount_ = dbf_->readRecords(first, chunk, ahead_.data());
+            aheadAt_ = std::chrono::steady_clock::now();
         }
         if (recno >= aheadFirst_ && recno < aheadFirst_ + aheadCount_) {
             record_.assign(ahead_, std::size_t(recno - aheadFirst_) * length, length);
@@ -374,8 +376,11 @@ void TableArea::goBottom()
 void TableArea::skip(long count)
 {
     flush();
-    if (shared_)
-        aheadCount_ = 0; // others may have changed records since the last move
+    // Others may have changed records since they were read: in shared use
+    // what was read ahead serves the following moves as long as a leaf's
+    // records read together do (a report's loop), and is read afresh after.
+    if (shared_ && std::chrono::steady_clock::now() - aheadAt_ >= kRunRecordsFresh)
+        aheadCount_ = 0;
     if (count == 0) {
         if (!eof_)
             landOn(recno_, 0);

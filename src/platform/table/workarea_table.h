@@ -219,6 +219,7 @@ private:
     std::string ahead_; // records read ahead for sequential moves
     std::uint32_t aheadFirst_ = 0;
     std::uint32_t aheadCount_ = 0;
+    std::chrono::steady_clock::time_point aheadAt_; // when ahead_ was read
 };
 
 } // namespace vz::table

@@ -3,6 +3,7 @@
 #include "cdx_support_helper.h"
 #include "platform/table/cdx_check.h"
 #include "platform/table/cdx_keys.h"
+#include "platform/table/cdx_page.h"
 #include "platform/table/table_error.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,41 @@ TEST_P(CdxRoundTrip, BuildInsertRemoveKeepTheTreeSorted)
     reopened->setKeyType(0, c.type);
     expectMatches(*reopened, ref, "reopened");
     EXPECT_EQ(reopened->seek(1, "AB"), (KeyEntry{"ABCD", 1}));
+}
+
+// The size a leaf keeps through inserts and erases (so that the check after
+// each change need not measure every key) is the size measured anew: a page
+// is split exactly when its encoding would not fit.
+TEST_P(CdxRoundTrip, ALeafKeepsItsSizeThroughInsertsAndErases)
+{
+    const KeyCase c = GetParam();
+    RandomKeys keys(c, 23);
+    CdxNode node;
+    node.keyLength = c.length;
+    node.filler = keyFiller(c.type);
+    const auto expectMeasured = [&](int step) {
+        const bool fits = cdxNodeFits(node); // sizes the node the first time
+        CdxNode fresh = node;
+        fresh.sized = false;
+        ASSERT_EQ(cdxNodeFits(fresh), fits) << "step " << step;
+        ASSERT_EQ(node.keyBytes, fresh.keyBytes) << "step " << step;
+        ASSERT_EQ(node.maxRecno, fresh.maxRecno) << "step " << step;
+    };
+    expectMeasured(-1);
+    for (int step = 0; step < 3000; ++step) {
+        if (node.count() > 0 && (keys.pick(3) == 0 || !cdxNodeFits(node))) {
+            node.erase(keys.pick(static_cast<unsigned>(node.count())));
+        } else {
+            // Record numbers now and then wide enough to widen every entry.
+            const std::uint32_t recno = keys.pick(10) == 0 ? 0x1000000u + keys.pick(1000) : 1 + keys.pick(5000);
+            const std::string key = keys.next();
+            std::size_t at = 0;
+            while (at < node.count() && compareEntry(node.key(at), node.recnos[at], key, recno) < 0)
+                ++at;
+            node.insert(at, key, recno);
+        }
+        expectMeasured(step);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyTypes, CdxRoundTrip,

@@ -57,6 +57,43 @@ protected:
 
     static Shown here(WorkArea* a) { return {a->get("CHAVE").bytes(), a->recNo()}; }
 
+    // The step after the pause lands on record 3 and a go-to on record 4,
+    // each as the other process rewrote it.
+    static void expectRewriteAtPausedStepAndGoTo(WorkArea* a)
+    {
+        a->skip();
+        EXPECT_EQ(a->recNo(), 3u);
+        EXPECT_EQ(a->get("TEXTO").bytes().substr(0, 6), "NOVO 3");
+        a->goTo(4);
+        EXPECT_EQ(a->get("TEXTO").bytes().substr(0, 6), "NOVO 4");
+    }
+
+    // A walker in `order` steps from the top to record 2 (reading ahead);
+    // then another process writes "NOVO n" into TEXTO of records 3 to 5, and
+    // a pause follows. Null when a step fails.
+    WorkArea* onRecordTwoAfterARewriteElsewhere(int order) const
+    {
+        WorkArea* a = use(table, "WALKER", OpenMode::Shared);
+        a->ordSetFocus(order);
+        a->goTop();
+        a->skip();
+        const auto path = table;
+        const bool rewritten = vz::test::inChild([&] {
+            WorkArea* w = use(path, "WRITER", OpenMode::Shared);
+            for (std::uint32_t r = 3; r <= 5; ++r) {
+                w->goTo(r);
+                if (!w->rlock())
+                    return false;
+                w->put("TEXTO", Value("NOVO " + std::to_string(r)));
+                w->commit();
+            }
+            closeAll();
+            return true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return a->recNo() == 2 && rewritten ? a : nullptr;
+    }
+
     // In walk order (key, then record number; reversed walking backwards).
     static ::testing::AssertionResult inOrder(const std::vector<Shown>& rows, int direction)
     {
@@ -230,37 +267,29 @@ TEST_F(SharedWalk, AWalkCrossesALeafSplitByAnotherProcess)
 // and to a step taken after a pause.
 TEST_F(SharedWalk, ARecordRewrittenByAnotherProcessShowsAtTheNextGoToSeekOrPausedStep)
 {
-    WorkArea* a = use(table, "WALKER", OpenMode::Shared);
-    a->ordSetFocus("chave");
-    a->goTop();
-    a->skip();
-    ASSERT_EQ(a->recNo(), 2u);
-    const auto path = table;
-    ASSERT_TRUE(vz::test::inChild([&] {
-        WorkArea* w = use(path, "WRITER", OpenMode::Shared);
-        for (std::uint32_t r = 3; r <= 5; ++r) {
-            w->goTo(r);
-            if (!w->rlock())
-                return false;
-            w->put("TEXTO", Value("NOVO " + std::to_string(r)));
-            w->commit();
-        }
-        closeAll();
-        return true;
-    }));
+    WorkArea* a = onRecordTwoAfterARewriteElsewhere(1);
+    ASSERT_TRUE(a);
+    expectRewriteAtPausedStepAndGoTo(a);
     const auto text = [&] { return a->get("TEXTO").bytes().substr(0, 6); };
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    a->skip();
-    EXPECT_EQ(a->recNo(), 3u);
-    EXPECT_EQ(text(), "NOVO 3");
-    a->goTo(4);
-    EXPECT_EQ(text(), "NOVO 4");
     ASSERT_TRUE(a->seek(Value(keyOfRow(50))));
     EXPECT_EQ(a->recNo(), 5u);
     EXPECT_EQ(text(), "NOVO 5");
     a->skip();
     EXPECT_EQ(a->recNo(), 6u);
     EXPECT_EQ(text(), std::string(6, ' '));
+}
+
+// In record order too, records read ahead serve the following skips only for
+// a moment: another process's rewrite shows to a skip after a pause and at
+// once to a go-to.
+TEST_F(SharedWalk, ARecordRewrittenByAnotherProcessShowsToARecordOrderSkipAfterAPause)
+{
+    WorkArea* a = onRecordTwoAfterARewriteElsewhere(0);
+    ASSERT_TRUE(a);
+    expectRewriteAtPausedStepAndGoTo(a);
+    a->skip();
+    EXPECT_EQ(a->recNo(), 5u);
+    EXPECT_EQ(a->get("TEXTO").bytes().substr(0, 6), "NOVO 5");
 }
 
 } // namespace
