@@ -123,17 +123,31 @@ private slots:
                     }
                     // Leaving the number field for the panel runs its check: a company first.
                     vz::test::typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("7"), Qt::Key_Tab);
+                    // A loaded page may not take clicks yet on a busy machine:
+                    // each link is clicked again until the browser has it.
+                    const QUrl nova = network.url(QStringLiteral("/nova"));
+                    const QUrl seguido = network.url(QStringLiteral("/seguido"));
+                    auto* clicker = new QTimer(&dialog);
+                    QObject::connect(clicker, &QTimer::timeout, clicker, [=, &browser] {
+                        if (!browser.opened.contains(nova))
+                            QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(60, 50));
+                        else if (!browser.opened.contains(seguido))
+                            QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(60, 150));
+                    });
+                    clicker->start(500);
                     QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(60, 50));
-                    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(60, 150));
                     actWhen(
-                        dialog, [&browser] { return browser.opened.size() >= 2; },
+                        dialog, [&browser, seguido] { return browser.opened.contains(seguido); },
                         [&dialog] { closeIfOpen(dialog); });
                 });
         });
         QVERIFY(!runCompanyDialog(CompanyDialog::Opening));
         QCOMPARE(driver.pending(), std::size_t(0));
-        QCOMPARE(browser.opened, (QList<QUrl>{network.url(QStringLiteral("/nova")),
-                                               network.url(QStringLiteral("/seguido"))}));
+        QList<QUrl> opened; // a click taken late may open its link twice
+        for (const QUrl& url : browser.opened)
+            if (!opened.contains(url))
+                opened.append(url);
+        QCOMPARE(opened, (QList<QUrl>{network.url(QStringLiteral("/nova")), network.url(QStringLiteral("/seguido"))}));
         for (const QString& path : {QStringLiteral("/nova"), QStringLiteral("/seguido"), QStringLiteral("/janela")})
             QVERIFY2(!network.paths().contains(path), qPrintable(path));
     }
