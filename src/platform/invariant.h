@@ -29,5 +29,6 @@ inline constexpr bool kInvariantsChecked = false;
 #define VZ_ASSERT(condition) \
     ((condition) ? static_cast<void>(0) : ::vz::invariantBroken(__FILE__, __LINE__, #condition))
 #else
-#define VZ_ASSERT(condition) static_cast<void>(0)
+// Unevaluated, but still compiled: names it uses count as used.
+#define VZ_ASSERT(condition) static_cast<void>(sizeof((condition) ? 1 : 0))
 #endif
