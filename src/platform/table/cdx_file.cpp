@@ -1,7 +1,9 @@
 #include "platform/table/cdx_file.h"
 
+#include "platform/invariant.h"
 #include "platform/table/ascii_case.h"
 #include "platform/table/byte_order.h"
+#include "platform/table/cdx_check.h"
 #include "platform/table/cdx_header.h"
 #include "platform/table/cdx_keys.h"
 #include "platform/table/cdx_pager.h"
@@ -24,6 +26,7 @@ namespace {
 
 constexpr LockRange kIndexLock{0x7FFFFFFE, 1};
 std::atomic<std::chrono::milliseconds::rep> lockPatienceMs{10000};
+std::atomic<bool> checkAfterWrites{false};
 constexpr std::size_t kMaxCachedBytes = 64 << 20;
 
 std::string directoryKey(const std::string& name)
@@ -114,6 +117,7 @@ public:
     {
         if (!tryOpenLock(file_.fd(), mode_ == OpenMode::Exclusive))
             throw TableError(TableError::Kind::Busy, "index file in use: " + path_.string(), path_);
+        knownSound_ = !scratch_.empty();
     }
 
     ~CdxFileImpl() override
@@ -137,6 +141,15 @@ public:
     {
         beginRead();
         endRead();
+    }
+
+    // Where every write is checked: whether the file as found passes the
+    // structural check (a damaged file found is an error of its own, not a
+    // fault of the writes made here).
+    void judgeSoundness()
+    {
+        if (kInvariantsChecked && checkAfterWrites)
+            knownSound_ = checkCdx(path_, keyTypes_).ok();
     }
 
     const std::filesystem::path& path() const override { return path_; }
@@ -272,6 +285,8 @@ public:
         if (readDepth_ + writeDepth_ == 0)
             acquire(false);
         ++readDepth_;
+        VZ_ASSERT(mode_ == OpenMode::Exclusive || lock_ != IndexLock::None);
+        checkBracket();
     }
 
     void endRead() override
@@ -280,17 +295,23 @@ public:
             throw TableError(TableError::Kind::Usage, "endRead without beginRead", path_);
         if (--readDepth_ + writeDepth_ == 0)
             releaseLock();
+        checkBracket();
     }
 
     void beginWrite() override
     {
         if (writeDepth_ == 0) {
+            // A write starts clean: nothing left pending or marked by the last one.
+            VZ_ASSERT(!marked_ && !repairing_);
             acquire(true);
+            VZ_ASSERT(!pager_.hasChanges());
             failed_ = false;
             for (auto& t : tags_)
                 t.tree.hintLeaf = kCdxNoPage;
         }
         ++writeDepth_;
+        requireWriteLock();
+        checkBracket();
     }
 
     void endWrite() override
@@ -305,13 +326,25 @@ public:
             } else {
                 flush();
                 appear();
+                // Written whole: nothing pending, the mark cleared.
+                VZ_ASSERT(!marked_ && !pager_.hasChanges());
+                if (kInvariantsChecked && checkAfterWrites && knownSound_) {
+                    // Under the read lock: other readers need not wait for it.
+                    if (lock_ == IndexLock::Write) {
+                        tryLockRange(file_.fd(), kIndexLock, false);
+                        lock_ = IndexLock::Read;
+                    }
+                    checkStructure();
+                }
             }
         } catch (...) {
             discard();
             settleLock();
+            checkBracket();
             throw;
         }
         settleLock();
+        checkBracket();
     }
 
     void markWriting() override
@@ -320,6 +353,7 @@ public:
             throw TableError(TableError::Kind::Usage, "markWriting outside a write bracket", path_);
         if (marked_)
             return;
+        requireWriteLock();
         file_.writeAt(kCdxWritingMarkAt, kCdxWritingMark, 4);
         marked_ = true;
     }
@@ -341,6 +375,35 @@ public:
     }
 
 private:
+    // What the index lock and the bracket depths must agree on whenever a
+    // bracket begins or ends.
+    void checkBracket() const
+    {
+        VZ_ASSERT(readDepth_ >= 0 && writeDepth_ >= 0);
+        VZ_ASSERT(mode_ == OpenMode::Shared || lock_ == IndexLock::None); // exclusive use has its flock only
+        VZ_ASSERT(readDepth_ + writeDepth_ > 0 || lock_ == IndexLock::None); // no lock kept between brackets
+        VZ_ASSERT(writeDepth_ == 0 || mode_ == OpenMode::Exclusive || lock_ == IndexLock::Write);
+        VZ_ASSERT(!marked_ || writeDepth_ > 0); // a mark is owed only inside a write
+        VZ_ASSERT(!repairing_ || writeDepth_ > 0);
+    }
+
+    // The file is written only under the write lock (a bracket's end flushes
+    // it when its depth is already back to 0, before the lock is settled).
+    void requireWriteLock() const
+    {
+        VZ_ASSERT(mode_ == OpenMode::Exclusive || lock_ == IndexLock::Write);
+    }
+
+    // The file as written by the bracket just ended must pass the structural
+    // check; a fault found here is this code's, so it stops the program.
+    void checkStructure() const
+    {
+        const CdxCheckReport report = checkCdx(path_, keyTypes_);
+        for (const auto& problem : report.problems)
+            std::fprintf(stderr, "%s: %s\n", path_.string().c_str(), problem.c_str());
+        VZ_ASSERT(report.ok());
+    }
+
     bool replacesEveryTag(const std::vector<PreparedTag>& builds) const
     {
         return !tags_.empty() && std::all_of(tags_.begin(), tags_.end(), [&](const CdxTag& t) {
@@ -375,9 +438,11 @@ private:
         setCdxHeaderCounter(bytes, readBigEndian(header_.data() + kCdxCounterAt, 4));
         // The new start goes over the old one before the rest is cut off: the
         // file carries the mark throughout.
+        requireWriteLock();
         file_.writeAt(0, bytes.data(), bytes.size());
         marked_ = true;
         file_.truncate(bytes.size());
+        knownSound_ = true;
         reload();
         directory_.rootChanged = true; // the header is written at the end of the bracket
     }
@@ -536,23 +601,25 @@ private:
             std::this_thread::sleep_for(pause);
             pause = std::min(pause * 2, std::chrono::microseconds(5000));
         }
-        locked_ = true;
+        lock_ = exclusive ? IndexLock::Write : IndexLock::Read;
     }
 
     // After a bracket ends: the shared lock while reads remain, none otherwise.
     void settleLock()
     {
-        if (readDepth_ + writeDepth_ > 0 && locked_)
+        if (readDepth_ + writeDepth_ > 0 && lock_ != IndexLock::None) {
             tryLockRange(file_.fd(), kIndexLock, false);
-        else
+            lock_ = IndexLock::Read;
+        } else {
             releaseLock();
+        }
     }
 
     void releaseLock()
     {
-        if (locked_)
+        if (lock_ != IndexLock::None)
             unlockRange(file_.fd(), kIndexLock);
-        locked_ = false;
+        lock_ = IndexLock::None;
     }
 
     // Re-reads the header; everything cached goes when another writer moved
@@ -618,6 +685,7 @@ private:
         }
         --writeDepth_;
         repairing_ = false;
+        judgeSoundness(); // rebuilt here, but what else the file holds came as found
         if (upgrade)
             lockIndex(false); // back to the read lock the bracket asked for
     }
@@ -663,6 +731,7 @@ private:
     // the counter moved on and the mark cleared.
     void flush()
     {
+        requireWriteLock();
         const bool rootsChanged = directory_.rootChanged
             || std::any_of(tags_.begin(), tags_.end(), [](const CdxTag& t) { return t.tree.rootChanged; });
         if (!pager_.hasChanges() && !rootsChanged && !marked_)
@@ -682,6 +751,7 @@ private:
     // not on disk; then new pages, then the pages that link to them.
     void writePages()
     {
+        requireWriteLock();
         if (!marked_)
             file_.writeAt(kCdxWritingMarkAt, kCdxWritingMark, 4);
         marked_ = true;
@@ -702,7 +772,8 @@ private:
         pager_.dropCache();
         marked_ = false;
         spoiled_ = true;
-        if (mode_ == OpenMode::Exclusive || locked_) {
+        knownSound_ = false; // until a rebuild: the failure may have left it marked
+        if (mode_ == OpenMode::Exclusive || lock_ != IndexLock::None) {
             try {
                 reload();
             } catch (const TableError&) {
@@ -723,13 +794,16 @@ private:
     int readDepth_ = 0;
     int writeDepth_ = 0;
     Repair repair_;
-    bool locked_ = false;
+    // The index lock this process holds (shared use; none in exclusive use).
+    enum class IndexLock { None, Read, Write };
+    IndexLock lock_ = IndexLock::None;
     bool loaded_ = false;
     bool failed_ = false;
     bool marked_ = false;    // this process set the mark on disk and owes its clearing
     bool repairing_ = false; // inside repairLeftover
     std::filesystem::path scratch_; // a new file's name until its first bracket is written
     bool spoiled_ = false;          // a bracket failed
+    bool knownSound_ = false;       // checked sound when found or rebuilt: each write bracket is checked
 };
 
 } // namespace
@@ -738,6 +812,7 @@ std::unique_ptr<CdxFile> CdxFile::open(const std::filesystem::path& path, OpenMo
 {
     auto file = std::make_unique<CdxFileImpl>(path, mode, FileHandle::open(path), std::move(repair));
     file->load();
+    file->judgeSoundness();
     return file;
 }
 
@@ -760,5 +835,7 @@ std::unique_ptr<CdxFile> CdxFile::create(const std::filesystem::path& path, Open
 }
 
 void setIndexLockPatience(std::chrono::milliseconds patience) { lockPatienceMs = patience.count(); }
+
+void checkIndexAfterWrites(bool on) { checkAfterWrites = on; }
 
 } // namespace vz::table

@@ -149,4 +149,9 @@ public:
 // with Busy (10 s unless set).
 void setIndexLockPatience(std::chrono::milliseconds patience);
 
+// Test seam: where invariants are checked (VZ_ASSERTS), every write bracket
+// that ends well is followed by the structural check of the file (cdx_check.h),
+// and a fault found stops the program. Off unless set; the tests turn it on.
+void checkIndexAfterWrites(bool on);
+
 } // namespace vz::table

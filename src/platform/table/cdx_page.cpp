@@ -1,5 +1,6 @@
 #include "platform/table/cdx_page.h"
 
+#include "platform/invariant.h"
 #include "platform/table/byte_order.h"
 #include "platform/table/table_error.h"
 
@@ -170,6 +171,7 @@ void encodeHeader(bool leaf, bool root, std::size_t count, std::uint32_t left, s
 
 void CdxNode::insert(std::size_t i, std::string_view key, std::uint32_t recno, std::uint32_t child)
 {
+    VZ_ASSERT(key.size() == static_cast<std::size_t>(keyLength));
     const bool after = i < count();
     if (sized && after)
         keyBytes -= storedAt(*this, i);
@@ -215,6 +217,7 @@ void CdxNode::moveTail(std::size_t from, CdxNode& into)
 
 void CdxNode::setEntry(std::size_t i, std::string_view key, std::uint32_t recno)
 {
+    VZ_ASSERT(key.size() == static_cast<std::size_t>(keyLength));
     sized = false;
     keys.replace(i * static_cast<std::size_t>(keyLength), static_cast<std::size_t>(keyLength), key);
     recnos[i] = recno;
@@ -270,6 +273,13 @@ CdxNode decodeCdxPage(const char* page, std::uint32_t offset, int keyLength, cha
 
 void encodeCdxPage(const CdxNode& node, char* page)
 {
+    VZ_ASSERT(node.keyLength >= 1 && node.keyLength <= kCdxMaxKeyLength);
+    VZ_ASSERT(node.keys.size() == node.count() * static_cast<std::size_t>(node.keyLength));
+    VZ_ASSERT(node.children.size() == (node.leaf ? 0 : node.count()));
+    VZ_ASSERT(cdxNodeFits(node));
+    // A page never links to itself, and a root has no siblings.
+    VZ_ASSERT(node.left != node.offset && node.right != node.offset);
+    VZ_ASSERT(!node.root || (node.left == kCdxNoPage && node.right == kCdxNoPage));
     encodeHeader(node.leaf, node.root, node.count(), node.left, node.right, page);
     if (node.leaf) {
         encodeLeaf({node.keys.data(), node.recnos.data(), node.count(), node.keyLength, node.filler}, page);

@@ -1,5 +1,6 @@
 #include "platform/table/cdx_pager.h"
 
+#include "platform/invariant.h"
 #include "platform/table/byte_order.h"
 #include "platform/table/table_error.h"
 
@@ -15,6 +16,18 @@ constexpr std::uint32_t kFirstNodePage = 2 * kCdxPageSize;
 bool isFreeListEnd(std::uint32_t offset) { return offset == 0 || offset == kCdxNoPage; }
 
 } // namespace
+
+// A changed page and the neighbours it names link back to it (neighbours not
+// in memory are not read for the check).
+void CdxPager::checkSiblings(const CdxNode& node)
+{
+    if (node.right != kCdxNoPage)
+        if (const CdxNode* after = cached(node.right))
+            VZ_ASSERT(after->left == node.offset && after->leaf == node.leaf);
+    if (node.left != kCdxNoPage)
+        if (const CdxNode* before = cached(node.left))
+            VZ_ASSERT(before->right == node.offset && before->leaf == node.leaf);
+}
 
 void CdxPager::reset(std::uint32_t freeHead, std::uint64_t fileSize)
 {
@@ -107,6 +120,8 @@ void CdxPager::flush()
         if (!fresh_.contains(offset))
             order.push_back(offset);
     for (auto offset : order) {
+        if constexpr (kInvariantsChecked)
+            checkSiblings(*cache_.at(offset));
         encodeCdxPage(*cache_.at(offset), page.data());
         file_.writeAt(offset, page.data(), page.size());
     }

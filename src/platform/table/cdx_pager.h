@@ -45,6 +45,8 @@ public:
     std::size_t cachedBytes() const { return cachedBytes_; }
 
 private:
+    void checkSiblings(const CdxNode& node);
+
     FileHandle& file_;
     std::unordered_map<std::uint32_t, std::unique_ptr<CdxNode>> cache_;
     std::set<std::uint32_t> dirty_;

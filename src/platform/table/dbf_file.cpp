@@ -1,5 +1,6 @@
 #include "platform/table/dbf_file.h"
 
+#include "platform/invariant.h"
 #include "platform/table/ascii_case.h"
 #include "platform/table/byte_order.h"
 #include "platform/table/dbf_layout.h"
@@ -348,6 +349,8 @@ std::string DbfFile::headerBytes() const
 void DbfFile::writeHeader(std::uint32_t recordCount)
 {
     writeGathered();
+    // A header never counts a record the file does not hold whole.
+    VZ_ASSERT(recordCount <= this->recordCount());
     // The date and the count lie side by side: one write.
     unsigned char bytes[kDbfRecordCountAt + 4 - kDbfUpdateDateAt];
     putToday(bytes);

@@ -1,6 +1,7 @@
 // Record writes with their keys: put, commit, append, delete.
 #include "platform/table/workarea_table.h"
 
+#include "platform/invariant.h"
 #include "platform/table/dbf_field_codec.h"
 #include "platform/table/engine.h"
 #include "platform/table/index_write.h"
@@ -106,6 +107,7 @@ void TableArea::flush()
     for (std::size_t i = 0; i < orders_.size(); ++i)
         changed[i] = pendingAppend_ || committedKeys_[i] != newKeys[i];
     IndexWrite write(filesToWrite(changed));
+    VZ_ASSERT(isLocked(recno_));
     if (pendingAppend_)
         dbf_->writeNewRecord(recno_, record_);
     else
@@ -137,6 +139,7 @@ void TableArea::commit()
 void TableArea::appendShared(std::uint32_t recno, const std::string& blank, const std::vector<std::string>& keys)
 {
     IndexWrite write(filesToWrite(std::vector<bool>(orders_.size(), true)));
+    VZ_ASSERT(isLocked(recno));
     dbf_->writeNewRecord(recno, blank);
     dbf_->writeHeader(recno);
     changeKeys(std::vector<bool>(orders_.size(), true), {}, keys, recno);

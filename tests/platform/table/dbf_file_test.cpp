@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -380,7 +381,13 @@ TEST(DbfFile, ExclusiveOpenSetsAShortHeaderCountRight)
             auto dbf = DbfFile::open(path, OpenMode::Exclusive);
             for (std::uint32_t n = 1; n <= 3; ++n)
                 dbf->writeNewRecord(n, " AAAA");
-            dbf->writeHeader(c.stored);
+            dbf->writeHeader(std::min(c.stored, 3u));
+        }
+        if (c.stored > 3) { // a count no writer of ours leaves: put in the bytes
+            std::string bytes = test::fileBytes(path);
+            for (int i = 0; i < 4; ++i)
+                bytes[4 + static_cast<std::size_t>(i)] = static_cast<char>((c.stored >> (8 * i)) & 0xFF);
+            test::writeBytes(path, bytes);
         }
         const std::string before = test::fileBytes(path);
         ASSERT_EQ(test::readDbfHeader(path).count, c.stored);
