@@ -56,17 +56,8 @@ std::string bookBytes(std::size_t size)
 
 TEST(ArchiveFailureTest, FailedBackupSaysSoAndLeavesTheArchiveAsItWas)
 {
-    test::TempFolder root;
-    const fs::path source = root.path() / "DUDUD";
-    const fs::path backups = root.path() / "copias";
-    const fs::path archive = backups / "Dudud.zip";
-    fs::create_directories(backups);
-    writeFile(source / "CONTAS.DBF", "contas da primeira copia");
-    ASSERT_TRUE(addFiles(archive, {"CONTAS.DBF"}, source, {}));
-    const std::string first = readFile(archive);
-    writeFile(source / "EMP01" / "LIVCAIXA.DBF", bookBytes(40'000));
-    writeFile(source / "CONTAS.DBF", "contas da segunda copia");
-    const QStringList files = {"CONTAS.DBF", "EMP01\\LIVCAIXA.DBF"};
+    const archive_test::SecondBackup folders;
+    const auto& [root, source, backups, archive, first, files] = folders;
     const auto backup = [&] { return addFiles(archive, files, source, {}); };
 
     for (const table::DiskFault& fault : table::diskFaults()) {

@@ -38,26 +38,15 @@ bool killedBackup(const fs::path& archive, const QStringList& files, const fs::p
 
 TEST(ArchiveKillTest, KilledBackupLeavesTheArchiveAsItWasAndASweepableScratch)
 {
-    test::TempFolder root;
-    const fs::path source = root.path() / "DUDUD";
-    const fs::path backups = root.path() / "copias";
-    const fs::path archive = backups / "Dudud.zip";
-    fs::create_directories(backups);
-    writeFile(source / "CONTAS.DBF", "contas da primeira copia");
-    ASSERT_TRUE(addFiles(archive, {"CONTAS.DBF"}, source, {}));
-    const std::string first = readFile(archive);
-    std::string book(40'000, ' ');
-    for (std::size_t i = 0; i < book.size(); i += 7)
-        book[i] = static_cast<char>('A' + i % 26);
-    writeFile(source / "EMP01" / "LIVCAIXA.DBF", book);
-    writeFile(source / "CONTAS.DBF", "contas da segunda copia");
+    const archive_test::SecondBackup folders;
+    const auto& [root, source, backups, archive, first, files] = folders;
 
     int leftBehind = 0;
     long budget = 0;
     for (;; ++budget) {
         SCOPED_TRACE(budget);
         writeFile(archive, first);
-        if (!killedBackup(archive, {"CONTAS.DBF", "EMP01\\LIVCAIXA.DBF"}, source, budget))
+        if (!killedBackup(archive, files, source, budget))
             break;
         EXPECT_EQ(readFile(archive), first);
         leftBehind += static_cast<int>(filesOf(backups).size()) - 1;

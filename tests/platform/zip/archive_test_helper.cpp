@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,20 @@ bool killedInChild(const std::function<void()>& work, long budget)
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFSIGNALED(status);
+}
+
+SecondBackup::SecondBackup()
+{
+    std::filesystem::create_directories(backups);
+    writeFile(source / "CONTAS.DBF", "contas da primeira copia");
+    if (!addFiles(archive, {"CONTAS.DBF"}, source, {}))
+        throw std::runtime_error("the first backup failed");
+    first = readFile(archive);
+    std::string book(40'000, ' ');
+    for (std::size_t i = 0; i < book.size(); i += 97)
+        book[i] = static_cast<char>('A' + i % 26);
+    writeFile(source / "EMP01" / "LIVCAIXA.DBF", book);
+    writeFile(source / "CONTAS.DBF", "contas da segunda copia");
 }
 
 } // namespace vz::zip::archive_test

@@ -3,6 +3,7 @@
 // folder, a whole restore (every member staged, then swapped in) and a writer
 // stopped in a child process, for the archive tests.
 #include "platform/zip/archive_files.h"
+#include "support/temp_folder.h"
 
 #include <filesystem>
 #include <functional>
@@ -20,5 +21,20 @@ bool restoreAll(const std::filesystem::path& archive, const std::filesystem::pat
 // Runs `work` in a child that dies before its (budget + 1)-th file change (the
 // write budget of the table engine's files); true when it died.
 bool killedInChild(const std::function<void()>& work, long budget);
+
+// A data folder whose tables were stored once in backups/Dudud.zip (CONTAS
+// alone, the bytes kept in `first`) and have changed since: CONTAS, and a
+// 40,000-byte book EMP01/LIVCAIXA.DBF added. `files` names both for the
+// next backup.
+struct SecondBackup {
+    SecondBackup();
+
+    test::TempFolder root;
+    std::filesystem::path source = root.path() / "DUDUD";
+    std::filesystem::path backups = root.path() / "copias";
+    std::filesystem::path archive = backups / "Dudud.zip";
+    std::string first;
+    QStringList files{"CONTAS.DBF", "EMP01\\LIVCAIXA.DBF"};
+};
 
 } // namespace vz::zip::archive_test
