@@ -1,6 +1,6 @@
 #include "backup/table_holds.h"
 
-#include "platform/table/lock.h"
+#include "platform/io/lock.h"
 #include "platform/table/table_error.h"
 
 #include <system_error>
@@ -14,14 +14,14 @@ bool TableHolds::take(const std::vector<std::filesystem::path>& tables)
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error))
             continue;
-        table::FileHandle file;
+        io::FileHandle file;
         try {
-            file = table::FileHandle::open(path);
+            file = io::FileHandle::open(path);
         } catch (const table::TableError&) {
             release();
             return false;
         }
-        if (!table::tryOpenLock(file.fd(), true)) {
+        if (!io::tryOpenLock(file.fd(), true)) {
             release();
             return false;
         }

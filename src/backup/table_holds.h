@@ -3,7 +3,7 @@
 // no other station has one open while it is swapped. The open lock is the
 // table engine's own, taken on the file whatever its contents (a damaged
 // table can be replaced too).
-#include "platform/table/file_handle.h"
+#include "platform/io/file_handle.h"
 
 #include <filesystem>
 #include <vector>
@@ -18,7 +18,7 @@ public:
     void release() { held_.clear(); }
 
 private:
-    std::vector<table::FileHandle> held_;
+    std::vector<io::FileHandle> held_;
 };
 
 } // namespace vz::backup

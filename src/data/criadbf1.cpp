@@ -86,7 +86,7 @@ void createTable(Progress& progress, const TableDef& def, const Folders& folders
     const fs::path alt = tableFile(def, folders, ".ALT");
     const bool fromCopy = fs::exists(alt);
     eraseFile(tableFile(def, folders, ".CDX"));
-    const fs::path building = table::siblingTempPath(dbf);
+    const fs::path building = io::siblingTempPath(dbf);
     createFromDefinition(def, building);
     try {
         if (fromCopy || def.seededWhenCreated) {

@@ -50,7 +50,7 @@ void MoveJournal::record(const PendingMove& move)
                                      move.bookCount, static_cast<unsigned long long>(move.book.device),
                                      static_cast<unsigned long long>(move.book.inode));
     if (!file_)
-        file_ = std::filesystem::exists(path_) ? table::FileHandle::open(path_) : table::FileHandle::create(path_);
+        file_ = std::filesystem::exists(path_) ? io::FileHandle::open(path_) : io::FileHandle::create(path_);
     file_->writeAt(0, line, static_cast<std::size_t>(length));
 }
 

@@ -4,7 +4,7 @@
 // moved. A process stopped at any point leaves the entry in the book, in the
 // backup or in both; the journal lets the next run tell which and finish the
 // move, and tells it that the carried balance must be set right.
-#include "platform/table/file_handle.h"
+#include "platform/io/file_handle.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -44,7 +44,7 @@ public:
 
 private:
     std::filesystem::path path_;
-    std::optional<table::FileHandle> file_;
+    std::optional<io::FileHandle> file_;
 };
 
 } // namespace vz::data

@@ -1,10 +1,10 @@
 #include "registers/register_codes.h"
 
 #include "platform/gui/msgbox.h"
+#include "platform/io/lock.h"
 #include "platform/os/sound.h"
 #include "platform/table/dbf_lock_layout.h"
 #include "platform/table/engine.h"
-#include "platform/table/lock.h"
 #include "platform/table/table_error.h"
 #include "platform/text/codepage.h"
 #include "registers/field_text.h"
@@ -22,7 +22,7 @@ namespace vz::registers {
 
 namespace {
 
-constexpr table::LockRange kReservationRange = table::kCodeReservationLock;
+constexpr io::LockRange kReservationRange = table::kCodeReservationLock;
 // Others hold it for one seek and one append: a short wait is enough.
 constexpr int kLockAttempts = 200;
 constexpr auto kLockPause = std::chrono::milliseconds(10);
@@ -37,7 +37,7 @@ public:
             throw table::TableError(table::TableError::Kind::Io,
                                     "reservation lock: cannot open " + table.string() + ": " + std::strerror(errno));
         for (int attempt = 0; attempt < kLockAttempts && !held_; ++attempt) {
-            held_ = table::tryLockRange(fd_, kReservationRange);
+            held_ = io::tryLockRange(fd_, kReservationRange);
             if (!held_)
                 std::this_thread::sleep_for(kLockPause);
         }
@@ -45,7 +45,7 @@ public:
     ~ReservationLock()
     {
         if (held_)
-            table::unlockRange(fd_, kReservationRange);
+            io::unlockRange(fd_, kReservationRange);
         ::close(fd_);
     }
     ReservationLock(const ReservationLock&) = delete;

@@ -4,8 +4,8 @@
 #include "data/criadbf1.h"
 #include "data/indexa.h"
 #include "platform/gui/boxscript.h"
+#include "platform/io/file_handle.h"
 #include "platform/table/engine.h"
-#include "platform/table/file_handle.h"
 #include "platform/zip/archive_files.h"
 #include "platform/zip/staged_members.h"
 #include "support/other_station.h"
@@ -289,7 +289,7 @@ TEST_F(CopiaTest, RestoreWritesNothingWhileATableIsOpenElsewhere)
 TEST_F(CopiaTest, ABackupTakesAwayWhatStoppedBackupsLeftBesideOurArchivesOnly)
 {
     // A writer still at work holds its scratch file.
-    const table::FileHandle live = table::FileHandle::createScratch(backups / "EMP01.zip.4242_0.tmp");
+    const io::FileHandle live = io::FileHandle::createScratch(backups / "EMP01.zip.4242_0.tmp");
     const std::vector<std::string> left = {"Dudud.zip.31337_2.tmp", "Dudud.zip.Zx81Ab", "emp02.zip.a1b2c3"};
     const std::vector<std::string> kept = {"EMP01.zip.4242_0.tmp", "fotos.zip.a1b2c3", "EMP001.zip.a1b2c3",
                                            "Dudud.zip.a1b2", "notas.txt"};

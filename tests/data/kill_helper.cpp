@@ -1,6 +1,6 @@
 #include "kill_helper.h"
 
-#include "platform/table/write_budget.h"
+#include "platform/io/write_budget.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@ long inChild(long budget, const std::function<long()>& work)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        table::setWriteBudget(budget);
+        io::setWriteBudget(budget);
         const long result = work();
         (void)!::write(channel[1], &result, sizeof result);
         ::_exit(0);

@@ -8,9 +8,9 @@
 #include "data/geraper.h"
 #include "data/period_tables.h"
 #include "data/restper.h"
+#include "platform/io/failing_file_system.h"
+#include "platform/io/file_handle.h"
 #include "platform/table/engine.h"
-#include "platform/table/failing_file_system.h"
-#include "platform/table/file_handle.h"
 #include "platform/table/memvars.h"
 #include "platform/table/table_error.h"
 
@@ -66,13 +66,13 @@ TEST_P(PeriodFailureTest, FailedRunIsReportedAndTheNextOneFinishesIt)
     for (const Row& row : kRows)
         if (GetParam().restore || row.at("DATAMOV") > kClosedUntil)
             closed.push_back(row);
-    for (const table::DiskFault& fault : table::diskFaults()) {
+    for (const io::DiskFault& fault : io::diskFaults()) {
         SCOPED_TRACE(fault.name);
         prepare();
         long calls = 0;
         {
-            table::FailingFileSystem counting;
-            const table::ScopedFileSystem scope(counting);
+            io::FailingFileSystem counting;
+            const io::ScopedFileSystem scope(counting);
             counting.arm(fault.calls, -1, {});
             runStep(GetParam().restore);
             calls = counting.counted();
@@ -83,8 +83,8 @@ TEST_P(PeriodFailureTest, FailedRunIsReportedAndTheNextOneFinishesIt)
             prepare();
             std::optional<table::TableError> error;
             {
-                table::FailingFileSystem disk;
-                const table::ScopedFileSystem scope(disk);
+                io::FailingFileSystem disk;
+                const io::ScopedFileSystem scope(disk);
                 disk.arm(fault.calls, nth, fault.fault);
                 try {
                     runStep(GetParam().restore);
@@ -95,7 +95,7 @@ TEST_P(PeriodFailureTest, FailedRunIsReportedAndTheNextOneFinishesIt)
                 disk.arm(0, -1, {});
                 table::closeAll();
             }
-            const bool mayPassUnseen = fault.calls == table::kReadingCalls && fault.fault.shortCount;
+            const bool mayPassUnseen = fault.calls == io::kReadingCalls && fault.fault.shortCount;
             EXPECT_TRUE(error || mayPassUnseen) << "the failure was not reported";
             if (error) {
                 // A file of the company's or of the shared tables', named in the text.
@@ -114,7 +114,7 @@ TEST_P(PeriodFailureTest, FailedRunIsReportedAndTheNextOneFinishesIt)
             // does the work.
             runStep(GetParam().restore);
             for (const auto& file : std::filesystem::directory_iterator(companyFolder()))
-                EXPECT_FALSE(table::scratchOf(file.path().filename().string())) << file.path();
+                EXPECT_FALSE(io::scratchOf(file.path().filename().string())) << file.path();
             EXPECT_EQ(everywhere(), all);
             EXPECT_EQ(namesOf(book()), namesOf(closed));
             EXPECT_EQ(balanceOf(book()), balanceOf(kRows));

@@ -13,9 +13,9 @@
 #include "data/period_tables.h"
 #include "data/restper.h"
 #include "platform/gui/boxscript.h"
+#include "platform/io/file_handle.h"
+#include "platform/io/write_budget.h"
 #include "platform/table/engine.h"
-#include "platform/table/file_handle.h"
-#include "platform/table/write_budget.h"
 #include "platform/table/memvars.h"
 
 #include <algorithm>
@@ -118,10 +118,10 @@ protected:
     long runInChild(Step kind, long budget)
     {
         return inChild(budget, [&] {
-            const long before = table::writesDone();
+            const long before = io::writesDone();
             openPeriodTables(folders);
             runStep(kind);
-            return table::writesDone() - before;
+            return io::writesDone() - before;
         });
     }
 
@@ -203,7 +203,7 @@ TEST_P(PeriodKillTest, KilledRunLosesNothingAndTheNextOneFinishesIt)
         }
         run(c.next);
         for (const auto& file : std::filesystem::directory_iterator(companyFolder()))
-            EXPECT_FALSE(table::scratchOf(file.path().filename().string())) << file.path(); // swept by then
+            EXPECT_FALSE(io::scratchOf(file.path().filename().string())) << file.path(); // swept by then
         EXPECT_EQ(everywhere(), all);
         EXPECT_EQ(namesOf(book()), namesAfter(c.next));
         EXPECT_EQ(balanceOf(book()), balanceOf(rows()));

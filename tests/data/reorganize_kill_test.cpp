@@ -6,9 +6,9 @@
 #include "period_helper.h"
 
 #include "data/indexa.h"
+#include "platform/io/file_handle.h"
+#include "platform/io/write_budget.h"
 #include "platform/table/engine.h"
-#include "platform/table/file_handle.h"
-#include "platform/table/write_budget.h"
 
 namespace vz::data::test {
 namespace {
@@ -17,7 +17,7 @@ std::vector<std::string> scratchIn(const std::filesystem::path& folder)
 {
     std::vector<std::string> found;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (table::scratchOf(entry.path().filename().string()))
+        if (io::scratchOf(entry.path().filename().string()))
             found.push_back(entry.path().filename().string());
     return found;
 }
@@ -42,11 +42,11 @@ protected:
     long runInChild(long budget)
     {
         return inChild(budget, [&] {
-            const long before = table::writesDone();
+            const long before = io::writesDone();
             RecordingProgress progress;
             REORGANIZ2(progress, folders);
             table::closeAll();
-            return table::writesDone() - before;
+            return io::writesDone() - before;
         });
     }
 };

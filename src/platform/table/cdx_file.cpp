@@ -1,7 +1,9 @@
 #include "platform/table/cdx_file.h"
 
 #include "platform/invariant.h"
-#include "platform/table/ascii_case.h"
+#include "platform/io/file_handle.h"
+#include "platform/io/lock.h"
+#include "platform/io/parallel_jobs.h"
 #include "platform/table/byte_order.h"
 #include "platform/table/cdx_check.h"
 #include "platform/table/cdx_header.h"
@@ -9,9 +11,7 @@
 #include "platform/table/cdx_pager.h"
 #include "platform/table/cdx_sort.h"
 #include "platform/table/cdx_tree.h"
-#include "platform/table/file_handle.h"
-#include "platform/table/lock.h"
-#include "platform/table/parallel_jobs.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,14 +24,14 @@
 namespace vz::table {
 namespace {
 
-constexpr LockRange kIndexLock{0x7FFFFFFE, 1};
+constexpr io::LockRange kIndexLock{0x7FFFFFFE, 1};
 std::atomic<std::chrono::milliseconds::rep> lockPatienceMs{10000};
 std::atomic<bool> checkAfterWrites{false};
 constexpr std::size_t kMaxCachedBytes = 64 << 20;
 
 std::string directoryKey(const std::string& name)
 {
-    std::string key = upperAscii(name);
+    std::string key = text::upperAscii(name);
     key.resize(kCdxTagNameLength, ' ');
     return key;
 }
@@ -110,12 +110,12 @@ struct CdxTag {
 class CdxFileImpl final : public CdxFile {
 public:
     // `scratch`: a new file still under its scratch name (see create()).
-    CdxFileImpl(std::filesystem::path path, OpenMode mode, FileHandle file, Repair repair,
+    CdxFileImpl(std::filesystem::path path, OpenMode mode, io::FileHandle file, Repair repair,
                 std::filesystem::path scratch = {})
         : path_(std::move(path)), mode_(mode), file_(std::move(file)), pager_(file_), repair_(std::move(repair)),
           scratch_(std::move(scratch))
     {
-        if (!tryOpenLock(file_.fd(), mode_ == OpenMode::Exclusive))
+        if (!io::tryOpenLock(file_.fd(), mode_ == OpenMode::Exclusive))
             throw TableError(TableError::Kind::Busy, "index file in use: " + path_.string(), path_);
         knownSound_ = !scratch_.empty();
     }
@@ -129,7 +129,7 @@ public:
         std::error_code ec;
         try {
             if (!spoiled_)
-                renameFile(scratch_, path_);
+                io::renameFile(scratch_, path_);
         } catch (const TableError&) {
             spoiled_ = true;
         }
@@ -164,7 +164,7 @@ public:
 
     std::optional<int> findTag(std::string_view name) const override
     {
-        const std::string wanted = upperAscii(name);
+        const std::string wanted = text::upperAscii(name);
         for (std::size_t i = 0; i < tags_.size(); ++i)
             if (tags_[i].info.name == wanted)
                 return static_cast<int>(i);
@@ -202,7 +202,7 @@ public:
     void buildTags(std::vector<TagBuild> builds) override
     {
         for (auto& b : builds) {
-            b.info.name = upperAscii(b.info.name);
+            b.info.name = text::upperAscii(b.info.name);
             if (b.info.name.empty() || b.info.name.size() > kCdxTagNameLength)
                 throw TableError(TableError::Kind::Usage, "bad tag name: " + b.info.name, path_);
             if (b.info.keyLength < 1 || b.info.keyLength > kCdxMaxKeyLength || b.keys.keyLength != b.info.keyLength
@@ -212,7 +212,7 @@ public:
         // Sorted and laid out one tag a thread, before the lock is taken; the
         // layout keeps the sorted keys and encodes its pages from them.
         std::vector<std::optional<CdxTreeLayout>> layouts(builds.size());
-        runInParallel(builds.size(), [&](std::size_t i) {
+        io::runInParallel(builds.size(), [&](std::size_t i) {
             KeyBlock& keys = builds[i].keys;
             sortKeys(keys);
             layouts[i].emplace(keys.keyLength, keyFiller(builds[i].info.keyType), std::move(keys));
@@ -331,7 +331,7 @@ public:
                 if (kInvariantsChecked && checkAfterWrites && knownSound_) {
                     // Under the read lock: other readers need not wait for it.
                     if (lock_ == IndexLock::Write) {
-                        tryLockRange(file_.fd(), kIndexLock, false);
+                        io::tryLockRange(file_.fd(), kIndexLock, false);
                         lock_ = IndexLock::Read;
                     }
                     checkStructure();
@@ -364,7 +364,7 @@ public:
     {
         if (scratch_.empty())
             return;
-        renameFile(scratch_, path_);
+        io::renameFile(scratch_, path_);
         scratch_.clear();
     }
 
@@ -485,8 +485,8 @@ private:
         std::vector<std::uint32_t> at;
         for (const auto& b : builds)
             at.push_back(pager_.allocateAtEnd(b.tree.pageCount()));
-        std::vector<BuildVector<char>> pages(builds.size());
-        runInParallel(builds.size(), [&](std::size_t i) { pages[i] = builds[i].tree.place(at[i]); });
+        std::vector<io::BuildVector<char>> pages(builds.size());
+        io::runInParallel(builds.size(), [&](std::size_t i) { pages[i] = builds[i].tree.place(at[i]); });
         for (std::size_t i = 0; i < builds.size(); ++i) {
             file_.writeAt(at[i], pages[i].data(), pages[i].size());
             pages[i] = {};
@@ -595,7 +595,7 @@ private:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockPatienceMs.load());
         auto pause = std::chrono::microseconds(50);
-        while (!tryLockRange(file_.fd(), kIndexLock, exclusive)) {
+        while (!io::tryLockRange(file_.fd(), kIndexLock, exclusive)) {
             if (std::chrono::steady_clock::now() > deadline)
                 throw TableError(TableError::Kind::Busy, "index locked by another process: " + path_.string(), path_);
             std::this_thread::sleep_for(pause);
@@ -608,7 +608,7 @@ private:
     void settleLock()
     {
         if (readDepth_ + writeDepth_ > 0 && lock_ != IndexLock::None) {
-            tryLockRange(file_.fd(), kIndexLock, false);
+            io::tryLockRange(file_.fd(), kIndexLock, false);
             lock_ = IndexLock::Read;
         } else {
             releaseLock();
@@ -618,7 +618,7 @@ private:
     void releaseLock()
     {
         if (lock_ != IndexLock::None)
-            unlockRange(file_.fd(), kIndexLock);
+            io::unlockRange(file_.fd(), kIndexLock);
         lock_ = IndexLock::None;
     }
 
@@ -785,7 +785,7 @@ private:
 
     std::filesystem::path path_;
     OpenMode mode_;
-    FileHandle file_;
+    io::FileHandle file_;
     CdxPager pager_;
     std::string header_; // the file header as last read or written
     CdxTreeRef directory_;
@@ -810,7 +810,7 @@ private:
 
 std::unique_ptr<CdxFile> CdxFile::open(const std::filesystem::path& path, OpenMode mode, Repair repair)
 {
-    auto file = std::make_unique<CdxFileImpl>(path, mode, FileHandle::open(path), std::move(repair));
+    auto file = std::make_unique<CdxFileImpl>(path, mode, io::FileHandle::open(path), std::move(repair));
     file->load();
     file->judgeSoundness();
     return file;
@@ -818,8 +818,8 @@ std::unique_ptr<CdxFile> CdxFile::open(const std::filesystem::path& path, OpenMo
 
 std::unique_ptr<CdxFile> CdxFile::create(const std::filesystem::path& path, OpenMode mode, Repair repair)
 {
-    const auto scratch = siblingTempPath(path);
-    FileHandle handle = FileHandle::createScratch(scratch);
+    const auto scratch = io::siblingTempPath(path);
+    io::FileHandle handle = io::FileHandle::createScratch(scratch);
     try {
         const std::string bytes = freshFile({});
         handle.writeAt(0, bytes.data(), bytes.size());

@@ -3,7 +3,7 @@
 // fixed-length keys with record numbers, in 512-byte pages, readable and
 // writable by other engines of the format. Keys are already encoded
 // (cdx_keys.h); expressions are evaluated by the caller.
-#include "platform/table/build_memory.h"
+#include "platform/io/build_memory.h"
 #include "platform/table/table_error.h"
 
 #include <chrono>
@@ -41,8 +41,8 @@ struct KeyEntry {
 // [i × keyLength, (i + 1) × keyLength) of `bytes`, its record recnos[i].
 struct KeyBlock {
     int keyLength = 0;
-    BuildVector<char> bytes;
-    BuildVector<std::uint32_t> recnos;
+    io::BuildVector<char> bytes;
+    io::BuildVector<std::uint32_t> recnos;
 
     std::size_t size() const { return recnos.size(); }
     std::string_view key(std::size_t i) const

@@ -2,8 +2,8 @@
 // Page access for one index file: decoded nodes cached by offset, changes held
 // until flush (new pages written before the pages that link to them), page
 // allocation from the free list or the end of the file.
+#include "platform/io/file_handle.h"
 #include "platform/table/cdx_page.h"
-#include "platform/table/file_handle.h"
 
 #include <cstdint>
 #include <map>
@@ -15,7 +15,7 @@ namespace vz::table {
 
 class CdxPager {
 public:
-    explicit CdxPager(FileHandle& file) : file_(file) {}
+    explicit CdxPager(io::FileHandle& file) : file_(file) {}
 
     // Free-list head and file size as the header and the file say now.
     void reset(std::uint32_t freeHead, std::uint64_t fileSize);
@@ -47,7 +47,7 @@ public:
 private:
     void checkSiblings(const CdxNode& node);
 
-    FileHandle& file_;
+    io::FileHandle& file_;
     std::unordered_map<std::uint32_t, std::unique_ptr<CdxNode>> cache_;
     std::set<std::uint32_t> dirty_;
     std::set<std::uint32_t> fresh_; // allocated in this write

@@ -41,13 +41,13 @@ unsigned byteAt(const SortItem& item, std::size_t pos)
 
 // Least significant byte first; positions where every key has the same byte
 // are skipped. One counting pass serves every position.
-void radixSortByKey(BuildVector<SortItem>& items, std::size_t keyLength)
+void radixSortByKey(io::BuildVector<SortItem>& items, std::size_t keyLength)
 {
     std::vector<std::array<std::size_t, 256>> counts(keyLength);
     for (const auto& item : items)
         for (std::size_t pos = 0; pos < keyLength; ++pos)
             ++counts[pos][byteAt(item, pos)];
-    BuildVector<SortItem> scratch(items.size());
+    io::BuildVector<SortItem> scratch(items.size());
     for (std::size_t pos = keyLength; pos-- > 0;) {
         auto& start = counts[pos];
         if (std::find(start.begin(), start.end(), items.size()) != start.end())
@@ -80,7 +80,7 @@ bool sortByDistinctKeys(KeyBlock& keys)
     const std::size_t count = keys.size();
     const auto keyLength = static_cast<std::size_t>(keys.keyLength);
     std::vector<Slot> slots(kSlots);
-    BuildVector<std::uint32_t> ids(count);
+    io::BuildVector<std::uint32_t> ids(count);
     std::vector<Distinct> distinct;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view key = keys.key(i);
@@ -140,7 +140,7 @@ void sortKeys(KeyBlock& keys)
         = std::adjacent_find(keys.recnos.begin(), keys.recnos.end(), std::greater_equal<>()) == keys.recnos.end();
     if (!longKeys && recnosStrictlyAscending && sortByDistinctKeys(keys))
         return;
-    BuildVector<SortItem> items(count);
+    io::BuildVector<SortItem> items(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view key = keys.key(i);
         items[i] = {keyWord(key, 0), keyWord(key, 8), keys.recnos[i], static_cast<std::uint32_t>(i)};

@@ -374,9 +374,9 @@ CdxTreeLayout::CdxTreeLayout(int keyLength, char filler, KeyBlock sorted)
         pageCount_ += static_cast<std::uint32_t>(n);
 }
 
-BuildVector<char> CdxTreeLayout::place(std::uint32_t firstOffset)
+io::BuildVector<char> CdxTreeLayout::place(std::uint32_t firstOffset)
 {
-    BuildVector<char> pages(std::size_t(pageCount_) * kCdxPageSize); // every byte written below
+    io::BuildVector<char> pages(std::size_t(pageCount_) * kCdxPageSize); // every byte written below
     const std::size_t capacity = cdxInteriorCapacity(keyLength_);
     const auto keyLength = static_cast<std::size_t>(keyLength_);
     const bool leafIsRoot = levelSizes_.size() == 1;

@@ -32,7 +32,7 @@ public:
     std::uint32_t pageCount() const { return pageCount_; }
     // The tree's pages, linked for a place starting at firstOffset, as one
     // run of bytes; the layout is spent.
-    BuildVector<char> place(std::uint32_t firstOffset);
+    io::BuildVector<char> place(std::uint32_t firstOffset);
     // The root's offset, known once placed.
     std::uint32_t root() const { return root_; }
 

@@ -1,13 +1,13 @@
 #include "platform/table/dbf_file.h"
 
 #include "platform/invariant.h"
-#include "platform/table/ascii_case.h"
+#include "platform/io/lock.h"
 #include "platform/table/byte_order.h"
 #include "platform/table/dbf_layout.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/expression.h"
-#include "platform/table/lock.h"
 #include "platform/table/table_error.h"
+#include "platform/text/ascii_case.h"
 
 #include <cctype>
 #include <cstring>
@@ -98,7 +98,7 @@ bool hasMemo(const Structure& fields)
 bool copiedInto(const FieldDef& from, const FieldDef& to)
 {
     const char kind = from.type == 'F' ? 'N' : from.type;
-    return kind == to.type && equalsIgnoringCase(from.name, to.name);
+    return kind == to.type && text::equalsIgnoringCase(from.name, to.name);
 }
 
 std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, unsigned char flags)
@@ -109,7 +109,7 @@ std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, uns
     for (std::size_t i = 0; i < fields.size(); ++i) {
         validate(fields[i]);
         for (std::size_t j = 0; j < i; ++j)
-            if (equalsIgnoringCase(fields[j].name, fields[i].name))
+            if (text::equalsIgnoringCase(fields[j].name, fields[i].name))
                 badStructure("field " + fields[i].name + " appears twice");
         recordLength += static_cast<std::uint32_t>(fields[i].length);
     }
@@ -124,7 +124,7 @@ std::string dbfHeaderFor(const Structure& fields, std::uint32_t recordCount, uns
     h[kDbfFlagsAt] = flags;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         unsigned char* d = h + kDbfDescriptorSize * (i + 1);
-        const std::string name = upperAscii(fields[i].name);
+        const std::string name = text::upperAscii(fields[i].name);
         std::memcpy(d, name.data(), name.size());
         d[kDbfFieldTypeAt] = static_cast<unsigned char>(fields[i].type);
         d[kDbfFieldWidthAt] = static_cast<unsigned char>(fields[i].length);
@@ -144,8 +144,8 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::filesystem::path& path, OpenMo
     std::unique_ptr<DbfFile> dbf(new DbfFile);
     dbf->path_ = path;
     dbf->mode_ = mode;
-    dbf->file_ = FileHandle::open(path);
-    if (!tryOpenLock(dbf->file_.fd(), mode == OpenMode::Exclusive))
+    dbf->file_ = io::FileHandle::open(path);
+    if (!io::tryOpenLock(dbf->file_.fd(), mode == OpenMode::Exclusive))
         throw TableError(TableError::Kind::Busy, path.string() + ": in use by another process", path);
     dbf->parseHeader();
     if (mode == OpenMode::Exclusive)
@@ -155,7 +155,7 @@ std::unique_ptr<DbfFile> DbfFile::open(const std::filesystem::path& path, OpenMo
     return dbf;
 }
 
-void DbfFile::check(const FileHandle& file, const std::filesystem::path& path)
+void DbfFile::check(const io::FileHandle& file, const std::filesystem::path& path)
 {
     DbfFile dbf;
     dbf.path_ = path;
@@ -220,7 +220,7 @@ void DbfFile::parseHeader()
         const auto* d = reinterpret_cast<const unsigned char*>(descriptors.data() + pos);
         FieldDef f;
         f.name.assign(reinterpret_cast<const char*>(d), strnlen(reinterpret_cast<const char*>(d), kDbfFieldNameSize));
-        f.type = asciiUpper(static_cast<char>(d[kDbfFieldTypeAt]));
+        f.type = text::asciiUpper(static_cast<char>(d[kDbfFieldTypeAt]));
         f.length = d[kDbfFieldWidthAt];
         f.decimals = d[kDbfFieldDecimalsAt];
         if (f.type == 'C') { // wide character fields keep the high byte of the width there
@@ -246,7 +246,7 @@ void DbfFile::parseHeader()
 std::optional<int> DbfFile::fieldIndex(std::string_view name) const
 {
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (equalsIgnoringCase(fields_[i].name, name))
+        if (text::equalsIgnoringCase(fields_[i].name, name))
             return static_cast<int>(i);
     return std::nullopt;
 }
@@ -272,7 +272,7 @@ std::uint32_t DbfFile::readRecords(std::uint32_t first, std::uint32_t count, cha
 void DbfFile::readBlocks(std::span<RecordBlock> blocks, char* out) const
 {
     writeGathered();
-    std::vector<PieceRead> pieces(blocks.size());
+    std::vector<io::PieceRead> pieces(blocks.size());
     for (std::size_t i = 0; i < blocks.size(); ++i)
         pieces[i] = {headerLength_ + std::uint64_t(blocks[i].first - 1) * recordLength_, out + blocks[i].at,
                      std::size_t(blocks[i].count) * recordLength_};
@@ -375,28 +375,28 @@ void DbfFile::setStructuralIndexFlag(bool on)
     flags_ = flags;
 }
 
-void DbfFile::replaceWith(const std::filesystem::path& newFile, FileHandle replacement)
+void DbfFile::replaceWith(const std::filesystem::path& newFile, io::FileHandle replacement)
 {
     writeGathered();
-    if (mode_ == OpenMode::Shared && !tryOpenLock(replacement.fd(), false))
+    if (mode_ == OpenMode::Shared && !io::tryOpenLock(replacement.fd(), false))
         throw TableError(TableError::Kind::Busy, newFile.string() + ": in use by another process", path_);
     replacement.sync();
-    renameFile(newFile, path_);
+    io::renameFile(newFile, path_);
     file_ = std::move(replacement);
 }
 
 void DbfFile::create(const std::filesystem::path& path, const Structure& fields)
 {
     const std::string header = dbfHeaderFor(fields, 0, 0);
-    const auto temp = siblingTempPath(path);
-    FileHandle file = FileHandle::createScratch(temp);
+    const auto temp = io::siblingTempPath(path);
+    io::FileHandle file = io::FileHandle::createScratch(temp);
     try {
         std::string bytes = header;
         bytes.push_back(kDbfEndOfFile);
         file.writeAt(0, bytes.data(), bytes.size());
         if (hasMemo(fields))
             FptFile::create(memoPath(path));
-        renameFile(temp, path);
+        io::renameFile(temp, path);
     } catch (const TableError&) {
         std::error_code ec;
         std::filesystem::remove(temp, ec);

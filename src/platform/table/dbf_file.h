@@ -3,10 +3,10 @@
 // writes by number, and its memo file. Locks and positioning belong to the work
 // area; this class only moves bytes and keeps the header as other engines
 // expect it (record count, last-update date, flags).
+#include "platform/io/file_handle.h"
 #include "platform/table/cdx_file.h"
 #include "platform/table/dbf_layout.h"
 #include "platform/table/field_def.h"
-#include "platform/table/file_handle.h"
 #include "platform/table/fpt_file.h"
 
 #include <cstdint>
@@ -39,7 +39,7 @@ public:
     // lock (its holder may be the caller, writing it): the header and field
     // list read as a table's, and every record the header counts is in the
     // file (more is what shared appends leave). Throws TableError Corrupt.
-    static void check(const FileHandle& file, const std::filesystem::path& path);
+    static void check(const io::FileHandle& file, const std::filesystem::path& path);
     // Writes a new empty table (and its memo file when a field is M), replacing
     // any file of that name. Throws TableError(Usage) for an invalid structure.
     static void create(const std::filesystem::path& path, const Structure& fields);
@@ -104,7 +104,7 @@ public:
     // Replaces the file by another one written beside it (pack), given with
     // its handle from FileHandle::createScratch: the new file must hold the
     // same structure. The flock moves to the new file.
-    void replaceWith(const std::filesystem::path& newFile, FileHandle replacement);
+    void replaceWith(const std::filesystem::path& newFile, io::FileHandle replacement);
 
 private:
     DbfFile() = default;
@@ -112,7 +112,7 @@ private:
     void settleHeaderCount();
     std::filesystem::path path_;
     OpenMode mode_ = OpenMode::Shared;
-    mutable FileHandle file_;
+    mutable io::FileHandle file_;
     std::optional<FptFile> memo_;
     Structure fields_;
     std::vector<std::uint32_t> offsets_;

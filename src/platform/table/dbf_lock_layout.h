@@ -2,7 +2,7 @@
 // Where the record, file and append locks of a table lie: far beyond the data,
 // at the offsets every process sharing the folder uses. A table opened with its
 // structural index uses the high scheme, one without it the record-offset scheme.
-#include "platform/table/lock.h"
+#include "platform/io/lock.h"
 
 #include <cstdint>
 
@@ -11,26 +11,26 @@ namespace vz::table {
 // The registers' code reservation: one byte below every range of both schemes
 // (records, file and append locks lie at 0x40000000 and above), so it never
 // meets a record lock another station keeps after an alter.
-inline constexpr LockRange kCodeReservationLock{0x3FFFFFFFull, 1};
+inline constexpr io::LockRange kCodeReservationLock{0x3FFFFFFFull, 1};
 
 class DbfLockLayout {
 public:
     DbfLockLayout(bool withIndex, std::uint32_t headerLength, std::uint32_t recordLength)
         : withIndex_(withIndex), headerLength_(headerLength), recordLength_(recordLength) {}
 
-    LockRange record(std::uint32_t recno) const
+    io::LockRange record(std::uint32_t recno) const
     {
         if (withIndex_)
             return {0x7FFFFFFEull - recno, 1};
         return {0x40000000ull + headerLength_ + std::uint64_t(recno - 1) * recordLength_, 1};
     }
-    LockRange file() const
+    io::LockRange file() const
     {
-        return withIndex_ ? LockRange{0x77FFFFFFull, 0x07FFFFFFull} : LockRange{0x40000001ull, 0x3FFFFFFDull};
+        return withIndex_ ? io::LockRange{0x77FFFFFFull, 0x07FFFFFFull} : io::LockRange{0x40000001ull, 0x3FFFFFFDull};
     }
-    LockRange append() const
+    io::LockRange append() const
     {
-        return withIndex_ ? LockRange{0x7FFFFFFEull, 1} : LockRange{0x40000000ull, 1};
+        return withIndex_ ? io::LockRange{0x7FFFFFFEull, 1} : io::LockRange{0x40000000ull, 1};
     }
 
 private:

@@ -1,12 +1,12 @@
 #include "platform/table/engine.h"
 
-#include "platform/table/ascii_case.h"
 #include "platform/table/dbf_field_codec.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/table_error.h"
 #include "platform/table/workarea_record.h"
 #include "platform/table/workarea_table.h"
+#include "platform/text/ascii_case.h"
 
 #include <array>
 #include <memory>
@@ -32,7 +32,7 @@ EngineState& state()
 
 int findAlias(std::string_view alias)
 {
-    const std::string wanted = upperAscii(alias);
+    const std::string wanted = text::upperAscii(alias);
     for (int n = 1; n <= kAreaCount; ++n)
         if (state().areas[static_cast<std::size_t>(n)] && state().areas[static_cast<std::size_t>(n)]->alias() == wanted)
             return n;
@@ -61,7 +61,7 @@ WorkArea* use(const std::filesystem::path& path, std::string_view alias, std::op
 {
     auto& engine = state();
     const auto file = resolveTablePath(path);
-    const std::string name = upperAscii(alias.empty() ? file.stem().string() : std::string(alias));
+    const std::string name = text::upperAscii(alias.empty() ? file.stem().string() : std::string(alias));
     int number = engine.current;
     if (newArea) {
         number = 0;
@@ -210,10 +210,10 @@ void createFrom(const std::filesystem::path& path, const std::filesystem::path& 
         if (row.deleted())
             continue;
         FieldDef f;
-        f.name = upperAscii(row.value(nameCol).bytes());
+        f.name = text::upperAscii(row.value(nameCol).bytes());
         while (!f.name.empty() && f.name.back() == ' ')
             f.name.pop_back();
-        const std::string type = upperAscii(row.value(typeCol).bytes());
+        const std::string type = text::upperAscii(row.value(typeCol).bytes());
         f.type = type.empty() ? ' ' : type[0];
         f.length = static_cast<int>(atScale(row.value(lenCol).decimal(), 0).units());
         f.decimals = static_cast<int>(atScale(row.value(decCol).decimal(), 0).units());

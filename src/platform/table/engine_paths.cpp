@@ -1,6 +1,6 @@
 #include "platform/table/engine_paths.h"
 
-#include "platform/table/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 bool isLower(std::string_view text)
 {
     for (char c : text)
-        if (asciiUpper(c) != asciiLower(c))
-            return c == asciiLower(c);
+        if (text::asciiUpper(c) != text::asciiLower(c))
+            return c == text::asciiLower(c);
     return false;
 }
 
@@ -35,7 +35,7 @@ std::optional<fs::path> findIgnoringCase(const fs::path& folder, std::string_vie
     std::vector<std::string> matches;
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (equalsIgnoringCase(entry, name) && isFile(it->path()))
+        if (text::equalsIgnoringCase(entry, name) && isFile(it->path()))
             matches.push_back(entry);
     }
     if (matches.empty())
@@ -49,7 +49,7 @@ fs::path existingSpelling(const fs::path& preferred)
 {
     const auto folder = preferred.parent_path();
     const std::string name = preferred.filename().string();
-    for (const auto& candidate : {preferred, folder / upperAscii(name), folder / lowerAscii(name)})
+    for (const auto& candidate : {preferred, folder / text::upperAscii(name), folder / text::lowerAscii(name)})
         if (isFile(candidate))
             return candidate;
     return findIgnoringCase(folder, name).value_or(preferred);
@@ -63,7 +63,7 @@ fs::path resolve(const fs::path& path, const std::string& upperExt)
         return path;
     const std::string base = path.has_extension() ? path.stem().string() : path.filename().string();
     const std::string ext = path.has_extension() ? path.extension().string() : upperExt;
-    return existingSpelling(path.parent_path() / (base + (isLower(base) ? lowerAscii(ext) : upperAscii(ext))));
+    return existingSpelling(path.parent_path() / (base + (isLower(base) ? text::lowerAscii(ext) : text::upperAscii(ext))));
 }
 
 } // namespace
@@ -82,7 +82,7 @@ fs::path companionPath(const fs::path& tablePath, std::string_view upperExtensio
 {
     const bool lower = isLower(tablePath.extension().string());
     auto own = tablePath;
-    own.replace_extension(lower ? lowerAscii(upperExtension) : std::string(upperExtension));
+    own.replace_extension(lower ? text::lowerAscii(upperExtension) : std::string(upperExtension));
     return existingSpelling(own);
 }
 

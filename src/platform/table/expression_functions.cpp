@@ -115,7 +115,7 @@ std::optional<FunctionInfo> findFunction(std::string_view name)
         {"VAL", {Function::Val, 1, 1}},
     }};
     for (const auto& [spelling, info] : functions) {
-        if (equalsIgnoringCase(name, spelling))
+        if (text::equalsIgnoringCase(name, spelling))
             return info;
     }
     return std::nullopt;
@@ -164,7 +164,7 @@ Value call(const Expression::Node& node, std::span<const Value> arguments)
         return arguments[0].date().dtos();
     case Function::Upper: {
         std::string text = requireString(node, arguments, 0);
-        std::transform(text.begin(), text.end(), text.begin(), asciiUpper);
+        std::transform(text.begin(), text.end(), text.begin(), text::asciiUpper);
         return text;
     }
     case Function::Rtrim: return trimmed(requireString(node, arguments, 0), false, true);

@@ -8,7 +8,7 @@
 namespace vz::table::expr {
 namespace {
 
-bool isLetter(char c) { return asciiUpper(c) >= 'A' && asciiUpper(c) <= 'Z'; }
+bool isLetter(char c) { return text::asciiUpper(c) >= 'A' && text::asciiUpper(c) <= 'Z'; }
 bool isNameStart(char c) { return isLetter(c) || c == '_'; }
 bool isNameChar(char c) { return isNameStart(c) || isDigit(c); }
 
@@ -64,7 +64,7 @@ Token Lexer::dotted(std::size_t start)
             {"AND", TokenKind::And}, {"OR", TokenKind::Or}, {"NOT", TokenKind::Not},
         }};
         for (const auto& [name, kind] : words) {
-            if (equalsIgnoringCase(word, name)) {
+            if (text::equalsIgnoringCase(word, name)) {
                 at_ = end + 1;
                 return {kind, start, text_.substr(start, at_ - start)};
             }

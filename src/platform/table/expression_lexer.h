@@ -1,6 +1,6 @@
 #pragma once
 // The tokens of an expression text, read one at a time.
-#include "platform/table/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <cstddef>
 #include <string_view>

@@ -225,7 +225,7 @@ private:
         if (token_.kind != TokenKind::LeftParen) {
             node->kind = Node::Kind::Name;
             node->name.resize(name.text.size());
-            std::transform(name.text.begin(), name.text.end(), node->name.begin(), asciiUpper);
+            std::transform(name.text.begin(), name.text.end(), node->name.begin(), text::asciiUpper);
             node->slot = slotOf(node->name);
             return node;
         }

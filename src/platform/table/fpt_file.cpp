@@ -20,7 +20,7 @@ constexpr std::uint32_t kTextType = 1;
 
 FptFile FptFile::open(const std::filesystem::path& path)
 {
-    FileHandle file = FileHandle::open(path);
+    io::FileHandle file = io::FileHandle::open(path);
     std::array<unsigned char, 8> header{};
     if (file.readAt(0, header.data(), header.size()) != header.size() || file.size() < kHeaderSize)
         corrupt(path, "header too short");
@@ -32,7 +32,7 @@ FptFile FptFile::open(const std::filesystem::path& path)
 
 FptFile FptFile::create(const std::filesystem::path& path, std::uint32_t blockSize)
 {
-    FileHandle file = FileHandle::create(path);
+    io::FileHandle file = io::FileHandle::create(path);
     std::array<unsigned char, kHeaderSize> header{};
     writeBigEndian(header.data(), (kHeaderSize + blockSize - 1) / blockSize, 4);
     writeBigEndian(header.data() + 6, blockSize, 2);

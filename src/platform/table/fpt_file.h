@@ -3,7 +3,7 @@
 // size (both big-endian), then memos of type 1 (text) with their length, each
 // starting on a block. Old memos are never rewritten: a changed text goes to
 // new blocks, so a crash leaves every committed memo readable.
-#include "platform/table/file_handle.h"
+#include "platform/io/file_handle.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -28,9 +28,9 @@ public:
     std::uint32_t blockSize() const { return blockSize_; }
 
 private:
-    FptFile(FileHandle file, std::uint32_t blockSize, std::filesystem::path path)
+    FptFile(io::FileHandle file, std::uint32_t blockSize, std::filesystem::path path)
         : file_(std::move(file)), blockSize_(blockSize), path_(std::move(path)) {}
-    FileHandle file_;
+    io::FileHandle file_;
     std::uint32_t blockSize_;
     std::filesystem::path path_;
 };

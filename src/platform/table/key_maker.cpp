@@ -1,9 +1,9 @@
 #include "platform/table/key_maker.h"
 
-#include "platform/table/ascii_case.h"
 #include "platform/table/cdx_keys.h"
 #include "platform/table/table_fault.h"
 #include "platform/table/workarea_record.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +18,7 @@ std::string folded(std::string_view text)
     for (char c : text) {
         if (c == ' ' || c == '\t')
             continue;
-        out.push_back(asciiLower(c));
+        out.push_back(text::asciiLower(c));
     }
     return out;
 }

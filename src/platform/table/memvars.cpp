@@ -1,6 +1,6 @@
 #include "platform/table/memvars.h"
 
-#include "platform/table/ascii_case.h"
+#include "platform/text/ascii_case.h"
 
 #include <map>
 
@@ -21,7 +21,7 @@ std::uint64_t& changes()
 
 std::string key(std::string_view name)
 {
-    return upperAscii(name);
+    return text::upperAscii(name);
 }
 
 } // namespace

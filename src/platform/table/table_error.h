@@ -1,36 +1,10 @@
 #pragma once
-// Failures of the table engine that a caller can show or act on.
-#include "platform/os/raised_stack.h"
-
-#include <filesystem>
-#include <stdexcept>
-#include <string>
+// The table engine raises the file layer's error: a failed read of a table and
+// a damaged index reach the caller as one kind of failure naming the file.
+#include "platform/io/file_error.h"
 
 namespace vz::table {
 
-class TableError : public std::runtime_error, public os::RaisedError {
-public:
-    enum class Kind {
-        Busy,     // held by another process (exclusive open, refused lock)
-        NotFound, // the file does not exist
-        Corrupt,  // not a valid DBF/CDX/FPT file, or damaged
-        Io,       // the system refused a read or write
-        Usage,    // an operation not allowed in this state (write without lock, ...)
-    };
-    // `file`: the table or index file concerned, when one is, so that a caller
-    // can tell the operator which table needs a repair.
-    // Never inlined: the routine it returns into is where the error was made.
-    [[gnu::noinline]] TableError(Kind kind, const std::string& message, std::filesystem::path file = {})
-        : std::runtime_error(message), os::RaisedError(os::captureStack(__builtin_return_address(0))), kind_(kind),
-          file_(std::move(file))
-    {
-    }
-    Kind kind() const { return kind_; }
-    const std::filesystem::path& file() const { return file_; }
-
-private:
-    Kind kind_;
-    std::filesystem::path file_;
-};
+using TableError = io::FileError;
 
 } // namespace vz::table

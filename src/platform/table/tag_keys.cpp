@@ -1,6 +1,6 @@
 #include "platform/table/tag_keys.h"
 
-#include "platform/table/parallel_jobs.h"
+#include "platform/io/parallel_jobs.h"
 #include "platform/table/table_error.h"
 
 #include <algorithm>
@@ -41,7 +41,7 @@ void TagKeys::addTo(std::size_t tag, std::uint32_t firstRecno, std::string_view 
 
 void TagKeys::addRecords(std::uint32_t firstRecno, std::string_view records)
 {
-    runInParallel(builds_.size(), [&](std::size_t t) { addTo(t, firstRecno, records); });
+    io::runInParallel(builds_.size(), [&](std::size_t t) { addTo(t, firstRecno, records); });
 }
 
 void TagKeys::addTable(const DbfFile& table, std::uint32_t count)
@@ -59,9 +59,9 @@ void TagKeys::addTable(const DbfFile& table, std::uint32_t count)
     const std::size_t chunks = (std::size_t(count) + chunk - 1) / chunk;
     const std::size_t threads = std::max<std::size_t>(1, std::min<std::size_t>(chunks, std::thread::hardware_concurrency()));
     std::atomic<bool> readShort{false};
-    runInParallel(threads, [&](std::size_t t) {
+    io::runInParallel(threads, [&](std::size_t t) {
         std::vector<KeyMaker> makers(makers_); // a key text evaluated keeps state: one copy a thread
-        BuildVector<char> buffer(std::size_t(chunk) * recordLength_);
+        io::BuildVector<char> buffer(std::size_t(chunk) * recordLength_);
         for (std::size_t c = t; c < chunks; c += threads) {
             const auto from = static_cast<std::uint32_t>(1 + c * chunk);
             const std::uint32_t wanted = std::min(chunk, count - from + 1);

@@ -1,7 +1,7 @@
 // Record, file and append locks of a shared table.
 #include "platform/table/workarea_table.h"
 
-#include "platform/table/lock.h"
+#include "platform/io/lock.h"
 
 #include <chrono>
 #include <thread>
@@ -11,7 +11,7 @@ namespace vz::table {
 void TableArea::releaseRecordLocks()
 {
     for (std::uint32_t recno : lockedRecords_)
-        unlockRange(dbf_->fd(), locks_.record(recno));
+        io::unlockRange(dbf_->fd(), locks_.record(recno));
     lockedRecords_.clear();
 }
 
@@ -19,7 +19,7 @@ bool TableArea::takeAppendLock()
 {
     // Others hold it only for the moment of their append: a short wait.
     for (int attempt = 0; attempt < 200; ++attempt) {
-        if (tryLockRange(dbf_->fd(), locks_.append()))
+        if (io::tryLockRange(dbf_->fd(), locks_.append()))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -41,11 +41,11 @@ bool TableArea::rlock()
             ++it;
             continue;
         }
-        unlockRange(dbf_->fd(), locks_.record(*it));
+        io::unlockRange(dbf_->fd(), locks_.record(*it));
         it = lockedRecords_.erase(it);
     }
     if (!held) {
-        if (!tryLockRange(dbf_->fd(), locks_.record(recno_)))
+        if (!io::tryLockRange(dbf_->fd(), locks_.record(recno_)))
             return false;
         lockedRecords_.insert(recno_);
     }
@@ -62,7 +62,7 @@ void TableArea::unlock()
     flush();
     releaseRecordLocks();
     if (fileLocked_)
-        unlockRange(dbf_->fd(), locks_.file());
+        io::unlockRange(dbf_->fd(), locks_.file());
     fileLocked_ = false;
 }
 
@@ -74,7 +74,7 @@ bool TableArea::flock()
     if (fileLocked_)
         return true;
     releaseRecordLocks();
-    fileLocked_ = tryLockRange(dbf_->fd(), locks_.file());
+    fileLocked_ = io::tryLockRange(dbf_->fd(), locks_.file());
     if (fileLocked_ && !eof_) {
         dbf_->readRecord(recno_, record_);
         keysCaptured_ = false;

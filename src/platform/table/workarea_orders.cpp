@@ -1,13 +1,13 @@
 // Orders: the index files of an area, the active tag, tag builds.
 #include "platform/table/workarea_table.h"
 
-#include "platform/table/ascii_case.h"
 #include "platform/table/cdx_keys.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/table_error.h"
 #include "platform/table/table_fault.h"
 #include "platform/table/tag_keys.h"
 #include "platform/table/workarea_record.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 
@@ -152,7 +152,7 @@ void TableArea::ordSetFocus(int order)
 
 void TableArea::ordSetFocus(std::string_view tagName)
 {
-    const std::string wanted = upperAscii(tagName);
+    const std::string wanted = text::upperAscii(tagName);
     for (std::size_t i = 0; i < orders_.size(); ++i)
         if (orders_[i].info.name == wanted) {
             ordSetFocus(static_cast<int>(i + 1));
@@ -188,7 +188,7 @@ void TableArea::buildTags(const std::vector<std::pair<CdxFile*, TagInfo>>& tags)
 
 TagInfo TableArea::tagFormat(std::string_view tagName, std::string_view keyExpression) const
 {
-    const std::string name = upperAscii(tagName);
+    const std::string name = text::upperAscii(tagName);
     if (name.empty() || name.size() > 10)
         usage("tag name \"" + std::string(tagName) + "\" must have 1 to 10 characters");
     const Expression key = Expression::compile(keyExpression);

@@ -21,13 +21,13 @@ void TableArea::pack()
     if (shared_)
         usage(alias_ + ": pack needs the table in exclusive use");
     flush();
-    const auto temp = siblingTempPath(dbf_->path());
+    const auto temp = io::siblingTempPath(dbf_->path());
     std::uint32_t kept = 0;
     std::vector<std::pair<CdxFile*, TagInfo>> tags;
     for (const auto& order : orders_)
         tags.emplace_back(order.file, order.info);
     TagKeys keys(*dbf_, tags, dbf_->recordCount());
-    FileHandle out = FileHandle::createScratch(temp);
+    io::FileHandle out = io::FileHandle::createScratch(temp);
     try {
         std::string header = dbf_->headerBytes();
         std::string buffer;

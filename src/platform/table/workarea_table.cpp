@@ -14,8 +14,8 @@ TableArea::TableArea(int number, std::string alias, const std::filesystem::path&
     const auto own = structuralIndexPath(path);
     // The table is ours now (no pack of it runs elsewhere): copies that a
     // stopped pack or index creation left beside it can go.
-    removeLeftoverScratch(path);
-    removeLeftoverScratch(own);
+    io::removeLeftoverScratch(path);
+    io::removeLeftoverScratch(own);
     std::error_code ec;
     if (std::filesystem::exists(own, ec)) {
         indexes_.push_back(CdxFile::open(own, mode, repairer()));
@@ -45,7 +45,7 @@ void TableArea::close()
     modified_ = false;
     releaseRecordLocks();
     if (fileLocked_)
-        unlockRange(dbf_->fd(), locks_.file());
+        io::unlockRange(dbf_->fd(), locks_.file());
     fileLocked_ = false;
 }
 

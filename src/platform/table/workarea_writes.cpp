@@ -2,10 +2,10 @@
 #include "platform/table/workarea_table.h"
 
 #include "platform/invariant.h"
+#include "platform/io/lock.h"
 #include "platform/table/dbf_field_codec.h"
 #include "platform/table/engine.h"
 #include "platform/table/index_write.h"
-#include "platform/table/lock.h"
 #include "platform/table/table_error.h"
 
 #include <algorithm>
@@ -166,8 +166,8 @@ bool TableArea::append()
             recno = dbf_->recordCount() + 1;
             if (!fileLocked_) {
                 releaseRecordLocks();
-                if (!tryLockRange(dbf_->fd(), locks_.record(recno))) {
-                    unlockRange(dbf_->fd(), locks_.append());
+                if (!io::tryLockRange(dbf_->fd(), locks_.record(recno))) {
+                    io::unlockRange(dbf_->fd(), locks_.append());
                     setNetErr(true);
                     return false;
                 }
@@ -175,10 +175,10 @@ bool TableArea::append()
             }
             appendShared(recno, blank, blankKeys);
         } catch (...) {
-            unlockRange(dbf_->fd(), locks_.append());
+            io::unlockRange(dbf_->fd(), locks_.append());
             throw;
         }
-        unlockRange(dbf_->fd(), locks_.append());
+        io::unlockRange(dbf_->fd(), locks_.append());
         modified_ = true;
     }
     recno_ = recno;

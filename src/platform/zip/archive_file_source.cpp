@@ -1,7 +1,7 @@
 #include "platform/zip/archive_file_source.h"
 
-#include "platform/table/file_handle.h"
-#include "platform/table/table_error.h"
+#include "platform/io/file_error.h"
+#include "platform/io/file_handle.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,7 +57,7 @@ private:
     {
         switch (command) {
         case ZIP_SOURCE_OPEN:
-            reading_ = table::FileHandle::open(archive_);
+            reading_ = io::FileHandle::open(archive_);
             readSize_ = reading_->size();
             readAt_ = 0;
             return 0;
@@ -78,8 +78,8 @@ private:
         case ZIP_SOURCE_ACCEPT_EMPTY:
             return 0; // an empty file is no archive
         case ZIP_SOURCE_BEGIN_WRITE:
-            scratch_ = table::siblingTempPath(archive_);
-            writing_ = table::FileHandle::createScratch(scratch_);
+            scratch_ = io::siblingTempPath(archive_);
+            writing_ = io::FileHandle::createScratch(scratch_);
             writeAt_ = writeEnd_ = 0;
             return 0;
         case ZIP_SOURCE_WRITE:
@@ -93,7 +93,7 @@ private:
             return static_cast<zip_int64_t>(writeAt_);
         case ZIP_SOURCE_COMMIT_WRITE:
             writing_->sync();
-            table::renameFile(scratch_, archive_);
+            io::renameFile(scratch_, archive_);
             writing_.reset();
             scratch_.clear();
             return 0;
@@ -159,10 +159,10 @@ private:
 
     const fs::path archive_;
     zip_error_t error_{};
-    std::optional<table::FileHandle> reading_;
+    std::optional<io::FileHandle> reading_;
     std::uint64_t readAt_ = 0;
     std::uint64_t readSize_ = 0;
-    std::optional<table::FileHandle> writing_;
+    std::optional<io::FileHandle> writing_;
     fs::path scratch_;
     std::uint64_t writeAt_ = 0;
     std::uint64_t writeEnd_ = 0;
@@ -195,8 +195,8 @@ zip_source_t* archiveFileSource(const fs::path& archive, zip_error_t* error)
 
 void removeLeftovers(const fs::path& folder, const std::function<bool(const QString& archive)>& ours)
 {
-    table::removeUnheldFiles(folder, [&](const std::string& name) {
-        for (const std::optional<std::string>& archive : {table::scratchOf(name), libzipTemporaryOf(name)})
+    io::removeUnheldFiles(folder, [&](const std::string& name) {
+        for (const std::optional<std::string>& archive : {io::scratchOf(name), libzipTemporaryOf(name)})
             if (archive && ours(QString::fromStdString(*archive)))
                 return true;
         return false;

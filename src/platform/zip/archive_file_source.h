@@ -1,7 +1,7 @@
 #pragma once
 // The archive file as the libzip source of an archive being changed. The new
 // archive is written into a scratch file beside it, named and held as the
-// table engine's scratch files (table::siblingTempPath) while it is written,
+// table engine's scratch files (io::siblingTempPath) while it is written,
 // and renamed over the archive once whole: a writer stopped midway leaves a
 // scratch file that no process holds, which removeLeftovers() takes away,
 // and a live writer's is never taken for one.

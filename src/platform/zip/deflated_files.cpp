@@ -1,7 +1,7 @@
 #include "platform/zip/deflated_files.h"
 
-#include "platform/table/file_handle.h"
-#include "platform/table/table_error.h"
+#include "platform/io/file_error.h"
+#include "platform/io/file_handle.h"
 
 #include <algorithm>
 #include <thread>
@@ -19,10 +19,10 @@ constexpr std::uint64_t kPrimer = 32 * 1024; // deflate's window
 bool readAt(const std::filesystem::path& path, std::uint64_t offset, std::string& out, std::uint64_t length)
 {
     try {
-        const table::FileHandle file = table::FileHandle::open(path);
+        const io::FileHandle file = io::FileHandle::open(path);
         out.resize(length);
         return file.readAt(offset, out.data(), length) == length;
-    } catch (const table::TableError&) {
+    } catch (const io::FileError&) {
         return false;
     }
 }

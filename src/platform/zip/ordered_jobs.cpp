@@ -1,6 +1,6 @@
 #include "platform/zip/ordered_jobs.h"
 
-#include "platform/table/parallel_jobs.h"
+#include "platform/io/parallel_jobs.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@ namespace vz::zip {
 OrderedJobs::OrderedJobs(std::size_t count, std::size_t ahead, std::function<void(std::size_t)> job)
     : ahead_(std::max<std::size_t>(ahead, 1)), job_(std::move(job)), done_(count, false)
 {
-    runner_ = std::thread([this, count] { table::runInParallel(count, [this](std::size_t i) { run(i); }); });
+    runner_ = std::thread([this, count] { io::runInParallel(count, [this](std::size_t i) { run(i); }); });
 }
 
 OrderedJobs::~OrderedJobs()

@@ -1,6 +1,6 @@
 #include "platform/zip/staged_members.h"
 
-#include "platform/table/table_error.h"
+#include "platform/io/file_error.h"
 #include "platform/zip/member_names.h"
 #include "platform/zip/ordered_jobs.h"
 #include "platform/zip/zip_handle.h"
@@ -38,7 +38,7 @@ std::map<QString, zip_uint64_t> lastOfEachName(const ZipHandle& zip)
     return last;
 }
 
-bool copyMember(zip_t* archive, zip_uint64_t index, table::FileHandle& out)
+bool copyMember(zip_t* archive, zip_uint64_t index, io::FileHandle& out)
 {
     zip_file_t* member = zip_fopen_index(archive, index, 0);
     if (!member)
@@ -55,7 +55,7 @@ bool copyMember(zip_t* archive, zip_uint64_t index, table::FileHandle& out)
             }
             out.writeAt(offset, buffer.data(), static_cast<std::size_t>(got));
         }
-    } catch (const table::TableError&) {
+    } catch (const io::FileError&) {
         whole = false;
     }
     // Closing checks the member's checksum.
@@ -68,7 +68,7 @@ struct Write {
     QString name;
     fs::path target;
     fs::path scratch;
-    table::FileHandle file;
+    io::FileHandle file;
     bool written = false;
 };
 
@@ -81,16 +81,16 @@ void writeMember(const fs::path& archive, Write& write)
         write.written = true;
         return;
     }
-    write.scratch = table::siblingTempPath(write.target);
+    write.scratch = io::siblingTempPath(write.target);
     try {
-        table::FileHandle out = table::FileHandle::createScratch(write.scratch);
+        io::FileHandle out = io::FileHandle::createScratch(write.scratch);
         if (copyMember(zip.get(), write.index, out)) {
             out.sync();
             write.file = std::move(out);
             write.written = true;
             return;
         }
-    } catch (const table::TableError&) {
+    } catch (const io::FileError&) {
     }
     std::error_code error;
     fs::remove(write.scratch, error);
@@ -130,7 +130,7 @@ std::optional<StagedMembers> StagedMembers::stage(const fs::path& archive, const
                 continue;
             staged.madeFolders_.insert(staged.madeFolders_.end(), missing.begin(), missing.end());
             // What a restore killed while writing this member left beside it.
-            table::removeLeftoverScratch(target);
+            io::removeLeftoverScratch(target);
             writes.push_back({found->second, names[i], target, {}, {}, false});
         }
         writeOf[static_cast<std::size_t>(i)] = at->second;
@@ -179,8 +179,8 @@ bool StagedMembers::swapIn()
         if (member.scratch.empty())
             continue;
         try {
-            table::renameFile(member.scratch, member.target);
-        } catch (const table::TableError&) {
+            io::renameFile(member.scratch, member.target);
+        } catch (const io::FileError&) {
             std::error_code error;
             fs::remove(member.scratch, error);
             all = false;

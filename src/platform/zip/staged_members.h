@@ -2,7 +2,7 @@
 // A restore's members written first beside their targets and swapped in only
 // afterwards, all together, so that the caller can look at every one of them
 // (and refuse them all) before anything it would replace is touched.
-#include "platform/table/file_handle.h"
+#include "platform/io/file_handle.h"
 #include "platform/zip/archive_files.h"
 
 #include <QString>
@@ -20,7 +20,7 @@ public:
         QString name;                      // as listed
         std::filesystem::path target;
         std::filesystem::path scratch;     // empty for a folder entry
-        table::FileHandle file;            // the scratch file, held until swapped in or dropped
+        io::FileHandle file;            // the scratch file, held until swapped in or dropped
     };
 
     // Writes each listed member once, however often it is listed (of equal

@@ -277,8 +277,8 @@ TEST(DbfFile, CheckReadsAHeldFileAndRefusesOneCutShort)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto scratch = siblingTempPath(path);
-        FileHandle held = FileHandle::createScratch(scratch);
+        const auto scratch = io::siblingTempPath(path);
+        io::FileHandle held = io::FileHandle::createScratch(scratch);
         held.writeAt(0, c.bytes.data(), c.bytes.size());
         if (c.whole)
             EXPECT_NO_THROW(DbfFile::check(held, scratch));

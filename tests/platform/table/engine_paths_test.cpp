@@ -3,11 +3,11 @@
 // lock with the index's ranges, and so must we.
 #include "dbf_test_helper.h"
 
-#include "platform/table/ascii_case.h"
+#include "platform/io/lock.h"
 #include "platform/table/dbf_lock_layout.h"
 #include "platform/table/engine.h"
 #include "platform/table/engine_paths.h"
-#include "platform/table/lock.h"
+#include "platform/text/ascii_case.h"
 #include "support/other_station.h"
 #include "support/temp_folder.h"
 
@@ -36,18 +36,18 @@ const Spelling kSpellings[] = {
 };
 
 // Record n's lock as a station that found the structural index takes it.
-LockRange recordLock(std::uint32_t recno)
+io::LockRange recordLock(std::uint32_t recno)
 {
     return DbfLockLayout(true, 0, 0).record(recno);
 }
 
 // One attempt at a lock range on a handle of its own on the file.
-bool lockOnOwnHandle(const fs::path& file, LockRange range)
+bool lockOnOwnHandle(const fs::path& file, io::LockRange range)
 {
     const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool granted = tryLockRange(fd, range);
+    const bool granted = io::tryLockRange(fd, range);
     ::close(fd); // an open-file-description lock ends with its handle
     return granted;
 }
@@ -77,7 +77,7 @@ protected:
     {
         int count = 0;
         for (const auto& entry : fs::directory_iterator(folder.path()))
-            count += equalsIgnoringCase(entry.path().extension().string(), ".cdx");
+            count += text::equalsIgnoringCase(entry.path().extension().string(), ".cdx");
         return count;
     }
 
@@ -108,7 +108,7 @@ TEST_P(OddCase, ARecordLockedElsewhereIsRefusedHere)
     // (the child keeps its handle, and so the lock, until it is let go).
     test::HoldingChild other([path = table] {
         const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-        return fd >= 0 && tryLockRange(fd, recordLock(5));
+        return fd >= 0 && io::tryLockRange(fd, recordLock(5));
     });
     ASSERT_TRUE(other.granted());
     WorkArea* a = use(table, "BOOK", OpenMode::Shared);

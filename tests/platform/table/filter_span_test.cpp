@@ -2,9 +2,9 @@
 // first day the filter can accept and stop after the last. These check that
 // they show exactly the records a walk in record order shows, in key order,
 // both ways, for filters that bound the date and for look-alikes that must not.
+#include "platform/io/piece_reads.h"
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
-#include "platform/table/piece_reads.h"
 #include "platform/table/table_error.h"
 #include "support/temp_folder.h"
 
@@ -234,14 +234,14 @@ TEST(PieceReads, BatchedReadsEqualPlainOnesAtTheEndOfTheFileToo)
     places.emplace_back(99950, 100);
     places.emplace_back(100000, 10);
     places.emplace_back(200000, 10);
-    for (const PieceReadWay way : {PieceReadWay::Batched, PieceReadWay::OneByOne}) {
+    for (const io::PieceReadWay way : {io::PieceReadWay::Batched, io::PieceReadWay::OneByOne}) {
         std::vector<std::string> buffers(places.size());
-        std::vector<PieceRead> pieces;
+        std::vector<io::PieceRead> pieces;
         for (std::size_t i = 0; i < places.size(); ++i) {
             buffers[i].assign(places[i].second, '\x7f');
             pieces.push_back({places[i].first, buffers[i].data(), places[i].second, 0});
         }
-        ASSERT_TRUE(readPieces(fd, pieces, way));
+        ASSERT_TRUE(io::readPieces(fd, pieces, way));
         for (std::size_t i = 0; i < places.size(); ++i) {
             const auto [offset, length] = places[i];
             const std::size_t have = offset >= bytes.size() ? 0 : std::min(length, bytes.size() - offset);
@@ -254,8 +254,8 @@ TEST(PieceReads, BatchedReadsEqualPlainOnesAtTheEndOfTheFileToo)
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::string a(100, '\0'), b(100, '\0');
-        std::vector<PieceRead> pieces{{10, a.data(), 100, 0}, {5000, b.data(), 100, 0}};
-        const bool ok = readPieces(fd, pieces) && readPieces(fd, pieces) && pieces[0].got == 100
+        std::vector<io::PieceRead> pieces{{10, a.data(), 100, 0}, {5000, b.data(), 100, 0}};
+        const bool ok = io::readPieces(fd, pieces) && io::readPieces(fd, pieces) && pieces[0].got == 100
             && pieces[1].got == 100 && a == bytes.substr(10, 100) && b == bytes.substr(5000, 100);
         ::_exit(ok ? 0 : 1);
     }
@@ -264,8 +264,8 @@ TEST(PieceReads, BatchedReadsEqualPlainOnesAtTheEndOfTheFileToo)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ::close(fd);
     std::vector<char> buffer(10);
-    std::vector<PieceRead> pieces{{0, buffer.data(), 5, 0}, {5, buffer.data() + 5, 5, 0}};
-    EXPECT_FALSE(readPieces(fd, pieces)); // closed
+    std::vector<io::PieceRead> pieces{{0, buffer.data(), 5, 0}, {5, buffer.data() + 5, 5, 0}};
+    EXPECT_FALSE(io::readPieces(fd, pieces)); // closed
 }
 
 } // namespace

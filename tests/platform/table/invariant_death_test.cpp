@@ -1,14 +1,14 @@
 // The engine's invariants stop the program where the build checks them: each
 // kind is broken here through an internal entry point or a crafted file, and
 // the process must die naming the broken rule instead of writing on.
+#include "dbf_test_helper.h"
 #include "platform/invariant.h"
+#include "platform/io/file_handle.h"
 #include "platform/table/cdx_check.h"
 #include "platform/table/cdx_file.h"
 #include "platform/table/cdx_page.h"
 #include "platform/table/cdx_pager.h"
 #include "platform/table/dbf_file.h"
-#include "platform/table/file_handle.h"
-#include "dbf_test_helper.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ TEST_F(Invariant, SiblingsThatDoNotLinkBackAreNeverWritten)
     const auto path = folder.file("LINKS.CDX");
     constexpr std::uint32_t first = 2 * kCdxPageSize, second = 3 * kCdxPageSize;
     {
-        FileHandle file = FileHandle::create(path);
+        io::FileHandle file = io::FileHandle::create(path);
         std::string bytes(4 * kCdxPageSize, '\0');
         CdxNode leaf;
         leaf.keyLength = 8;
@@ -83,7 +83,7 @@ TEST_F(Invariant, SiblingsThatDoNotLinkBackAreNeverWritten)
         encodeCdxPage(leaf, bytes.data() + second);
         file.writeAt(0, bytes.data(), bytes.size());
     }
-    FileHandle file = FileHandle::open(path);
+    io::FileHandle file = io::FileHandle::open(path);
     CdxPager pager(file);
     pager.reset(0, file.size());
     CdxNode& node = pager.node(first, 8, ' ');
@@ -118,7 +118,7 @@ TEST_F(Invariant, AWriteBracketEndsWithASoundIndex)
     // Tag B's one-page tree went last into the file: its page is spoiled.
     const std::uint64_t size = std::filesystem::file_size(path);
     const char badAttributes = '\x7F'; // no page has these
-    FileHandle::open(path).writeAt(size - kCdxPageSize, &badAttributes, 1);
+    io::FileHandle::open(path).writeAt(size - kCdxPageSize, &badAttributes, 1);
     ASSERT_FALSE(checkCdx(path).ok());
     EXPECT_DEATH(cdx->insertKey(0, {key(6000), 6000}), "invariant broken: report.ok\\(\\)");
 }

@@ -8,8 +8,8 @@
 #include "cash_book_helper.h"
 #include "cdx_support_helper.h"
 
+#include "platform/io/failing_file_system.h"
 #include "platform/table/engine.h"
-#include "platform/table/failing_file_system.h"
 #include "platform/table/table_error.h"
 #include "support/temp_folder.h"
 
@@ -24,10 +24,10 @@ namespace fs = std::filesystem;
 using namespace test;
 
 // The calls of the fault's kinds a whole run of the path makes.
-long callsOfAWholeRun(const BookWritePath& path, const fs::path& table, FileCalls calls)
+long callsOfAWholeRun(const BookWritePath& path, const fs::path& table, io::FileCalls calls)
 {
-    FailingFileSystem counting;
-    const ScopedFileSystem scope(counting);
+    io::FailingFileSystem counting;
+    const io::ScopedFileSystem scope(counting);
     counting.arm(calls, -1, {});
     path.write(table, [](std::uint32_t, const std::string&) {});
     closeAll();
@@ -40,11 +40,11 @@ struct Outcome {
     bool otherException = false;
 };
 
-Outcome runFailing(const BookWritePath& path, const fs::path& table, const DiskFault& fault, long nth,
+Outcome runFailing(const BookWritePath& path, const fs::path& table, const io::DiskFault& fault, long nth,
                    std::vector<CommittedRow>& committed, bool& failed)
 {
-    FailingFileSystem disk;
-    const ScopedFileSystem scope(disk);
+    io::FailingFileSystem disk;
+    const io::ScopedFileSystem scope(disk);
     disk.arm(fault.calls, nth, fault.fault);
     Outcome outcome;
     try {
@@ -75,7 +75,7 @@ TEST(WorkAreaFailure, EveryFailedFileCallIsATableErrorAndLosesNoCommittedRecord)
     const fs::path cdx = rounds.index();
 
     for (const BookWritePath& path : bookWritePaths()) {
-        for (const DiskFault& fault : diskFaults()) {
+        for (const io::DiskFault& fault : io::diskFaults()) {
             SCOPED_TRACE(std::string(path.name) + ": " + fault.name);
             rounds.start();
             const long calls = callsOfAWholeRun(path, table, fault.calls);
@@ -91,7 +91,7 @@ TEST(WorkAreaFailure, EveryFailedFileCallIsATableErrorAndLosesNoCommittedRecord)
                 EXPECT_FALSE(outcome.otherException);
                 // A read the engine makes again when it comes short (a read-ahead)
                 // may pass unseen, so long as nothing it left differs.
-                const bool mayPassUnseen = fault.calls == kReadingCalls && fault.fault.shortCount;
+                const bool mayPassUnseen = fault.calls == io::kReadingCalls && fault.fault.shortCount;
                 EXPECT_TRUE(outcome.error || mayPassUnseen) << "the failure was not reported";
                 if (outcome.error) {
                     const fs::path named = outcome.error->file();

@@ -8,9 +8,9 @@
 #include "cdx_support_helper.h"
 #include "dbf_test_helper.h"
 
+#include "platform/io/write_budget.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/engine.h"
-#include "platform/table/write_budget.h"
 #include "platform/table/table_error.h"
 #include "platform/table/workarea_record.h"
 #include "support/temp_folder.h"
@@ -92,15 +92,15 @@ bool runWriter(const WritePath& path, const fs::path& table, long budget, std::v
     if (pid == 0) {
         ::close(pipeFd[0]);
         const Reporter report(pipeFd[1]);
-        const long before = writesDone();
-        setWriteBudget(budget);
+        const long before = io::writesDone();
+        io::setWriteBudget(budget);
         try {
             path.write(table, report);
             closeAll();
         } catch (...) {
             ::_exit(2);
         }
-        report.finished(writesDone() - before);
+        report.finished(io::writesDone() - before);
         ::_exit(0); // never back into the test runner
     }
     ::close(pipeFd[1]);

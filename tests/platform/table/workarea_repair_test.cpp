@@ -6,14 +6,14 @@
 #include "cdx_support_helper.h"
 #include "dbf_test_helper.h"
 
+#include "platform/io/file_handle.h"
+#include "platform/io/lock.h"
+#include "platform/io/write_budget.h"
 #include "platform/table/byte_order.h"
 #include "platform/table/cdx_header.h"
 #include "platform/table/cdx_page.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/engine.h"
-#include "platform/table/file_handle.h"
-#include "platform/table/write_budget.h"
-#include "platform/table/lock.h"
 #include "platform/table/table_error.h"
 #include "platform/table/workarea_record.h"
 #include "support/holding_child.h"
@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test;
 
-constexpr LockRange kIndexLock{0x7FFFFFFE, 1};
+constexpr io::LockRange kIndexLock{0x7FFFFFFE, 1};
 
 std::string codeOnDisk(const fs::path& table, std::uint32_t recno)
 {
@@ -55,7 +55,7 @@ void stopWriterMidCommit(const fs::path& table)
         a->goTo(3);
         a->rlock();
         a->put("CODICON", Value("Z99"));
-        setWriteBudget(2); // the mark, then the record
+        io::setWriteBudget(2); // the mark, then the record
         a->commit();
         ::_exit(0);
     }
@@ -70,7 +70,7 @@ public:
     explicit IndexLockHolder(const fs::path& cdx)
         : child_([cdx] {
               const int fd = ::open(cdx.c_str(), O_RDWR | O_CLOEXEC);
-              return fd >= 0 && tryLockRange(fd, kIndexLock, true);
+              return fd >= 0 && io::tryLockRange(fd, kIndexLock, true);
           })
     {
     }
@@ -160,7 +160,7 @@ TEST_F(IndexRepair, ARebuildStoppedMidwayIsItselfRebuiltByTheNextStation)
         SCOPED_TRACE("rebuild stopped after " + std::to_string(budget) + " changes");
         const pid_t pid = ::fork();
         if (pid == 0) {
-            setWriteBudget(budget);
+            io::setWriteBudget(budget);
             use(table, "REBUILDER", OpenMode::Shared);
             ::_exit(0);
         }
@@ -324,7 +324,7 @@ TEST_F(IndexRepair, AStoppedCopysScratchFileGoesOnceNoProcessHoldsIt)
     std::ofstream(indexScratch) << "left by a stopped index build";
     std::ofstream(otherSpelling) << "left by a stopped pack that spelt the name otherwise";
     vz::test::HoldingChild writer([&] {
-        static FileHandle held = FileHandle::createScratch(scratch);
+        static io::FileHandle held = io::FileHandle::createScratch(scratch);
         return held.fd() >= 0;
     });
     ASSERT_TRUE(writer.granted());

@@ -4,8 +4,8 @@
 // processes.
 #include "dbf_test_helper.h"
 
+#include "platform/io/lock.h"
 #include "platform/table/engine.h"
-#include "platform/table/lock.h"
 #include "support/stations.h"
 #include "support/temp_folder.h"
 
@@ -25,7 +25,7 @@ namespace {
 constexpr int kStations = 4;
 constexpr int kTurns = 60;
 // Below every range the engine locks, on the table file itself.
-constexpr LockRange kTurnLock{0x3FFFFFFF, 1};
+constexpr io::LockRange kTurnLock{0x3FFFFFFF, 1};
 
 const Structure kFields = {{"CODE", 'C', 5, 0}, {"NAME", 'C', 30, 0}};
 
@@ -41,7 +41,7 @@ public:
     explicit TurnLock(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC))
     {
         for (int attempt = 0; attempt < 2000 && fd_ >= 0 && !held_; ++attempt) {
-            held_ = tryLockRange(fd_, kTurnLock);
+            held_ = io::tryLockRange(fd_, kTurnLock);
             if (!held_)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -49,7 +49,7 @@ public:
     ~TurnLock()
     {
         if (held_)
-            unlockRange(fd_, kTurnLock);
+            io::unlockRange(fd_, kTurnLock);
         if (fd_ >= 0)
             ::close(fd_);
     }

@@ -4,7 +4,7 @@
 // written; neither leaves a scratch file, and the next run does the work. A
 // short read may pass unseen when what was read is right.
 #include "archive_test_helper.h"
-#include "platform/table/failing_file_system.h"
+#include "platform/io/failing_file_system.h"
 #include "platform/zip/archive_files.h"
 #include "support/temp_folder.h"
 
@@ -20,26 +20,26 @@ using archive_test::writeFile;
 
 // A read that comes short is made again by libzip: it may pass unseen, so
 // long as what was read is right.
-bool mayPassUnseen(const table::DiskFault& fault)
+bool mayPassUnseen(const io::DiskFault& fault)
 {
-    return fault.calls == table::kReadingCalls && fault.fault.shortCount;
+    return fault.calls == io::kReadingCalls && fault.fault.shortCount;
 }
 
 // The calls of the fault's kinds `work` makes when nothing fails.
-long callsOf(const table::DiskFault& fault, const std::function<void()>& work)
+long callsOf(const io::DiskFault& fault, const std::function<void()>& work)
 {
-    table::FailingFileSystem counting;
-    const table::ScopedFileSystem scope(counting);
+    io::FailingFileSystem counting;
+    const io::ScopedFileSystem scope(counting);
     counting.arm(fault.calls, -1, {});
     work();
     return counting.counted();
 }
 
 // Runs `work` with its nth call failing; what it answered.
-bool withFailure(const table::DiskFault& fault, long nth, const std::function<bool()>& work)
+bool withFailure(const io::DiskFault& fault, long nth, const std::function<bool()>& work)
 {
-    table::FailingFileSystem disk;
-    const table::ScopedFileSystem scope(disk);
+    io::FailingFileSystem disk;
+    const io::ScopedFileSystem scope(disk);
     disk.arm(fault.calls, nth, fault.fault);
     const bool done = work();
     EXPECT_TRUE(disk.failed());
@@ -60,7 +60,7 @@ TEST(ArchiveFailureTest, FailedBackupSaysSoAndLeavesTheArchiveAsItWas)
     const auto& [root, source, backups, archive, first, files] = folders;
     const auto backup = [&] { return addFiles(archive, files, source, {}); };
 
-    for (const table::DiskFault& fault : table::diskFaults()) {
+    for (const io::DiskFault& fault : io::diskFaults()) {
         SCOPED_TRACE(fault.name);
         writeFile(archive, first);
         const long calls = callsOf(fault, backup);
@@ -103,7 +103,7 @@ TEST(ArchiveFailureTest, FailedRestoreSaysSoAndLeavesWholeTables)
     };
     const auto restore = [&] { return archive_test::restoreAll(archive, data); };
 
-    for (const table::DiskFault& fault : table::diskFaults()) {
+    for (const io::DiskFault& fault : io::diskFaults()) {
         SCOPED_TRACE(fault.name);
         startOld();
         const long calls = callsOf(fault, restore);

@@ -225,7 +225,7 @@ TEST_F(ArchiveFilesTest, AMemberFailingItsChecksumIsNamedAndDroppingTheStageRepl
         EXPECT_EQ(writtenNames(*staged), (QStringList{"HISTORIC.DBF", "EMP07/LIVCAIXA.DBF"}));
         // The written ones wait beside their targets, held against a sweep.
         EXPECT_EQ(scratchFiles(data).size(), 2u);
-        table::removeLeftoverScratch(data / "HISTORIC.DBF");
+        io::removeLeftoverScratch(data / "HISTORIC.DBF");
         EXPECT_EQ(scratchFiles(data).size(), 2u);
         EXPECT_FALSE(fs::exists(data / "HISTORIC.DBF"));
     }

@@ -3,7 +3,7 @@
 // most a scratch file that no process holds, which the next sweep takes away;
 // the temporary of a writer still at work is never taken for one.
 #include "archive_test_helper.h"
-#include "platform/table/file_handle.h"
+#include "platform/io/file_handle.h"
 #include "platform/zip/archive_file_source.h"
 #include "platform/zip/archive_files.h"
 #include "support/temp_folder.h"
@@ -65,7 +65,7 @@ TEST(ArchiveKillTest, TheSweepTakesOnlyUnheldTemporariesOfTheArchivesNamed)
     test::TempFolder root;
     const fs::path folder = root.path();
     // A writer at work holds its scratch file.
-    const table::FileHandle live = table::FileHandle::createScratch(folder / "Dudud.zip.12345_0.tmp");
+    const io::FileHandle live = io::FileHandle::createScratch(folder / "Dudud.zip.12345_0.tmp");
     for (const char* name : {"Dudud.zip.99999_1.tmp", "Dudud.zip.aB3xY9", "Dudud.zip.aB3xY", "Dudud.zip.aB-xY9",
                              "Outro.zip.aB3xY9", "Outro.zip.99999_1.tmp", "Dudud.zip"})
         writeFile(folder / name, "sobra");

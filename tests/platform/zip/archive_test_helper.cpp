@@ -1,6 +1,6 @@
 #include "archive_test_helper.h"
 
-#include "platform/table/write_budget.h"
+#include "platform/io/write_budget.h"
 #include "platform/zip/staged_members.h"
 
 #include <fstream>
@@ -50,7 +50,7 @@ bool killedInChild(const std::function<void()>& work, long budget)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        table::setWriteBudget(budget);
+        io::setWriteBudget(budget);
         work();
         ::_exit(0);
     }

@@ -3,7 +3,7 @@
 // written, and leaves at most scratch files beside them; the next restore
 // removes those and writes every table.
 #include "archive_test_helper.h"
-#include "platform/table/file_handle.h"
+#include "platform/io/file_handle.h"
 #include "platform/zip/archive_files.h"
 #include "platform/zip/staged_members.h"
 #include "support/temp_folder.h"

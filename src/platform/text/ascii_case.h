@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vz::table {
+namespace vz::text {
 
 inline char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 inline char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -35,4 +35,4 @@ inline bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return true;
 }
 
-} // namespace vz::table
+} // namespace vz::text

@@ -1,11 +1,11 @@
-#include "platform/table/file_system.h"
+#include "platform/io/file_system.h"
 
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace vz::table {
+namespace vz::io {
 namespace {
 
 class RealFileSystem final : public FileSystem {
@@ -22,7 +22,7 @@ public:
     int ftruncate(int fd, off_t size) override { return ::ftruncate(fd, size); }
     int fdatasync(int fd) override { return ::fdatasync(fd); }
     int rename(const char* from, const char* to) override { return ::rename(from, to); }
-    bool readPieces(int fd, std::span<PieceRead> pieces) override { return table::readPieces(fd, pieces); }
+    bool readPieces(int fd, std::span<PieceRead> pieces) override { return io::readPieces(fd, pieces); }
 };
 
 RealFileSystem real;
@@ -57,4 +57,4 @@ ScopedFileSystem::ScopedFileSystem(FileSystem& replacement) : previous_(current.
 
 ScopedFileSystem::~ScopedFileSystem() { current = previous_; }
 
-} // namespace vz::table
+} // namespace vz::io

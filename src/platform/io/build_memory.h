@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace vz::table {
+namespace vz::io {
 
 namespace build_memory {
 // Raw memory of at least `bytes`, mapped apart when large; released by release().
@@ -46,4 +46,4 @@ public:
 template <typename T>
 using BuildVector = std::vector<T, BuildAllocator<T>>;
 
-} // namespace vz::table
+} // namespace vz::io

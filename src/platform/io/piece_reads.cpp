@@ -1,4 +1,4 @@
-#include "platform/table/piece_reads.h"
+#include "platform/io/piece_reads.h"
 
 #include <linux/aio_abi.h>
 #include <sys/syscall.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace vz::table {
+namespace vz::io {
 namespace {
 
 constexpr std::size_t kBatch = 128;
@@ -125,4 +125,4 @@ bool readPieces(int fd, std::span<PieceRead> pieces, PieceReadWay way)
     return ok;
 }
 
-} // namespace vz::table
+} // namespace vz::io

@@ -1,12 +1,12 @@
-#include "platform/table/write_budget.h"
+#include "platform/io/write_budget.h"
 
-#include "platform/table/file_system.h"
+#include "platform/io/file_system.h"
 
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
 
-namespace vz::table {
+namespace vz::io {
 namespace {
 
 class BudgetFileSystem final : public FileSystem {
@@ -70,4 +70,4 @@ void setWriteBudget(long writes)
 
 long writesDone() { return installed == nullptr ? 0 : installed->done(); }
 
-} // namespace vz::table
+} // namespace vz::io

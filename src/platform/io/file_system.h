@@ -4,13 +4,13 @@
 // one that stops the process between two file changes (write_budget.h) or one
 // that fails a chosen call (failing_file_system.h). Each call answers as the
 // system call of its name does: -1 (or false) with errno set when it fails.
-#include "platform/table/piece_reads.h"
+#include "platform/io/piece_reads.h"
 
 #include <cstddef>
 #include <span>
 #include <sys/types.h>
 
-namespace vz::table {
+namespace vz::io {
 
 class FileSystem {
 public:
@@ -44,4 +44,4 @@ private:
     FileSystem* previous_;
 };
 
-} // namespace vz::table
+} // namespace vz::io

@@ -1,6 +1,6 @@
-#include "platform/table/lock.h"
+#include "platform/io/lock.h"
 
-#include "platform/table/table_error.h"
+#include "platform/io/file_error.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <string>
 #include <sys/file.h>
 
-namespace vz::table {
+namespace vz::io {
 namespace {
 
 int setLock(int fd, LockRange range, short type)
@@ -34,7 +34,7 @@ bool tryLockRange(int fd, LockRange range, bool exclusive)
         return true;
     if (errno == EAGAIN || errno == EACCES)
         return false;
-    throw TableError(TableError::Kind::Io, std::string("lock failed: ") + std::strerror(errno));
+    throw FileError(FileError::Kind::Io, std::string("lock failed: ") + std::strerror(errno));
 }
 
 void unlockRange(int fd, LockRange range)
@@ -52,7 +52,7 @@ bool tryOpenLock(int fd, bool exclusive)
         return true;
     if (errno == EWOULDBLOCK)
         return false;
-    throw TableError(TableError::Kind::Io, std::string("open lock failed: ") + std::strerror(errno));
+    throw FileError(FileError::Kind::Io, std::string("open lock failed: ") + std::strerror(errno));
 }
 
-} // namespace vz::table
+} // namespace vz::io

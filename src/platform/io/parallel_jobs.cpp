@@ -1,4 +1,4 @@
-#include "platform/table/parallel_jobs.h"
+#include "platform/io/parallel_jobs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace vz::table {
+namespace vz::io {
 
 void runInParallel(std::size_t count, const std::function<void(std::size_t)>& job)
 {
@@ -41,4 +41,4 @@ void runInParallel(std::size_t count, const std::function<void(std::size_t)>& jo
         std::rethrow_exception(failure);
 }
 
-} // namespace vz::table
+} // namespace vz::io

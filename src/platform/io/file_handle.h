@@ -1,8 +1,8 @@
 #pragma once
 // An owned file descriptor with the reads and writes the table files need:
-// whole positioned transfers that throw TableError instead of returning short.
+// whole positioned transfers that throw FileError instead of returning short.
 // Every call goes through the file system in use (file_system.h).
-#include "platform/table/piece_reads.h"
+#include "platform/io/piece_reads.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -11,13 +11,13 @@
 #include <span>
 #include <string>
 
-namespace vz::table {
+namespace vz::io {
 
 class FileHandle {
 public:
     FileHandle() = default;
     // Opens read-write, or read-only when the file refuses writing. Throws
-    // TableError NotFound or Io.
+    // FileError NotFound or Io.
     static FileHandle open(const std::filesystem::path& path);
     // Creates (or truncates) a file for writing.
     static FileHandle create(const std::filesystem::path& path);
@@ -39,7 +39,7 @@ public:
     // Reads up to length bytes; returns how many the file had.
     std::size_t readAt(std::uint64_t offset, void* data, std::size_t length) const;
     void readExactly(std::uint64_t offset, void* data, std::size_t length) const; // Corrupt when short
-    // Reads many small pieces together (piece_reads.h); throws TableError Io.
+    // Reads many small pieces together (piece_reads.h); throws FileError Io.
     void readPieces(std::span<PieceRead> pieces) const;
     void writeAt(std::uint64_t offset, const void* data, std::size_t length);
     void truncate(std::uint64_t size);
@@ -67,7 +67,7 @@ std::optional<std::string> scratchOf(const std::string& name);
 // FileHandle::createScratch does) until they are swapped in.
 void removeUnheldFiles(const std::filesystem::path& folder, const std::function<bool(const std::string& name)>& leftover);
 
-// Renames a file over another (atomic on one file system). Throws TableError Io.
+// Renames a file over another (atomic on one file system). Throws FileError Io.
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
-} // namespace vz::table
+} // namespace vz::io

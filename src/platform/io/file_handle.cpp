@@ -1,9 +1,9 @@
-#include "platform/table/file_handle.h"
+#include "platform/io/file_handle.h"
 
-#include "platform/table/ascii_case.h"
-#include "platform/table/file_system.h"
-#include "platform/table/lock.h"
-#include "platform/table/table_error.h"
+#include "platform/io/file_error.h"
+#include "platform/io/file_system.h"
+#include "platform/io/lock.h"
+#include "platform/text/ascii_case.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,12 +15,12 @@
 #include <unistd.h>
 #include <utility>
 
-namespace vz::table {
+namespace vz::io {
 namespace {
 
 [[noreturn]] void failIo(const std::string& name, const char* what)
 {
-    throw TableError(TableError::Kind::Io, name + ": " + what + ": " + std::strerror(errno), name);
+    throw FileError(FileError::Kind::Io, name + ": " + what + ": " + std::strerror(errno), name);
 }
 
 } // namespace
@@ -36,13 +36,13 @@ FileHandle FileHandle::open(const std::filesystem::path& path)
     }
     if (fd < 0) {
         if (errno == ENOENT)
-            throw TableError(TableError::Kind::NotFound, name + ": file not found", path);
+            throw FileError(FileError::Kind::NotFound, name + ": file not found", path);
         failIo(name, "cannot open");
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw TableError(TableError::Kind::Corrupt, name + ": not a regular file", path);
+        throw FileError(FileError::Kind::Corrupt, name + ": not a regular file", path);
     }
     return FileHandle(fd, writable, name);
 }
@@ -61,7 +61,7 @@ FileHandle FileHandle::createScratch(const std::filesystem::path& path)
     FileHandle file = create(path);
     // The name is new to this process, so only a leftover sweep can race for it.
     if (!tryOpenLock(file.fd(), true))
-        throw TableError(TableError::Kind::Busy, file.name_ + ": scratch file in use", file.name_);
+        throw FileError(FileError::Kind::Busy, file.name_ + ": scratch file in use", file.name_);
     return file;
 }
 
@@ -131,13 +131,13 @@ void FileHandle::readPieces(std::span<PieceRead> pieces) const
 void FileHandle::readExactly(std::uint64_t offset, void* data, std::size_t length) const
 {
     if (readAt(offset, data, length) != length)
-        throw TableError(TableError::Kind::Corrupt, name_ + ": the file is shorter than its contents say", name_);
+        throw FileError(FileError::Kind::Corrupt, name_ + ": the file is shorter than its contents say", name_);
 }
 
 void FileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t length)
 {
     if (!writable_)
-        throw TableError(TableError::Kind::Usage, name_ + ": the file is read-only", name_);
+        throw FileError(FileError::Kind::Usage, name_ + ": the file is read-only", name_);
     std::size_t done = 0;
     const auto* bytes = static_cast<const char*>(data);
     while (done < length) {
@@ -203,7 +203,7 @@ void removeLeftoverScratch(const std::filesystem::path& path)
     removeUnheldFiles(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."),
                       [&](const std::string& name) {
                           const std::optional<std::string> of = scratchOf(name);
-                          return of && equalsIgnoringCase(*of, own);
+                          return of && text::equalsIgnoringCase(*of, own);
                       });
 }
 
@@ -218,10 +218,10 @@ void removeUnheldFiles(const std::filesystem::path& folder, const std::function<
             FileHandle file = FileHandle::open(entry.path());
             if (tryOpenLock(file.fd(), true))
                 std::filesystem::remove(entry.path(), ec);
-        } catch (const TableError&) {
+        } catch (const FileError&) {
             // Gone meanwhile, or not ours to remove.
         }
     }
 }
 
-} // namespace vz::table
+} // namespace vz::io

@@ -2,13 +2,13 @@
 // Test seam: a file system (file_system.h) that fails one chosen call, as a
 // failing disk would: with an error (EIO, ENOSPC) or with a short count (part
 // of a write, then the disk full; part of a read, then the file's end).
-#include "platform/table/file_system.h"
+#include "platform/io/file_system.h"
 
 #include <cstdint>
 #include <mutex>
 #include <vector>
 
-namespace vz::table {
+namespace vz::io {
 
 enum class FileCall : unsigned {
     Open = 1,     // opening or creating
@@ -70,4 +70,4 @@ private:
     unsigned ended_ = 0; // the kind of a short transfer made: its next call ends it
 };
 
-} // namespace vz::table
+} // namespace vz::io

@@ -1,10 +1,10 @@
-#include "platform/table/build_memory.h"
+#include "platform/io/build_memory.h"
 
 #include <sys/mman.h>
 
 #include <cstdlib>
 
-namespace vz::table::build_memory {
+namespace vz::io::build_memory {
 namespace {
 
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
@@ -37,4 +37,4 @@ void release(void* memory, std::size_t bytes) noexcept
         ::munmap(memory, mappedSize(bytes));
 }
 
-} // namespace vz::table::build_memory
+} // namespace vz::io::build_memory

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-namespace vz::table {
+namespace vz::io {
 
 struct PieceRead {
     std::uint64_t offset = 0;
@@ -23,4 +23,4 @@ enum class PieceReadWay { Batched, OneByOne };
 // be trusted). OneByOne is the plain way the batched one falls back to.
 bool readPieces(int fd, std::span<PieceRead> pieces, PieceReadWay way = PieceReadWay::Batched);
 
-} // namespace vz::table
+} // namespace vz::io

@@ -3,7 +3,7 @@
 // chosen change to a file (a creation, write, truncation or rename), so that a
 // test can stop a writer between any two of its changes, in a child process.
 
-namespace vz::table {
+namespace vz::io {
 
 // After `writes` more changes the process kills itself before the next one;
 // negative: no limit, only counting. Puts the budget's file system in use for
@@ -12,4 +12,4 @@ void setWriteBudget(long writes);
 // Changes made to files since the budget was first set.
 long writesDone();
 
-} // namespace vz::table
+} // namespace vz::io

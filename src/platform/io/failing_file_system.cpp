@@ -1,8 +1,8 @@
-#include "platform/table/failing_file_system.h"
+#include "platform/io/failing_file_system.h"
 
 #include <cerrno>
 
-namespace vz::table {
+namespace vz::io {
 
 const std::vector<DiskFault>& diskFaults()
 {
@@ -115,4 +115,4 @@ int FailingFileSystem::rename(const char* from, const char* to)
     return -1;
 }
 
-} // namespace vz::table
+} // namespace vz::io

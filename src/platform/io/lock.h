@@ -5,7 +5,7 @@
 // classic per-process locks other engines take.
 #include <cstdint>
 
-namespace vz::table {
+namespace vz::io {
 
 struct LockRange {
     std::uint64_t start = 0;
@@ -18,4 +18,4 @@ void unlockRange(int fd, LockRange range);
 // The whole-file lock that marks a shared or an exclusive open (flock); one attempt.
 bool tryOpenLock(int fd, bool exclusive);
 
-} // namespace vz::table
+} // namespace vz::io

@@ -1,0 +1,37 @@
+#pragma once
+// Failures of files and of the tables kept in them that a caller can show or
+// act on.
+#include "platform/os/raised_stack.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace vz::io {
+
+class FileError : public std::runtime_error, public os::RaisedError {
+public:
+    enum class Kind {
+        Busy,     // held by another process (exclusive open, refused lock)
+        NotFound, // the file does not exist
+        Corrupt,  // not a valid DBF/CDX/FPT file, or damaged
+        Io,       // the system refused a read or write
+        Usage,    // an operation not allowed in this state (write without lock, ...)
+    };
+    // `file`: the table or index file concerned, when one is, so that a caller
+    // can tell the operator which table needs a repair.
+    // Never inlined: the routine it returns into is where the error was made.
+    [[gnu::noinline]] FileError(Kind kind, const std::string& message, std::filesystem::path file = {})
+        : std::runtime_error(message), os::RaisedError(os::captureStack(__builtin_return_address(0))), kind_(kind),
+          file_(std::move(file))
+    {
+    }
+    Kind kind() const { return kind_; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    Kind kind_;
+    std::filesystem::path file_;
+};
+
+} // namespace vz::io
