@@ -6,6 +6,7 @@
 #include "data/progress_box.h"
 #include "data/session_folders.h"
 #include "platform/gui/msgbox.h"
+#include "platform/io/file_handle.h"
 #include "platform/os/paths.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/engine.h"
@@ -100,12 +101,12 @@ void createTable(Progress& progress, const TableDef& def, const Folders& folders
                 addSeedRow(def, *area);
             table::closeAll();
         }
+        io::renameFile(building, dbf);
     } catch (...) {
         table::closeAll();
         eraseFile(building);
         throw;
     }
-    fs::rename(building, dbf);
     // A copy cut short is kept, not erased: the new table holds only what was found.
     if (fromCopy && !keepWhenCutShort(def, folders, alt, KeepBy::Moving))
         eraseFile(alt);

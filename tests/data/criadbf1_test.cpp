@@ -3,6 +3,7 @@
 #include "data_helper.h"
 #include "data/indexa.h"
 #include "platform/gui/boxscript.h"
+#include "platform/io/file_system.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
 #include "support/other_station.h"
@@ -339,6 +340,65 @@ TEST_F(CriaDbfTest, RebuildInterruptedAfterTheRenameIsFinishedAtTheNextStart)
     EXPECT_FALSE(fs::exists(dataFolder() / "HISTORIC.ALT"));
     EXPECT_EQ(readRows(dataFolder() / "HISTORIC.DBF"),
               std::vector<Row>({{{"CODIHIS", "004"}, {"NOMEHIS", ""}, {"TIPOMOV", "S"}}}));
+}
+
+// A disk that refuses to rename anything over HISTORIC.DBF.
+struct HistoricCannotTakeItsName final : io::FileSystem {
+    io::FileSystem& real = io::realFileSystem();
+    bool refused = false;
+    int open(const char* path, int flags, mode_t mode) override { return real.open(path, flags, mode); }
+    ssize_t pread(int fd, void* data, std::size_t length, off_t offset) override
+    {
+        return real.pread(fd, data, length, offset);
+    }
+    ssize_t pwrite(int fd, const void* data, std::size_t length, off_t offset) override
+    {
+        return real.pwrite(fd, data, length, offset);
+    }
+    int ftruncate(int fd, off_t size) override { return real.ftruncate(fd, size); }
+    int fdatasync(int fd) override { return real.fdatasync(fd); }
+    int rename(const char* from, const char* to) override
+    {
+        if (fs::path(to).filename() != "HISTORIC.DBF")
+            return real.rename(from, to);
+        refused = true;
+        errno = EIO;
+        return -1;
+    }
+};
+
+// The finished table cannot take its name (a failing disk): the caller gets
+// the table's error, nothing half-made is left in the folder, and the copy
+// keeps every record for the next start, which finishes the rebuild.
+TEST_F(CriaDbfTest, RebuildWhoseTableCannotTakeItsNameKeepsTheCopyForTheNextStart)
+{
+    makeHistoricWithAnotherName();
+    RecordingProgress progress;
+    int tctdcria = 1;
+    std::optional<table::TableError> error;
+    {
+        HistoricCannotTakeItsName disk;
+        const io::ScopedFileSystem scope(disk);
+        try {
+            CRIA_ARQ2(progress, folders, tctdcria);
+        } catch (const table::TableError& e) {
+            error = e;
+        }
+        EXPECT_TRUE(disk.refused);
+    }
+    table::closeAll();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->file().filename(), "HISTORIC.DBF");
+    EXPECT_FALSE(fs::exists(dataFolder() / "HISTORIC.DBF"));
+    for (const auto& [file, state] : snapshot(dataFolder()))
+        EXPECT_NE(fs::path(file).extension(), ".tmp") << file;
+    EXPECT_EQ(readRows(dataFolder() / "HISTORIC.ALT"),
+              std::vector<Row>({{{"CODIHIS", "001"}, {"DESCRIC", ""}}}));
+
+    ASSERT_EQ(CRIA_ARQ2(progress, folders, tctdcria).outcome, CheckOutcome::Done);
+    EXPECT_FALSE(fs::exists(dataFolder() / "HISTORIC.ALT"));
+    EXPECT_EQ(readRows(dataFolder() / "HISTORIC.DBF"),
+              std::vector<Row>({{{"CODIHIS", "001"}, {"NOMEHIS", ""}, {"TIPOMOV", ""}}}));
 }
 
 TEST_F(CriaDbfTest, TableCreatedAnewBesideItsOldIndexShowsNoPhantomRecords)
