@@ -18,7 +18,8 @@
 //              before that bracket begins; the file carries the mark throughout
 //
 // Steps and where they are allowed (any other is refused):
-//   LockRead      shared use, W = 0 (Closed, Reading): takes or keeps the read lock
+//   LockRead      shared use, W = 0 (Closed, Reading): takes the read lock, or
+//                 goes down to it from the write lock
 //   LockWrite     shared use, W = 0, no write lock yet: takes the write lock
 //   Unlock        Closed, or no lock held
 //   BeginRead     Closed with the read lock (or exclusive use) -> Reading;
@@ -27,7 +28,7 @@
 //   BeginWrite    Closed or Reading with the write lock (or exclusive use) ->
 //                 Writing; Writing, Marked, Repairing: nested, state kept
 //   EndWrite      a nested write bracket ends (W > 1), state kept
-//   Mark          Writing -> Marked; Marked, Repairing: kept (written again)
+//   Mark          Writing -> Marked; Marked, Repairing: kept
 //   ClearMark     Marked -> Writing; Repairing: kept
 //   Fail          W > 0 -> Failed
 //   CloseWrite    Writing, W = 1 (written whole) -> Reading or Closed
