@@ -5,6 +5,7 @@
 #include "platform/io/lock.h"
 #include "platform/io/parallel_jobs.h"
 #include "platform/table/byte_order.h"
+#include "platform/table/cdx_bracket.h"
 #include "platform/table/cdx_check.h"
 #include "platform/table/cdx_header.h"
 #include "platform/table/cdx_keys.h"
@@ -113,7 +114,7 @@ public:
     CdxFileImpl(std::filesystem::path path, OpenMode mode, io::FileHandle file, Repair repair,
                 std::filesystem::path scratch = {})
         : path_(std::move(path)), mode_(mode), file_(std::move(file)), pager_(file_), repair_(std::move(repair)),
-          scratch_(std::move(scratch))
+          bracket_(mode), scratch_(std::move(scratch))
     {
         if (!io::tryOpenLock(file_.fd(), mode_ == OpenMode::Exclusive))
             throw TableError(TableError::Kind::Busy, "index file in use: " + path_.string(), path_);
@@ -126,14 +127,15 @@ public:
             return;
         // A new file that never got a bracket appears as the empty file it is;
         // one whose first bracket failed goes.
-        std::error_code ec;
+        bool spoiled = bracket_.everDropped();
         try {
-            if (!spoiled_)
+            if (!spoiled)
                 io::renameFile(scratch_, path_);
         } catch (const TableError&) {
-            spoiled_ = true;
+            spoiled = true;
         }
-        if (spoiled_)
+        std::error_code ec;
+        if (spoiled)
             std::filesystem::remove(scratch_, ec);
     }
 
@@ -177,7 +179,7 @@ public:
         keyTypes_[t.info.name] = type;
         if (t.info.keyType == type)
             return;
-        if (writeDepth_ > 0)
+        if (bracket_.inWrite())
             throw TableError(TableError::Kind::Usage, "key type changed during a write", path_);
         t.info.keyType = type;
         t.tree.filler = keyFiller(type);
@@ -221,7 +223,7 @@ public:
         for (std::size_t i = 0; i < builds.size(); ++i)
             prepared.push_back({std::move(builds[i].info), std::move(*layouts[i])});
         writing([&] {
-            if (repairing_)
+            if (bracket_.repairing())
                 forgetTrees(prepared);
             else if (mode_ == OpenMode::Exclusive && replacesEveryTag(prepared))
                 startAnew(prepared);
@@ -282,80 +284,82 @@ public:
 
     void beginRead() override
     {
-        if (readDepth_ + writeDepth_ == 0)
+        if (bracket_.closed())
             acquire(false);
-        ++readDepth_;
-        VZ_ASSERT(mode_ == OpenMode::Exclusive || lock_ != IndexLock::None);
-        checkBracket();
+        bracket_.beginRead();
+        bracket_.check();
     }
 
     void endRead() override
     {
-        if (readDepth_ == 0)
+        if (!bracket_.inRead())
             throw TableError(TableError::Kind::Usage, "endRead without beginRead", path_);
-        if (--readDepth_ + writeDepth_ == 0)
+        bracket_.endRead();
+        if (bracket_.closed())
             releaseLock();
-        checkBracket();
+        bracket_.check();
     }
 
     void beginWrite() override
     {
-        if (writeDepth_ == 0) {
-            // A write starts clean: nothing left pending or marked by the last one.
-            VZ_ASSERT(!marked_ && !repairing_);
+        if (!bracket_.inWrite()) {
             acquire(true);
+            // A write starts clean: nothing left pending by the last one.
             VZ_ASSERT(!pager_.hasChanges());
-            failed_ = false;
             for (auto& t : tags_)
                 t.tree.hintLeaf = kCdxNoPage;
         }
-        ++writeDepth_;
-        requireWriteLock();
-        checkBracket();
+        bracket_.beginWrite();
+        bracket_.check();
     }
 
     void endWrite() override
     {
-        if (writeDepth_ == 0)
+        if (!bracket_.inWrite())
             throw TableError(TableError::Kind::Usage, "endWrite without beginWrite", path_);
-        if (--writeDepth_ > 0)
+        if (!bracket_.outermostWrite()) {
+            bracket_.endWrite();
             return;
+        }
         try {
-            if (failed_) {
+            if (bracket_.failed()) {
+                bracket_.dropWrite();
                 discard();
             } else {
                 flush();
                 appear();
-                // Written whole: nothing pending, the mark cleared.
-                VZ_ASSERT(!marked_ && !pager_.hasChanges());
+                VZ_ASSERT(!pager_.hasChanges());
+                bracket_.closeWrite(); // refused while the mark is owed
                 if (kInvariantsChecked && checkAfterWrites && knownSound_) {
                     // Under the read lock: other readers need not wait for it.
-                    if (lock_ == IndexLock::Write) {
+                    if (bracket_.lock() == IndexLock::Write) {
                         io::tryLockRange(file_.fd(), kIndexLock, false);
-                        lock_ = IndexLock::Read;
+                        bracket_.lockRead();
                     }
                     checkStructure();
                 }
             }
         } catch (...) {
+            if (bracket_.inWrite())
+                bracket_.dropWrite();
             discard();
             settleLock();
-            checkBracket();
+            bracket_.check();
             throw;
         }
         settleLock();
-        checkBracket();
+        bracket_.check();
     }
 
     void markWriting() override
     {
-        if (writeDepth_ == 0)
+        if (!bracket_.inWrite())
             throw TableError(TableError::Kind::Usage, "markWriting outside a write bracket", path_);
-        if (marked_)
+        if (bracket_.marked())
             return;
-        requireWriteLock();
+        bracket_.requireWrite();
         file_.writeAt(kCdxWritingMarkAt, kCdxWritingMark, 4);
-        marked_ = true;
+        bracket_.mark();
     }
 
     // A new file takes its name once its first bracket is written whole, so
@@ -370,30 +374,12 @@ public:
 
     void abandonWrite() override
     {
-        failed_ = true;
+        if (bracket_.inWrite())
+            bracket_.fail();
         endWrite();
     }
 
 private:
-    // What the index lock and the bracket depths must agree on whenever a
-    // bracket begins or ends.
-    void checkBracket() const
-    {
-        VZ_ASSERT(readDepth_ >= 0 && writeDepth_ >= 0);
-        VZ_ASSERT(mode_ == OpenMode::Shared || lock_ == IndexLock::None); // exclusive use has its flock only
-        VZ_ASSERT(readDepth_ + writeDepth_ > 0 || lock_ == IndexLock::None); // no lock kept between brackets
-        VZ_ASSERT(writeDepth_ == 0 || mode_ == OpenMode::Exclusive || lock_ == IndexLock::Write);
-        VZ_ASSERT(!marked_ || writeDepth_ > 0); // a mark is owed only inside a write
-        VZ_ASSERT(!repairing_ || writeDepth_ > 0);
-    }
-
-    // The file is written only under the write lock (a bracket's end flushes
-    // it when its depth is already back to 0, before the lock is settled).
-    void requireWriteLock() const
-    {
-        VZ_ASSERT(mode_ == OpenMode::Exclusive || lock_ == IndexLock::Write);
-    }
-
     // The file as written by the bracket just ended must pass the structural
     // check; a fault found here is this code's, so it stops the program.
     void checkStructure() const
@@ -438,9 +424,9 @@ private:
         setCdxHeaderCounter(bytes, readBigEndian(header_.data() + kCdxCounterAt, 4));
         // The new start goes over the old one before the rest is cut off: the
         // file carries the mark throughout.
-        requireWriteLock();
+        bracket_.requireWrite();
         file_.writeAt(0, bytes.data(), bytes.size());
-        marked_ = true;
+        bracket_.mark();
         file_.truncate(bytes.size());
         knownSound_ = true;
         reload();
@@ -504,7 +490,7 @@ private:
         CdxTag* tag = nullptr;
         if (const auto existing = findTag(name)) {
             tag = &tags_[static_cast<std::size_t>(*existing)];
-            if (!repairing_)
+            if (!bracket_.repairing())
                 for (auto page : CdxTree(pager_, tag->tree).pages())
                     pager_.release(page);
         } else {
@@ -570,8 +556,8 @@ private:
             endWrite();
             return result;
         } catch (...) {
-            if (writeDepth_ > 0) { // the failure came from the operation, not from endWrite
-                failed_ = true;
+            if (bracket_.inWrite()) { // the failure came from the operation, not from endWrite
+                bracket_.fail();
                 endWrite();
             }
             rethrowNamed();
@@ -601,15 +587,18 @@ private:
             std::this_thread::sleep_for(pause);
             pause = std::min(pause * 2, std::chrono::microseconds(5000));
         }
-        lock_ = exclusive ? IndexLock::Write : IndexLock::Read;
+        if (exclusive)
+            bracket_.lockWrite();
+        else
+            bracket_.lockRead();
     }
 
     // After a bracket ends: the shared lock while reads remain, none otherwise.
     void settleLock()
     {
-        if (readDepth_ + writeDepth_ > 0 && lock_ != IndexLock::None) {
+        if (!bracket_.closed() && bracket_.lock() != IndexLock::None) {
             io::tryLockRange(file_.fd(), kIndexLock, false);
-            lock_ = IndexLock::Read;
+            bracket_.lockRead();
         } else {
             releaseLock();
         }
@@ -617,9 +606,9 @@ private:
 
     void releaseLock()
     {
-        if (lock_ != IndexLock::None)
+        if (bracket_.lock() != IndexLock::None)
             io::unlockRange(file_.fd(), kIndexLock);
-        lock_ = IndexLock::None;
+        bracket_.unlock();
     }
 
     // Re-reads the header; everything cached goes when another writer moved
@@ -628,15 +617,15 @@ private:
     {
         if (pager_.cachedBytes() > kMaxCachedBytes)
             pager_.dropCache(); // no changes are pending between brackets
-        if (loaded_ && mode_ == OpenMode::Exclusive)
+        if (bracket_.viewLoaded() && mode_ == OpenMode::Exclusive)
             return;
         char prefix[kCdxHeaderPrefix];
         readPrefix(prefix);
-        if (markedOnDisk(prefix) && !marked_) {
+        if (markedOnDisk(prefix)) { // no mark of ours is owed between brackets
             repairLeftover(writeLocked);
             return;
         }
-        if (loaded_ && std::memcmp(prefix, header_.data(), kCdxHeaderPrefix) == 0)
+        if (bracket_.viewLoaded() && std::memcmp(prefix, header_.data(), kCdxHeaderPrefix) == 0)
             return;
         reload();
     }
@@ -668,8 +657,7 @@ private:
                 return;
             }
         }
-        ++writeDepth_;
-        repairing_ = true;
+        bracket_.beginRepair();
         try {
             reload(); // the tag list; the trees are not read
             if (tags_.empty())
@@ -677,14 +665,12 @@ private:
             repair_(*this);
             flush();
         } catch (const std::exception& e) {
-            --writeDepth_;
-            repairing_ = false;
+            bracket_.abandonRepair();
             discard();
             throw TableError(TableError::Kind::Corrupt,
                              path_.string() + ": index left half-written and not rebuilt here: " + e.what(), path_);
         }
-        --writeDepth_;
-        repairing_ = false;
+        bracket_.endRepair();
         judgeSoundness(); // rebuilt here, but what else the file holds came as found
         if (upgrade)
             lockIndex(false); // back to the read lock the bracket asked for
@@ -692,7 +678,7 @@ private:
 
     void reload()
     {
-        loaded_ = false;
+        bracket_.dropView();
         pager_.dropCache();
         tags_.clear();
         const std::uint64_t size = file_.size();
@@ -724,17 +710,17 @@ private:
             tag.tree = {th.root, th.keyLength, keyFiller(tag.info.keyType), false, kCdxNoPage};
         }
         std::sort(tags_.begin(), tags_.end(), [](const CdxTag& a, const CdxTag& b) { return a.header < b.header; });
-        loaded_ = true;
+        bracket_.loadView();
     }
 
     // Writes a bracket's changes (writePages), and last the file header with
     // the counter moved on and the mark cleared.
     void flush()
     {
-        requireWriteLock();
+        bracket_.requireWrite();
         const bool rootsChanged = directory_.rootChanged
             || std::any_of(tags_.begin(), tags_.end(), [](const CdxTag& t) { return t.tree.rootChanged; });
-        if (!pager_.hasChanges() && !rootsChanged && !marked_)
+        if (!pager_.hasChanges() && !rootsChanged && !bracket_.marked())
             return;
         writePages();
         setCdxHeaderRoot(header_, directory_.root);
@@ -743,7 +729,7 @@ private:
         std::memset(header_.data() + kCdxWritingMarkAt, 0, 4);
         directory_.rootChanged = false;
         file_.writeAt(0, header_.data(), kCdxHeaderPrefix);
-        marked_ = false;
+        bracket_.clearMark();
     }
 
     // Everything of a bracket but the file header, under the mark: the tag
@@ -751,10 +737,10 @@ private:
     // not on disk; then new pages, then the pages that link to them.
     void writePages()
     {
-        requireWriteLock();
-        if (!marked_)
+        bracket_.requireWrite();
+        if (!bracket_.marked())
             file_.writeAt(kCdxWritingMarkAt, kCdxWritingMark, 4);
-        marked_ = true;
+        bracket_.mark();
         for (auto& t : tags_) {
             if (!t.tree.rootChanged)
                 continue;
@@ -765,22 +751,21 @@ private:
         pager_.flush();
     }
 
-    // Forgets a failed bracket's changes; the next bracket reads the file
-    // again and finds the mark when the failure left one.
+    // Forgets a failed bracket's changes (dropped from the bracket first);
+    // the next bracket reads the file again and finds the mark when the
+    // failure left one.
     void discard()
     {
         pager_.dropCache();
-        marked_ = false;
-        spoiled_ = true;
         knownSound_ = false; // until a rebuild: the failure may have left it marked
-        if (mode_ == OpenMode::Exclusive || lock_ != IndexLock::None) {
+        if (bracket_.mayReadFile()) {
             try {
                 reload();
             } catch (const TableError&) {
                 // the next bracket reports it
             }
         }
-        loaded_ = false;
+        bracket_.dropView();
     }
 
     std::filesystem::path path_;
@@ -791,18 +776,9 @@ private:
     CdxTreeRef directory_;
     std::vector<CdxTag> tags_; // in creation order
     std::map<std::string, KeyType> keyTypes_;
-    int readDepth_ = 0;
-    int writeDepth_ = 0;
     Repair repair_;
-    // The index lock this process holds (shared use; none in exclusive use).
-    enum class IndexLock { None, Read, Write };
-    IndexLock lock_ = IndexLock::None;
-    bool loaded_ = false;
-    bool failed_ = false;
-    bool marked_ = false;    // this process set the mark on disk and owes its clearing
-    bool repairing_ = false; // inside repairLeftover
+    CdxBracket bracket_; // the locks, depths and marks of the read and write brackets
     std::filesystem::path scratch_; // a new file's name until its first bracket is written
-    bool spoiled_ = false;          // a bracket failed
     bool knownSound_ = false;       // checked sound when found or rebuilt: each write bracket is checked
 };
 

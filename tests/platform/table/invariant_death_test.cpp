@@ -6,6 +6,7 @@
 #include "platform/io/file_handle.h"
 #include "platform/table/cdx_check.h"
 #include "platform/table/cdx_file.h"
+#include "platform/table/cdx_header.h"
 #include "platform/table/cdx_page.h"
 #include "platform/table/cdx_pager.h"
 #include "platform/table/dbf_file.h"
@@ -121,6 +122,56 @@ TEST_F(Invariant, AWriteBracketEndsWithASoundIndex)
     io::FileHandle::open(path).writeAt(size - kCdxPageSize, &badAttributes, 1);
     ASSERT_FALSE(checkCdx(path).ok());
     EXPECT_DEATH(cdx->insertKey(0, {key(6000), 6000}), "invariant broken: report.ok\\(\\)");
+}
+
+// The read/write bracket's steps (cdx_bracket.h) that a caller of the index
+// file can break.
+
+// A caller that goes on writing after one of its writes failed: the bracket's
+// changes are to be dropped, so nothing more may enter it.
+TEST_F(Invariant, AFailedWriteBracketTakesNoMoreWrites)
+{
+    auto cdx = CdxFile::create(folder.file("FAILED.CDX"), OpenMode::Exclusive);
+    cdx->buildTag({"A", "A", "", KeyType::Character, 8, false}, {{key(1), 1}});
+    cdx->beginWrite();
+    EXPECT_THROW(cdx->insertKey(0, {"SHORT", 2}), TableError);
+    EXPECT_DEATH(cdx->insertKey(0, {key(2), 2}), "BeginWrite refused in Failed");
+    cdx->abandonWrite();
+}
+
+// An index with one tag, left carrying the writing mark of a writer that stopped.
+std::filesystem::path halfWrittenIndex(const TempFolder& folder)
+{
+    const auto path = folder.file("HALF.CDX");
+    CdxFile::create(path, OpenMode::Exclusive)->buildTag({"A", "A", "", KeyType::Character, 8, false}, {{key(1), 1}});
+    io::FileHandle::open(path).writeAt(kCdxWritingMarkAt, kCdxWritingMark, 4);
+    return path;
+}
+
+// A repair whose rebuild failed but that returns as if it had rebuilt: the
+// file would be taken as repaired, still marked and not rebuilt.
+TEST_F(Invariant, ARepairThatSwallowsItsFailureIsNeverTakenAsDone)
+{
+    const auto path = halfWrittenIndex(folder);
+    const auto swallowing = [](CdxFile& file) {
+        try {
+            file.buildTag({"OTHER", "A", "", KeyType::Character, 8, false}, {}); // does not cover tag A: fails
+        } catch (const TableError&) {
+        }
+    };
+    EXPECT_DEATH(CdxFile::open(path, OpenMode::Exclusive, swallowing), "a write refused in Failed");
+}
+
+// A repair that leaves a write bracket of its own open would leave the file
+// inside a write for good.
+TEST_F(Invariant, ARepairEndsEveryBracketItBegins)
+{
+    const auto path = halfWrittenIndex(folder);
+    const auto leaving = [](CdxFile& file) {
+        file.beginWrite();
+        file.buildTag({"A", "A", "", KeyType::Character, 8, false}, {{key(1), 1}});
+    };
+    EXPECT_DEATH(CdxFile::open(path, OpenMode::Exclusive, leaving), "EndRepair refused in Repairing");
 }
 
 } // namespace
