@@ -39,6 +39,24 @@ LeafLayout leafLayout(int keyLength, std::uint32_t maxRecno)
     return {std::min(bytes * 8 - 2 * dc, 32), dc, bytes};
 }
 
+// Eight bytes of a key as one little-endian word: the lowest byte comes first.
+std::uint64_t loadWord(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// A word stored as eight little-endian bytes.
+void storeWord(char* at, std::uint64_t word)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    std::memcpy(at, &word, 8);
+}
+
 // How a key is stored after `previous` (nullptr for a page's first key): the
 // filler bytes dropped from its end and the leading bytes it shares with
 // `previous`, which are not stored again.
@@ -46,16 +64,36 @@ struct KeyPacking {
     std::size_t trail, dup;
 };
 
-KeyPacking packing(const char* previous, const char* key, std::size_t length, char filler)
+// The filler bytes at the end of a key, eight bytes a step (every leaf
+// written packs each of its keys).
+std::size_t trailingFiller(const char* key, std::size_t length, char filler)
 {
+    const std::uint64_t fill = 0x0101010101010101ull * static_cast<unsigned char>(filler);
     std::size_t trail = 0;
+    for (; length - trail >= 8; trail += 8)
+        if (const std::uint64_t diff = loadWord(key + length - trail - 8) ^ fill)
+            return trail + static_cast<std::size_t>(std::countl_zero(diff)) / 8;
     while (trail < length && key[length - 1 - trail] == filler)
         ++trail;
+    return trail;
+}
+
+// The leading bytes two keys share, at most limit, eight bytes a step.
+std::size_t sharedPrefix(const char* a, const char* b, std::size_t limit)
+{
     std::size_t dup = 0;
-    if (previous)
-        while (dup < length - trail && previous[dup] == key[dup])
-            ++dup;
-    return {trail, dup};
+    for (; limit - dup >= 8; dup += 8)
+        if (const std::uint64_t diff = loadWord(a + dup) ^ loadWord(b + dup))
+            return dup + static_cast<std::size_t>(std::countr_zero(diff)) / 8;
+    while (dup < limit && a[dup] == b[dup])
+        ++dup;
+    return dup;
+}
+
+KeyPacking packing(const char* previous, const char* key, std::size_t length, char filler)
+{
+    const std::size_t trail = trailingFiller(key, length, filler);
+    return {trail, previous ? sharedPrefix(previous, key, length - trail) : 0};
 }
 
 // Stored bytes of a key after `previous` on a leaf page.
@@ -136,17 +174,20 @@ void encodeLeaf(const CdxLeafEntries& leaf, char* page)
     const auto entryBytes = static_cast<std::size_t>(layout.bytes);
     std::size_t dataEnd = kCdxPageSize;
     const char* previous = nullptr;
+    // Each entry goes in as a whole word, the next entry overwriting its
+    // upper bytes; the room after the last keeps the page's key bytes whole.
+    char entries[kLeafSpace + 8];
     for (std::size_t i = 0; i < leaf.count; ++i) {
         const char* key = leaf.keys + i * keyLength;
         const KeyPacking p = packing(previous, key, keyLength, leaf.filler);
         const std::size_t stored = keyLength - p.trail - p.dup;
         dataEnd -= stored;
         std::memcpy(page + dataEnd, key + p.dup, stored);
-        const std::uint64_t v = leaf.recnos[i] | (std::uint64_t(p.dup) << layout.recBits)
-            | (std::uint64_t(p.trail) << (layout.recBits + layout.dcBits));
-        writeLittleEndian(page + kLeafHeader + i * entryBytes, v, layout.bytes);
+        storeWord(entries + i * entryBytes, leaf.recnos[i] | (std::uint64_t(p.dup) << layout.recBits)
+                                                | (std::uint64_t(p.trail) << (layout.recBits + layout.dcBits)));
         previous = key;
     }
+    std::memcpy(page + kLeafHeader, entries, leaf.count * entryBytes);
     const std::size_t used = kCdxPageSize - dataEnd + leaf.count * static_cast<std::size_t>(layout.bytes);
     writeLittleEndian(page + 12, kLeafSpace - used, 2);
     writeLittleEndian(page + 14, (std::uint64_t(1) << layout.recBits) - 1, 4);
@@ -187,10 +228,8 @@ void CdxNode::insert(std::size_t i, std::string_view key, std::uint32_t recno, s
 
 void CdxNode::erase(std::size_t i)
 {
-    // The highest record number going leaves the width of the entries unknown.
-    if (sized && recnos[i] >= maxRecno)
-        sized = false;
     const bool after = i + 1 < count();
+    const bool highest = recnos[i] >= maxRecno;
     if (sized)
         keyBytes -= storedAt(*this, i) + (after ? storedAt(*this, i + 1) : 0);
     keys.erase(i * static_cast<std::size_t>(keyLength), static_cast<std::size_t>(keyLength));
@@ -199,6 +238,11 @@ void CdxNode::erase(std::size_t i)
         children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
     if (sized && after)
         keyBytes += storedAt(*this, i);
+    // The highest record number going (as a shared append's blank entry
+    // does at its commit) sets the entries' width anew: the record numbers
+    // alone are scanned, not the keys.
+    if (sized && highest)
+        maxRecno = recnos.empty() ? 0 : *std::max_element(recnos.begin(), recnos.end());
 }
 
 void CdxNode::moveTail(std::size_t from, CdxNode& into)

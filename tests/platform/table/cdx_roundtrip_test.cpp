@@ -6,6 +6,7 @@
 #include "platform/table/cdx_page.h"
 #include "platform/table/table_error.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -171,6 +172,53 @@ TEST_P(CdxRoundTrip, ALeafKeepsItsSizeThroughInsertsAndErases)
             node.insert(at, key, recno);
         }
         expectMeasured(step);
+    }
+}
+
+// A leaf stores each key without its trailing filler and without the bytes it
+// shares with the key before: measured a word at a time, the counts must be
+// the bytewise ones wherever the first difference falls within a word.
+TEST(CdxPage, KeysDifferingAtEveryPlaceAreStoredWithTheBytewiseCounts)
+{
+    for (const int length : {1, 7, 8, 9, 16, 17, 24, 31}) {
+        SCOPED_TRACE("key length " + std::to_string(length));
+        CdxNode node;
+        node.keyLength = length;
+        node.filler = ' ';
+        std::size_t stored = 0;
+        std::string previous;
+        // Key i shares its first (i % length) bytes with the one before and
+        // ends in a run of fillers of its own length.
+        for (int i = 0; i < 40; ++i) {
+            const auto shared = static_cast<std::size_t>(i % length);
+            std::string key = previous.empty() ? std::string(static_cast<std::size_t>(length), 'A') : previous;
+            for (std::size_t at = shared; at < key.size(); ++at)
+                key[at] = static_cast<char>('B' + (i + static_cast<int>(at)) % 20);
+            const auto fill = static_cast<std::size_t>((i * 7) % (length + 1));
+            std::fill(key.end() - static_cast<std::ptrdiff_t>(fill), key.end(), ' ');
+            std::size_t trail = 0;
+            while (trail < key.size() && key[key.size() - 1 - trail] == ' ')
+                ++trail;
+            std::size_t dup = 0;
+            while (!previous.empty() && dup < key.size() - trail && previous[dup] == key[dup])
+                ++dup;
+            stored += key.size() - trail - dup;
+            node.insert(node.count(), key, static_cast<std::uint32_t>(i + 1));
+            if (!cdxNodeFits(node)) {
+                node.erase(node.count() - 1);
+                stored -= key.size() - trail - dup;
+                break;
+            }
+            previous = key;
+        }
+        char page[kCdxPageSize];
+        encodeCdxPage(node, page);
+        const auto entryBytes = static_cast<std::size_t>(static_cast<unsigned char>(page[23]));
+        const std::size_t freeBytes = static_cast<unsigned char>(page[12]) | static_cast<unsigned char>(page[13]) << 8;
+        EXPECT_EQ(freeBytes, kCdxPageSize - 24 - node.count() * entryBytes - stored);
+        const CdxNode decoded = decodeCdxPage(page, 0, length, ' ');
+        EXPECT_EQ(decoded.keys, node.keys);
+        EXPECT_EQ(decoded.recnos, node.recnos);
     }
 }
 
