@@ -120,9 +120,10 @@ void CdxPager::flush()
         if (!fresh_.contains(offset))
             order.push_back(offset);
     for (auto offset : order) {
+        const CdxNode& node = *cache_.at(offset);
         if constexpr (kInvariantsChecked)
-            checkSiblings(*cache_.at(offset));
-        encodeCdxPage(*cache_.at(offset), page.data());
+            checkSiblings(node);
+        encodeCdxPage(node, page.data());
         file_.writeAt(offset, page.data(), page.size());
     }
     for (const auto& [offset, next] : freed_) {
