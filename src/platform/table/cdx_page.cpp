@@ -66,7 +66,7 @@ struct KeyPacking {
 
 // The filler bytes at the end of a key, eight bytes a step (every leaf
 // written packs each of its keys).
-std::size_t trailingFiller(const char* key, std::size_t length, char filler)
+[[gnu::always_inline]] inline std::size_t trailingFiller(const char* key, std::size_t length, char filler)
 {
     const std::uint64_t fill = 0x0101010101010101ull * static_cast<unsigned char>(filler);
     std::size_t trail = 0;
@@ -79,7 +79,7 @@ std::size_t trailingFiller(const char* key, std::size_t length, char filler)
 }
 
 // The leading bytes two keys share, at most limit, eight bytes a step.
-std::size_t sharedPrefix(const char* a, const char* b, std::size_t limit)
+[[gnu::always_inline]] inline std::size_t sharedPrefix(const char* a, const char* b, std::size_t limit)
 {
     std::size_t dup = 0;
     for (; limit - dup >= 8; dup += 8)
@@ -90,7 +90,7 @@ std::size_t sharedPrefix(const char* a, const char* b, std::size_t limit)
     return dup;
 }
 
-KeyPacking packing(const char* previous, const char* key, std::size_t length, char filler)
+[[gnu::always_inline]] inline KeyPacking packing(const char* previous, const char* key, std::size_t length, char filler)
 {
     const std::size_t trail = trailingFiller(key, length, filler);
     return {trail, previous ? sharedPrefix(previous, key, length - trail) : 0};
@@ -164,7 +164,48 @@ CdxNode decodeLeaf(const char* page, CdxNode node, std::size_t count)
     return node;
 }
 
-void encodeLeaf(const CdxLeafEntries& leaf, char* page)
+// Entries an earlier encoding of the same leaf holds as they are: `head`
+// leading and `tail` trailing ones, with their key bytes.
+struct LeafReuse {
+    const char* image = nullptr;
+    std::size_t head = 0, tail = 0;
+    std::size_t headBytes = 0, tailBytes = 0;
+    std::size_t imageCount = 0, imageDataEnd = 0;
+};
+
+// What of `node`'s image serves a page of that layout: nothing when the
+// entries' width changed.
+LeafReuse reusable(const CdxNode& node, const LeafLayout& layout)
+{
+    LeafReuse r;
+    const char* image = node.image.data();
+    if (node.image.size() != kCdxPageSize || static_cast<unsigned char>(image[20]) != layout.recBits
+        || static_cast<unsigned char>(image[21]) != layout.dcBits || static_cast<unsigned char>(image[23]) != layout.bytes)
+        return r;
+    r.image = image;
+    r.imageCount = readLittleEndian(image + 2, 2);
+    r.head = std::min({node.sameHead, node.count(), r.imageCount});
+    r.tail = std::min({node.sameTail, node.count() - r.head, r.imageCount - r.head});
+    const auto entryBytes = static_cast<std::size_t>(layout.bytes);
+    const std::uint64_t countMask = (std::uint64_t(1) << layout.dcBits) - 1;
+    const auto storedOf = [&](std::size_t i) {
+        // A whole word where the page has room for it: the bits read lie in the entry's bytes.
+        const std::size_t at = kLeafHeader + i * entryBytes;
+        const std::uint64_t v = at + 8 <= kCdxPageSize ? loadWord(image + at)
+                                                       : readLittleEndian<std::uint64_t>(image + at, layout.bytes);
+        return static_cast<std::size_t>(node.keyLength) - ((v >> layout.recBits) & countMask)
+            - ((v >> (layout.recBits + layout.dcBits)) & countMask);
+    };
+    for (std::size_t i = 0; i < r.head; ++i)
+        r.headBytes += storedOf(i);
+    for (std::size_t i = r.imageCount - r.tail; i < r.imageCount; ++i)
+        r.tailBytes += storedOf(i);
+    const std::size_t freeBytes = readLittleEndian(image + 12, 2);
+    r.imageDataEnd = kCdxPageSize - (kLeafSpace - freeBytes - r.imageCount * entryBytes);
+    return r;
+}
+
+void encodeLeaf(const CdxLeafEntries& leaf, char* page, const CdxNode* earlier = nullptr)
 {
     std::uint32_t maxRecno = 0;
     for (std::size_t i = 0; i < leaf.count; ++i)
@@ -172,12 +213,18 @@ void encodeLeaf(const CdxLeafEntries& leaf, char* page)
     const LeafLayout layout = leafLayout(leaf.keyLength, maxRecno);
     const auto keyLength = static_cast<std::size_t>(leaf.keyLength);
     const auto entryBytes = static_cast<std::size_t>(layout.bytes);
-    std::size_t dataEnd = kCdxPageSize;
-    const char* previous = nullptr;
+    const LeafReuse reuse = earlier ? reusable(*earlier, layout) : LeafReuse();
     // Each entry goes in as a whole word, the next entry overwriting its
     // upper bytes; the room after the last keeps the page's key bytes whole.
     char entries[kLeafSpace + 8];
-    for (std::size_t i = 0; i < leaf.count; ++i) {
+    std::size_t dataEnd = kCdxPageSize - reuse.headBytes;
+    if (reuse.head > 0) {
+        std::memcpy(entries, reuse.image + kLeafHeader, reuse.head * entryBytes);
+        std::memcpy(page + dataEnd, reuse.image + dataEnd, reuse.headBytes);
+    }
+    const char* previous = reuse.head > 0 ? leaf.keys + (reuse.head - 1) * keyLength : nullptr;
+    const std::size_t middleEnd = leaf.count - reuse.tail;
+    for (std::size_t i = reuse.head; i < middleEnd; ++i) {
         const char* key = leaf.keys + i * keyLength;
         const KeyPacking p = packing(previous, key, keyLength, leaf.filler);
         const std::size_t stored = keyLength - p.trail - p.dup;
@@ -186,6 +233,12 @@ void encodeLeaf(const CdxLeafEntries& leaf, char* page)
         storeWord(entries + i * entryBytes, leaf.recnos[i] | (std::uint64_t(p.dup) << layout.recBits)
                                                 | (std::uint64_t(p.trail) << (layout.recBits + layout.dcBits)));
         previous = key;
+    }
+    if (reuse.tail > 0) {
+        std::memcpy(entries + middleEnd * entryBytes,
+                    reuse.image + kLeafHeader + (reuse.imageCount - reuse.tail) * entryBytes, reuse.tail * entryBytes);
+        dataEnd -= reuse.tailBytes;
+        std::memcpy(page + dataEnd, reuse.image + reuse.imageDataEnd, reuse.tailBytes);
     }
     std::memcpy(page + kLeafHeader, entries, leaf.count * entryBytes);
     const std::size_t used = kCdxPageSize - dataEnd + leaf.count * static_cast<std::size_t>(layout.bytes);
@@ -220,6 +273,7 @@ void CdxNode::insert(std::size_t i, std::string_view key, std::uint32_t recno, s
     recnos.insert(recnos.begin() + static_cast<std::ptrdiff_t>(i), recno);
     if (!leaf)
         children.insert(children.begin() + static_cast<std::ptrdiff_t>(i), child);
+    changedAt(i, 2); // the new entry and the one after it, now after another key
     if (sized) {
         keyBytes += storedAt(*this, i) + (after ? storedAt(*this, i + 1) : 0);
         maxRecno = std::max(maxRecno, recno);
@@ -236,6 +290,7 @@ void CdxNode::erase(std::size_t i)
     recnos.erase(recnos.begin() + static_cast<std::ptrdiff_t>(i));
     if (!leaf)
         children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
+    changedAt(i, 1); // the entry that now follows another key
     if (sized && after)
         keyBytes += storedAt(*this, i);
     // The highest record number going (as a shared append's blank entry
@@ -248,6 +303,9 @@ void CdxNode::erase(std::size_t i)
 void CdxNode::moveTail(std::size_t from, CdxNode& into)
 {
     sized = into.sized = false;
+    sameHead = std::min(sameHead, from);
+    sameTail = 0;
+    into.image.clear();
     const auto at = static_cast<std::ptrdiff_t>(from);
     into.keys.assign(keys, from * static_cast<std::size_t>(keyLength));
     keys.resize(from * static_cast<std::size_t>(keyLength));
@@ -265,6 +323,13 @@ void CdxNode::setEntry(std::size_t i, std::string_view key, std::uint32_t recno)
     sized = false;
     keys.replace(i * static_cast<std::size_t>(keyLength), static_cast<std::size_t>(keyLength), key);
     recnos[i] = recno;
+    changedAt(i, 2);
+}
+
+void CdxNode::changedAt(std::size_t i, std::size_t entries)
+{
+    sameHead = std::min(sameHead, i);
+    sameTail = std::min(sameTail, count() - std::min(count(), i + entries));
 }
 
 int compareEntry(std::string_view keyA, std::uint32_t recA, std::string_view keyB, std::uint32_t recB)
@@ -326,7 +391,9 @@ void encodeCdxPage(const CdxNode& node, char* page)
     VZ_ASSERT(!node.root || (node.left == kCdxNoPage && node.right == kCdxNoPage));
     encodeHeader(node.leaf, node.root, node.count(), node.left, node.right, page);
     if (node.leaf) {
-        encodeLeaf({node.keys.data(), node.recnos.data(), node.count(), node.keyLength, node.filler}, page);
+        encodeLeaf({node.keys.data(), node.recnos.data(), node.count(), node.keyLength, node.filler}, page, &node);
+        node.image.assign(page, kCdxPageSize);
+        node.sameHead = node.sameTail = node.count();
         return;
     }
     const auto keyLength = static_cast<std::size_t>(node.keyLength);

@@ -175,6 +175,46 @@ TEST_P(CdxRoundTrip, ALeafKeepsItsSizeThroughInsertsAndErases)
     }
 }
 
+// A leaf written again is encoded only between the entries unchanged since
+// its last encoding: the page must be byte for byte the page encoded whole,
+// through inserts, erases, splits and record numbers that widen the entries.
+TEST_P(CdxRoundTrip, ALeafWrittenAgainIsThePageEncodedWhole)
+{
+    const KeyCase c = GetParam();
+    RandomKeys keys(c, 31);
+    CdxNode node;
+    node.keyLength = c.length;
+    node.filler = keyFiller(c.type);
+    char page[kCdxPageSize];
+    char whole[kCdxPageSize];
+    for (int step = 0; step < 3000; ++step) {
+        // A few changes between two writes, as a bracket makes.
+        for (unsigned change = keys.pick(3); change-- > 0;) {
+            if (node.count() > 0 && keys.pick(3) == 0) {
+                node.erase(keys.pick(static_cast<unsigned>(node.count())));
+            } else {
+                const std::uint32_t recno = keys.pick(40) == 0 ? 0x1000000u + keys.pick(1000) : 1 + keys.pick(5000);
+                const std::string key = keys.next();
+                std::size_t at = 0;
+                while (at < node.count() && compareEntry(node.key(at), node.recnos[at], key, recno) < 0)
+                    ++at;
+                node.insert(at, key, recno);
+            }
+        }
+        if (!cdxNodeFits(node)) {
+            CdxNode right;
+            right.keyLength = node.keyLength;
+            right.filler = node.filler;
+            node.moveTail(node.count() / 2, right);
+        }
+        CdxNode fresh = node;
+        fresh.image.clear();
+        encodeCdxPage(fresh, whole);
+        encodeCdxPage(node, page);
+        ASSERT_EQ(std::string(page, kCdxPageSize), std::string(whole, kCdxPageSize)) << "step " << step;
+    }
+}
+
 // A leaf stores each key without its trailing filler and without the bytes it
 // shares with the key before: measured a word at a time, the counts must be
 // the bytewise ones wherever the first difference falls within a word.
