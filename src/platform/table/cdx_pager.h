@@ -5,11 +5,13 @@
 #include "platform/table/cdx_page.h"
 #include "platform/table/file_handle.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace vz::table {
 
@@ -47,8 +49,17 @@ public:
 private:
     void checkSiblings(const CdxNode& node);
 
+    // The slot of `recent_` an offset goes to.
+    static std::size_t slotOf(std::uint32_t offset) { return offset / kCdxPageSize % kRecentSlots; }
+    void forgetRecent(std::uint32_t offset);
+
     FileHandle& file_;
     std::unordered_map<std::uint32_t, std::unique_ptr<CdxNode>> cache_;
+    // The pages looked up last, one a slot, ahead of the map: every tree
+    // operation walks down from the root again, and a large map costs a
+    // cache miss a look-up.
+    static constexpr std::size_t kRecentSlots = 64;
+    std::array<std::pair<std::uint32_t, CdxNode*>, kRecentSlots> recent_{};
     std::set<std::uint32_t> dirty_;
     std::set<std::uint32_t> fresh_; // allocated in this write
     std::map<std::uint32_t, std::uint32_t> freed_; // page -> next free
