@@ -49,17 +49,8 @@ public:
 private:
     void checkSiblings(const CdxNode& node);
 
-    // The slot of `recent_` an offset goes to.
-    static std::size_t slotOf(std::uint32_t offset) { return offset / kCdxPageSize % kRecentSlots; }
-    void forgetRecent(std::uint32_t offset);
-
     FileHandle& file_;
     std::unordered_map<std::uint32_t, std::unique_ptr<CdxNode>> cache_;
-    // The pages looked up last, one a slot, ahead of the map: every tree
-    // operation walks down from the root again, and a large map costs a
-    // cache miss a look-up.
-    static constexpr std::size_t kRecentSlots = 64;
-    std::array<std::pair<std::uint32_t, CdxNode*>, kRecentSlots> recent_{};
     std::set<std::uint32_t> dirty_;
     std::set<std::uint32_t> fresh_; // allocated in this write
     std::map<std::uint32_t, std::uint32_t> freed_; // page -> next free
@@ -68,6 +59,15 @@ private:
     std::uint64_t fileSize_ = 0;
     std::uint64_t baseSize_ = 0;
     std::size_t cachedBytes_ = 0;
+
+    // The pages looked up last, one a slot, ahead of the map: every tree
+    // operation walks down from the root again, and a large map costs a
+    // cache miss a look-up.
+    static constexpr std::size_t kRecentSlots = 64;
+    std::array<std::pair<std::uint32_t, CdxNode*>, kRecentSlots> recent_{};
+    // The slot of `recent_` an offset goes to.
+    static std::size_t slotOf(std::uint32_t offset) { return offset / kCdxPageSize % kRecentSlots; }
+    void forgetRecent(std::uint32_t offset);
 };
 
 } // namespace vz::table
