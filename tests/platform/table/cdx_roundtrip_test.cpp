@@ -65,6 +65,15 @@ std::vector<KeyEntry> sorted(const Reference& ref)
     return entries;
 }
 
+// Puts the entry where the index order has it in a leaf.
+void insertInOrder(CdxNode& node, const std::string& key, std::uint32_t recno)
+{
+    std::size_t at = 0;
+    while (at < node.count() && compareEntry(node.key(at), node.recnos[at], key, recno) < 0)
+        ++at;
+    node.insert(at, key, recno);
+}
+
 class CdxRoundTrip : public ::testing::TestWithParam<KeyCase> {
 protected:
     void expectMatches(CdxFile& cdx, const Reference& ref, const std::string& when)
@@ -164,12 +173,7 @@ TEST_P(CdxRoundTrip, ALeafKeepsItsSizeThroughInsertsAndErases)
             node.erase(keys.pick(static_cast<unsigned>(node.count())));
         } else {
             // Record numbers now and then wide enough to widen every entry.
-            const std::uint32_t recno = keys.pick(10) == 0 ? 0x1000000u + keys.pick(1000) : 1 + keys.pick(5000);
-            const std::string key = keys.next();
-            std::size_t at = 0;
-            while (at < node.count() && compareEntry(node.key(at), node.recnos[at], key, recno) < 0)
-                ++at;
-            node.insert(at, key, recno);
+            insertInOrder(node, keys.next(), keys.pick(10) == 0 ? 0x1000000u + keys.pick(1000) : 1 + keys.pick(5000));
         }
         expectMeasured(step);
     }
@@ -193,12 +197,7 @@ TEST_P(CdxRoundTrip, ALeafWrittenAgainIsThePageEncodedWhole)
             if (node.count() > 0 && keys.pick(3) == 0) {
                 node.erase(keys.pick(static_cast<unsigned>(node.count())));
             } else {
-                const std::uint32_t recno = keys.pick(40) == 0 ? 0x1000000u + keys.pick(1000) : 1 + keys.pick(5000);
-                const std::string key = keys.next();
-                std::size_t at = 0;
-                while (at < node.count() && compareEntry(node.key(at), node.recnos[at], key, recno) < 0)
-                    ++at;
-                node.insert(at, key, recno);
+                insertInOrder(node, keys.next(), keys.pick(40) == 0 ? 0x1000000u + keys.pick(1000) : 1 + keys.pick(5000));
             }
         }
         if (!cdxNodeFits(node)) {
