@@ -39,6 +39,24 @@ LeafLayout leafLayout(int keyLength, std::uint32_t maxRecno)
     return {std::min(bytes * 8 - 2 * dc, 32), dc, bytes};
 }
 
+// Eight bytes of a key as one little-endian word: the lowest byte comes first.
+std::uint64_t loadWord(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// A word stored as eight little-endian bytes.
+void storeWord(char* at, std::uint64_t word)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        word = __builtin_bswap64(word);
+    std::memcpy(at, &word, 8);
+}
+
 // How a key is stored after `previous` (nullptr for a page's first key): the
 // filler bytes dropped from its end and the leading bytes it shares with
 // `previous`, which are not stored again.
@@ -46,16 +64,36 @@ struct KeyPacking {
     std::size_t trail, dup;
 };
 
-KeyPacking packing(const char* previous, const char* key, std::size_t length, char filler)
+// The filler bytes at the end of a key, eight bytes a step (every leaf
+// written packs each of its keys).
+[[gnu::always_inline]] inline std::size_t trailingFiller(const char* key, std::size_t length, char filler)
 {
+    const std::uint64_t fill = 0x0101010101010101ull * static_cast<unsigned char>(filler);
     std::size_t trail = 0;
+    for (; length - trail >= 8; trail += 8)
+        if (const std::uint64_t diff = loadWord(key + length - trail - 8) ^ fill)
+            return trail + static_cast<std::size_t>(std::countl_zero(diff)) / 8;
     while (trail < length && key[length - 1 - trail] == filler)
         ++trail;
+    return trail;
+}
+
+// The leading bytes two keys share, at most limit, eight bytes a step.
+[[gnu::always_inline]] inline std::size_t sharedPrefix(const char* a, const char* b, std::size_t limit)
+{
     std::size_t dup = 0;
-    if (previous)
-        while (dup < length - trail && previous[dup] == key[dup])
-            ++dup;
-    return {trail, dup};
+    for (; limit - dup >= 8; dup += 8)
+        if (const std::uint64_t diff = loadWord(a + dup) ^ loadWord(b + dup))
+            return dup + static_cast<std::size_t>(std::countr_zero(diff)) / 8;
+    while (dup < limit && a[dup] == b[dup])
+        ++dup;
+    return dup;
+}
+
+[[gnu::always_inline]] inline KeyPacking packing(const char* previous, const char* key, std::size_t length, char filler)
+{
+    const std::size_t trail = trailingFiller(key, length, filler);
+    return {trail, previous ? sharedPrefix(previous, key, length - trail) : 0};
 }
 
 // Stored bytes of a key after `previous` on a leaf page.
@@ -126,7 +164,48 @@ CdxNode decodeLeaf(const char* page, CdxNode node, std::size_t count)
     return node;
 }
 
-void encodeLeaf(const CdxLeafEntries& leaf, char* page)
+// Entries an earlier encoding of the same leaf holds as they are: `head`
+// leading and `tail` trailing ones, with their key bytes.
+struct LeafReuse {
+    const char* image = nullptr;
+    std::size_t head = 0, tail = 0;
+    std::size_t headBytes = 0, tailBytes = 0;
+    std::size_t imageCount = 0, imageDataEnd = 0;
+};
+
+// What of `node`'s image serves a page of that layout: nothing when the
+// entries' width changed.
+LeafReuse reusable(const CdxNode& node, const LeafLayout& layout)
+{
+    LeafReuse r;
+    const char* image = node.image.data();
+    if (node.image.size() != kCdxPageSize || static_cast<unsigned char>(image[20]) != layout.recBits
+        || static_cast<unsigned char>(image[21]) != layout.dcBits || static_cast<unsigned char>(image[23]) != layout.bytes)
+        return r;
+    r.image = image;
+    r.imageCount = readLittleEndian(image + 2, 2);
+    r.head = std::min({node.sameHead, node.count(), r.imageCount});
+    r.tail = std::min({node.sameTail, node.count() - r.head, r.imageCount - r.head});
+    const auto entryBytes = static_cast<std::size_t>(layout.bytes);
+    const std::uint64_t countMask = (std::uint64_t(1) << layout.dcBits) - 1;
+    const auto storedOf = [&](std::size_t i) {
+        // A whole word where the page has room for it: the bits read lie in the entry's bytes.
+        const std::size_t at = kLeafHeader + i * entryBytes;
+        const std::uint64_t v = at + 8 <= kCdxPageSize ? loadWord(image + at)
+                                                       : readLittleEndian<std::uint64_t>(image + at, layout.bytes);
+        return static_cast<std::size_t>(node.keyLength) - ((v >> layout.recBits) & countMask)
+            - ((v >> (layout.recBits + layout.dcBits)) & countMask);
+    };
+    for (std::size_t i = 0; i < r.head; ++i)
+        r.headBytes += storedOf(i);
+    for (std::size_t i = r.imageCount - r.tail; i < r.imageCount; ++i)
+        r.tailBytes += storedOf(i);
+    const std::size_t freeBytes = readLittleEndian(image + 12, 2);
+    r.imageDataEnd = kCdxPageSize - (kLeafSpace - freeBytes - r.imageCount * entryBytes);
+    return r;
+}
+
+void encodeLeaf(const CdxLeafEntries& leaf, char* page, const CdxNode* earlier = nullptr)
 {
     std::uint32_t maxRecno = 0;
     for (std::size_t i = 0; i < leaf.count; ++i)
@@ -134,19 +213,34 @@ void encodeLeaf(const CdxLeafEntries& leaf, char* page)
     const LeafLayout layout = leafLayout(leaf.keyLength, maxRecno);
     const auto keyLength = static_cast<std::size_t>(leaf.keyLength);
     const auto entryBytes = static_cast<std::size_t>(layout.bytes);
-    std::size_t dataEnd = kCdxPageSize;
-    const char* previous = nullptr;
-    for (std::size_t i = 0; i < leaf.count; ++i) {
+    const LeafReuse reuse = earlier ? reusable(*earlier, layout) : LeafReuse();
+    // Each entry goes in as a whole word, the next entry overwriting its
+    // upper bytes; the room after the last keeps the page's key bytes whole.
+    char entries[kLeafSpace + 8];
+    std::size_t dataEnd = kCdxPageSize - reuse.headBytes;
+    if (reuse.head > 0) {
+        std::memcpy(entries, reuse.image + kLeafHeader, reuse.head * entryBytes);
+        std::memcpy(page + dataEnd, reuse.image + dataEnd, reuse.headBytes);
+    }
+    const char* previous = reuse.head > 0 ? leaf.keys + (reuse.head - 1) * keyLength : nullptr;
+    const std::size_t middleEnd = leaf.count - reuse.tail;
+    for (std::size_t i = reuse.head; i < middleEnd; ++i) {
         const char* key = leaf.keys + i * keyLength;
         const KeyPacking p = packing(previous, key, keyLength, leaf.filler);
         const std::size_t stored = keyLength - p.trail - p.dup;
         dataEnd -= stored;
         std::memcpy(page + dataEnd, key + p.dup, stored);
-        const std::uint64_t v = leaf.recnos[i] | (std::uint64_t(p.dup) << layout.recBits)
-            | (std::uint64_t(p.trail) << (layout.recBits + layout.dcBits));
-        writeLittleEndian(page + kLeafHeader + i * entryBytes, v, layout.bytes);
+        storeWord(entries + i * entryBytes, leaf.recnos[i] | (std::uint64_t(p.dup) << layout.recBits)
+                                                | (std::uint64_t(p.trail) << (layout.recBits + layout.dcBits)));
         previous = key;
     }
+    if (reuse.tail > 0) {
+        std::memcpy(entries + middleEnd * entryBytes,
+                    reuse.image + kLeafHeader + (reuse.imageCount - reuse.tail) * entryBytes, reuse.tail * entryBytes);
+        dataEnd -= reuse.tailBytes;
+        std::memcpy(page + dataEnd, reuse.image + reuse.imageDataEnd, reuse.tailBytes);
+    }
+    std::memcpy(page + kLeafHeader, entries, leaf.count * entryBytes);
     const std::size_t used = kCdxPageSize - dataEnd + leaf.count * static_cast<std::size_t>(layout.bytes);
     writeLittleEndian(page + 12, kLeafSpace - used, 2);
     writeLittleEndian(page + 14, (std::uint64_t(1) << layout.recBits) - 1, 4);
@@ -179,6 +273,7 @@ void CdxNode::insert(std::size_t i, std::string_view key, std::uint32_t recno, s
     recnos.insert(recnos.begin() + static_cast<std::ptrdiff_t>(i), recno);
     if (!leaf)
         children.insert(children.begin() + static_cast<std::ptrdiff_t>(i), child);
+    changedAt(i, 2); // the new entry and the one after it, now after another key
     if (sized) {
         keyBytes += storedAt(*this, i) + (after ? storedAt(*this, i + 1) : 0);
         maxRecno = std::max(maxRecno, recno);
@@ -187,23 +282,30 @@ void CdxNode::insert(std::size_t i, std::string_view key, std::uint32_t recno, s
 
 void CdxNode::erase(std::size_t i)
 {
-    // The highest record number going leaves the width of the entries unknown.
-    if (sized && recnos[i] >= maxRecno)
-        sized = false;
     const bool after = i + 1 < count();
+    const bool highest = recnos[i] >= maxRecno;
     if (sized)
         keyBytes -= storedAt(*this, i) + (after ? storedAt(*this, i + 1) : 0);
     keys.erase(i * static_cast<std::size_t>(keyLength), static_cast<std::size_t>(keyLength));
     recnos.erase(recnos.begin() + static_cast<std::ptrdiff_t>(i));
     if (!leaf)
         children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
+    changedAt(i, 1); // the entry that now follows another key
     if (sized && after)
         keyBytes += storedAt(*this, i);
+    // The highest record number going (as a shared append's blank entry
+    // does at its commit) sets the entries' width anew: the record numbers
+    // alone are scanned, not the keys.
+    if (sized && highest)
+        maxRecno = recnos.empty() ? 0 : *std::max_element(recnos.begin(), recnos.end());
 }
 
 void CdxNode::moveTail(std::size_t from, CdxNode& into)
 {
     sized = into.sized = false;
+    sameHead = std::min(sameHead, from);
+    sameTail = 0;
+    into.image.clear();
     const auto at = static_cast<std::ptrdiff_t>(from);
     into.keys.assign(keys, from * static_cast<std::size_t>(keyLength));
     keys.resize(from * static_cast<std::size_t>(keyLength));
@@ -221,6 +323,13 @@ void CdxNode::setEntry(std::size_t i, std::string_view key, std::uint32_t recno)
     sized = false;
     keys.replace(i * static_cast<std::size_t>(keyLength), static_cast<std::size_t>(keyLength), key);
     recnos[i] = recno;
+    changedAt(i, 2);
+}
+
+void CdxNode::changedAt(std::size_t i, std::size_t entries)
+{
+    sameHead = std::min(sameHead, i);
+    sameTail = std::min(sameTail, count() - std::min(count(), i + entries));
 }
 
 int compareEntry(std::string_view keyA, std::uint32_t recA, std::string_view keyB, std::uint32_t recB)
@@ -282,7 +391,9 @@ void encodeCdxPage(const CdxNode& node, char* page)
     VZ_ASSERT(!node.root || (node.left == kCdxNoPage && node.right == kCdxNoPage));
     encodeHeader(node.leaf, node.root, node.count(), node.left, node.right, page);
     if (node.leaf) {
-        encodeLeaf({node.keys.data(), node.recnos.data(), node.count(), node.keyLength, node.filler}, page);
+        encodeLeaf({node.keys.data(), node.recnos.data(), node.count(), node.keyLength, node.filler}, page, &node);
+        node.image.assign(page, kCdxPageSize);
+        node.sameHead = node.sameTail = node.count();
         return;
     }
     const auto keyLength = static_cast<std::size_t>(node.keyLength);

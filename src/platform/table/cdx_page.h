@@ -30,6 +30,15 @@ struct CdxNode {
     mutable bool sized = false;
     mutable std::size_t keyBytes = 0;
     mutable std::uint32_t maxRecno = 0;
+    // A leaf's page as this process last encoded it, and how many of its
+    // leading and trailing entries are unchanged since (each with the key
+    // before it): writing the leaf again encodes only the entries between,
+    // as a shared append's blank entry comes and goes in one leaf at every
+    // write. Pages read from a file keep no image: their bytes are always
+    // this process's own encoding.
+    mutable std::string image;
+    mutable std::size_t sameHead = 0;
+    mutable std::size_t sameTail = 0;
 
     std::size_t count() const { return recnos.size(); }
     std::string_view key(std::size_t i) const
@@ -43,6 +52,10 @@ struct CdxNode {
     void moveTail(std::size_t from, CdxNode& into);
     // Replaces the key and record number at i (an interior entry's child stays).
     void setEntry(std::size_t i, std::string_view key, std::uint32_t recno);
+
+private:
+    // Entries from i on (`entries` of them) differ from the image.
+    void changedAt(std::size_t i, std::size_t entries);
 };
 
 // (key, record number) order of the index.

@@ -44,8 +44,21 @@ void CdxPager::checkOffset(std::uint32_t offset) const
 
 CdxNode* CdxPager::cached(std::uint32_t offset)
 {
+    auto& [known, node] = recent_[slotOf(offset)];
+    if (node && known == offset)
+        return node;
     const auto it = cache_.find(offset);
-    return it == cache_.end() ? nullptr : it->second.get();
+    if (it == cache_.end())
+        return nullptr;
+    known = offset;
+    node = it->second.get();
+    return node;
+}
+
+void CdxPager::forgetRecent(std::uint32_t offset)
+{
+    if (auto& slot = recent_[slotOf(offset)]; slot.first == offset)
+        slot = {0, nullptr};
 }
 
 CdxNode& CdxPager::node(std::uint32_t offset, int keyLength, char filler)
@@ -96,6 +109,7 @@ CdxNode& CdxPager::allocate(int keyLength, char filler, bool leaf)
     fresh->leaf = leaf;
     fresh->keyLength = keyLength;
     fresh->filler = filler;
+    forgetRecent(offset);
     CdxNode& n = *(cache_[offset] = std::move(fresh));
     dirty_.insert(offset);
     fresh_.insert(offset);
@@ -104,6 +118,7 @@ CdxNode& CdxPager::allocate(int keyLength, char filler, bool leaf)
 
 void CdxPager::release(std::uint32_t offset)
 {
+    forgetRecent(offset);
     cache_.erase(offset);
     dirty_.erase(offset);
     fresh_.erase(offset);
@@ -120,9 +135,11 @@ void CdxPager::flush()
         if (!fresh_.contains(offset))
             order.push_back(offset);
     for (auto offset : order) {
+        const CdxNode* node = cached(offset);
+        VZ_ASSERT(node);
         if constexpr (kInvariantsChecked)
-            checkSiblings(*cache_.at(offset));
-        encodeCdxPage(*cache_.at(offset), page.data());
+            checkSiblings(*node);
+        encodeCdxPage(*node, page.data());
         file_.writeAt(offset, page.data(), page.size());
     }
     for (const auto& [offset, next] : freed_) {
@@ -141,6 +158,7 @@ void CdxPager::flush()
 void CdxPager::dropCache()
 {
     cache_.clear();
+    recent_.fill({0, nullptr});
     cachedBytes_ = 0;
     dirty_.clear();
     fresh_.clear();

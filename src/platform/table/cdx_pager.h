@@ -5,11 +5,13 @@
 #include "platform/io/file_handle.h"
 #include "platform/table/cdx_page.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace vz::table {
 
@@ -57,6 +59,15 @@ private:
     std::uint64_t fileSize_ = 0;
     std::uint64_t baseSize_ = 0;
     std::size_t cachedBytes_ = 0;
+
+    // The pages looked up last, one a slot, ahead of the map: every tree
+    // operation walks down from the root again, and a large map costs a
+    // cache miss a look-up.
+    static constexpr std::size_t kRecentSlots = 64;
+    std::array<std::pair<std::uint32_t, CdxNode*>, kRecentSlots> recent_{};
+    // The slot of `recent_` an offset goes to.
+    static std::size_t slotOf(std::uint32_t offset) { return offset / kCdxPageSize % kRecentSlots; }
+    void forgetRecent(std::uint32_t offset);
 };
 
 } // namespace vz::table

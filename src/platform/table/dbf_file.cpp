@@ -9,6 +9,7 @@
 #include "platform/table/table_error.h"
 #include "platform/text/ascii_case.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <ctime>
@@ -311,6 +312,7 @@ void DbfFile::writeNewRecord(std::uint32_t recno, std::string_view record)
     std::string bytes(record);
     bytes.push_back(kDbfEndOfFile);
     file_.writeAt(offset, bytes.data(), bytes.size());
+    writtenWhole_ = std::max(writtenWhole_, recno);
 }
 
 DbfFile::~DbfFile()
@@ -349,8 +351,10 @@ std::string DbfFile::headerBytes() const
 void DbfFile::writeHeader(std::uint32_t recordCount)
 {
     writeGathered();
-    // A header never counts a record the file does not hold whole.
-    VZ_ASSERT(recordCount <= this->recordCount());
+    // A header never counts a record the file does not hold whole (a shared
+    // append's header follows its record: the file's size is not asked again).
+    if (recordCount > writtenWhole_)
+        VZ_ASSERT(recordCount <= this->recordCount());
     // The date and the count lie side by side: one write.
     unsigned char bytes[kDbfRecordCountAt + 4 - kDbfUpdateDateAt];
     putToday(bytes);
@@ -383,6 +387,7 @@ void DbfFile::replaceWith(const std::filesystem::path& newFile, io::FileHandle r
     replacement.sync();
     io::renameFile(newFile, path_);
     file_ = std::move(replacement);
+    writtenWhole_ = 0;
 }
 
 void DbfFile::create(const std::filesystem::path& path, const Structure& fields)

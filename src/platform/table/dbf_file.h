@@ -119,6 +119,9 @@ private:
     std::uint32_t headerLength_ = 0;
     std::uint32_t recordLength_ = 0;
     std::uint32_t headerCount_ = 0;
+    // The highest record this handle wrote whole with writeNewRecord: the
+    // file holds it, as a table shrinks only when replaced.
+    std::uint32_t writtenWhole_ = 0;
     unsigned char flags_ = 0;
     std::uint64_t layoutId_ = 0;
     mutable std::string gathered_;           // new records not yet written (exclusive use)

@@ -6,6 +6,7 @@
 #include "platform/table/cdx_page.h"
 #include "platform/table/table_error.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -62,6 +63,15 @@ std::vector<KeyEntry> sorted(const Reference& ref)
     for (const auto& [key, recno] : ref)
         entries.push_back({key, recno});
     return entries;
+}
+
+// Puts the entry where the index order has it in a leaf.
+void insertInOrder(CdxNode& node, const std::string& key, std::uint32_t recno)
+{
+    std::size_t at = 0;
+    while (at < node.count() && compareEntry(node.key(at), node.recnos[at], key, recno) < 0)
+        ++at;
+    node.insert(at, key, recno);
 }
 
 class CdxRoundTrip : public ::testing::TestWithParam<KeyCase> {
@@ -163,14 +173,91 @@ TEST_P(CdxRoundTrip, ALeafKeepsItsSizeThroughInsertsAndErases)
             node.erase(keys.pick(static_cast<unsigned>(node.count())));
         } else {
             // Record numbers now and then wide enough to widen every entry.
-            const std::uint32_t recno = keys.pick(10) == 0 ? 0x1000000u + keys.pick(1000) : 1 + keys.pick(5000);
-            const std::string key = keys.next();
-            std::size_t at = 0;
-            while (at < node.count() && compareEntry(node.key(at), node.recnos[at], key, recno) < 0)
-                ++at;
-            node.insert(at, key, recno);
+            insertInOrder(node, keys.next(), keys.pick(10) == 0 ? 0x1000000u + keys.pick(1000) : 1 + keys.pick(5000));
         }
         expectMeasured(step);
+    }
+}
+
+// A leaf written again is encoded only between the entries unchanged since
+// its last encoding: the page must be byte for byte the page encoded whole,
+// through inserts, erases, splits and record numbers that widen the entries.
+TEST_P(CdxRoundTrip, ALeafWrittenAgainIsThePageEncodedWhole)
+{
+    const KeyCase c = GetParam();
+    RandomKeys keys(c, 31);
+    CdxNode node;
+    node.keyLength = c.length;
+    node.filler = keyFiller(c.type);
+    char page[kCdxPageSize];
+    char whole[kCdxPageSize];
+    for (int step = 0; step < 3000; ++step) {
+        // A few changes between two writes, as a bracket makes.
+        for (unsigned change = keys.pick(3); change-- > 0;) {
+            if (node.count() > 0 && keys.pick(3) == 0) {
+                node.erase(keys.pick(static_cast<unsigned>(node.count())));
+            } else {
+                insertInOrder(node, keys.next(), keys.pick(40) == 0 ? 0x1000000u + keys.pick(1000) : 1 + keys.pick(5000));
+            }
+        }
+        if (!cdxNodeFits(node)) {
+            CdxNode right;
+            right.keyLength = node.keyLength;
+            right.filler = node.filler;
+            node.moveTail(node.count() / 2, right);
+        }
+        CdxNode fresh = node;
+        fresh.image.clear();
+        encodeCdxPage(fresh, whole);
+        encodeCdxPage(node, page);
+        ASSERT_EQ(std::string(page, kCdxPageSize), std::string(whole, kCdxPageSize)) << "step " << step;
+    }
+}
+
+// A leaf stores each key without its trailing filler and without the bytes it
+// shares with the key before: measured a word at a time, the counts must be
+// the bytewise ones wherever the first difference falls within a word.
+TEST(CdxPage, KeysDifferingAtEveryPlaceAreStoredWithTheBytewiseCounts)
+{
+    for (const int length : {1, 7, 8, 9, 16, 17, 24, 31}) {
+        SCOPED_TRACE("key length " + std::to_string(length));
+        CdxNode node;
+        node.keyLength = length;
+        node.filler = ' ';
+        std::size_t stored = 0;
+        std::string previous;
+        // Key i shares its first (i % length) bytes with the one before and
+        // ends in a run of fillers of its own length.
+        for (int i = 0; i < 40; ++i) {
+            const auto shared = static_cast<std::size_t>(i % length);
+            std::string key = previous.empty() ? std::string(static_cast<std::size_t>(length), 'A') : previous;
+            for (std::size_t at = shared; at < key.size(); ++at)
+                key[at] = static_cast<char>('B' + (i + static_cast<int>(at)) % 20);
+            const auto fill = static_cast<std::size_t>((i * 7) % (length + 1));
+            std::fill(key.end() - static_cast<std::ptrdiff_t>(fill), key.end(), ' ');
+            std::size_t trail = 0;
+            while (trail < key.size() && key[key.size() - 1 - trail] == ' ')
+                ++trail;
+            std::size_t dup = 0;
+            while (!previous.empty() && dup < key.size() - trail && previous[dup] == key[dup])
+                ++dup;
+            stored += key.size() - trail - dup;
+            node.insert(node.count(), key, static_cast<std::uint32_t>(i + 1));
+            if (!cdxNodeFits(node)) {
+                node.erase(node.count() - 1);
+                stored -= key.size() - trail - dup;
+                break;
+            }
+            previous = key;
+        }
+        char page[kCdxPageSize];
+        encodeCdxPage(node, page);
+        const auto entryBytes = static_cast<std::size_t>(static_cast<unsigned char>(page[23]));
+        const std::size_t freeBytes = static_cast<unsigned char>(page[12]) | static_cast<unsigned char>(page[13]) << 8;
+        EXPECT_EQ(freeBytes, kCdxPageSize - 24 - node.count() * entryBytes - stored);
+        const CdxNode decoded = decodeCdxPage(page, 0, length, ' ');
+        EXPECT_EQ(decoded.keys, node.keys);
+        EXPECT_EQ(decoded.recnos, node.recnos);
     }
 }
 
