@@ -42,6 +42,11 @@ void installFilter(table::WorkArea& cai, const PeriodFilter& filter)
     Condition c{position(cai, "DATAMOV"), position(cai, "CODICON"), position(cai, "CODIHIS"), filter.first,
                 filter.last, isBlank(filter.codicon) ? std::string() : text::toWindows1252(filter.codicon),
                 isBlank(filter.codihis) ? std::string() : text::toWindows1252(filter.codihis)};
+    // Walks in date order go straight to the period instead of reading every
+    // entry before it.
+    std::optional<table::WorkArea::FilterDays> days;
+    if (!filter.first.isEmpty() && !filter.last.isEmpty())
+        days = table::WorkArea::FilterDays{"DATAMOV", filter.first, filter.last};
     cai.setFilter(
         [c](const table::WorkArea& area) {
             const text::Date date = area.get(c.date).date();
@@ -51,11 +56,7 @@ void installFilter(table::WorkArea& cai, const PeriodFilter& filter)
                 return false;
             return c.codihis.empty() || area.get(c.history).bytes().compare(0, c.codihis.size(), c.codihis) == 0;
         },
-        filterText(filter));
-    // Walks in date order then go straight to the period instead of reading
-    // every entry before it.
-    if (!filter.first.isEmpty() && !filter.last.isEmpty())
-        cai.limitFilterDates("DATAMOV", filter.first, filter.last);
+        filterText(filter), days);
     cai.goTop();
 }
 

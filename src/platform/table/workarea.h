@@ -95,11 +95,19 @@ public:
     virtual void setFilter(std::string_view expression) = 0; // throws ExpressionError
     // A compiled predicate, keeping the expression text for filterText().
     virtual void setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression) = 0;
-    // Tells the walks that the filter set last accepts no record whose date
-    // field lies outside first..last (both included, days not empty): a walk
-    // in an order whose key begins with that date then starts at first and
-    // stops after last. A text filter's own conditions on its date fields
-    // serve so without it. Dropped with the filter.
+    // The same, stating the days the predicate keeps to (none: std::nullopt):
+    // it accepts no record whose date field lies outside first..last (both
+    // included, days not empty), so a walk in an order whose key begins with that date starts at
+    // first and stops after last. A text filter's own conditions on its date
+    // fields serve so without it.
+    struct FilterDays {
+        std::string field;
+        Date first, last;
+    };
+    virtual void setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression,
+                           const std::optional<FilterDays>& days) = 0;
+    // Narrows the filter set last to the days given, as FilterDays does.
+    // Dropped with the filter.
     virtual void limitFilterDates(std::string_view field, Date first, Date last) = 0;
     virtual void clearFilter() = 0;
     virtual const std::string& filterText() const = 0;

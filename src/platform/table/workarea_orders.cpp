@@ -31,7 +31,7 @@ bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
 void TableArea::rebuildOrders()
 {
     orders_.clear();
-    keySpanKnown_ = false;
+    filter_.forgetSpan();
     for (const auto& file : indexes_) {
         const auto tags = file->tags();
         for (std::size_t i = 0; i < tags.size(); ++i) {
@@ -52,7 +52,7 @@ void TableArea::rebuildOrders()
             orders_.push_back(std::move(order));
         }
     }
-    keysCaptured_ = false;
+    pending_.forgetKeys();
     entry_.reset();
     dbf_->gatherNewRecords(orders_.empty());
 }
@@ -78,11 +78,6 @@ void TableArea::repairIndex(CdxFile& file)
     buildTags(tags);
 }
 
-void TableArea::updateLockLayout()
-{
-    locks_ = DbfLockLayout(structuralOpen_, dbf_->headerLength(), dbf_->recordLength());
-}
-
 std::vector<TagInfo> TableArea::orders() const
 {
     std::vector<TagInfo> infos;
@@ -106,8 +101,7 @@ CdxFile* TableArea::openIndex(const std::filesystem::path& path, bool create)
     if (samePath(path, structuralIndexPath(dbf_->path()))) {
         indexes_.insert(indexes_.begin(), std::move(file));
         structuralOpen_ = true;
-        if (lockedRecords_.empty() && !fileLocked_)
-            updateLockLayout();
+        locks_.useLayout(true);
     } else {
         indexes_.push_back(std::move(file));
     }

@@ -60,9 +60,9 @@ void TableArea::pack()
         // Memo blocks stay where they are: the kept records still name them.
         IndexWrite write(filesToWrite(std::vector<bool>(orders_.size(), true)));
         dbf_->replaceWith(temp, std::move(out));
-        knownCount_ = 0;
+        ahead_.forgetCount();
         dbf_->writeHeader(kept);
-        modified_ = true;
+        pending_.noteWrite();
         keys.write();
         write.finish();
     } catch (...) {
@@ -105,13 +105,13 @@ void TableArea::appendFrom(const std::filesystem::path& source)
             return; // NETERR tells the caller
         for (const auto& [src, dst] : pairs)
             storeField(dst, view.value(src));
-        dirty_ = true;
+        pending_.changed();
         flush();
     }
     if (!shared_)
         commit();
     else
-        releaseRecordLocks();
+        locks_.releaseRecords();
 }
 
 } // namespace vz::table

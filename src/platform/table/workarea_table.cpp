@@ -9,7 +9,7 @@ namespace vz::table {
 
 TableArea::TableArea(int number, std::string alias, const std::filesystem::path& path, OpenMode mode)
     : number_(number), alias_(std::move(alias)), shared_(mode == OpenMode::Shared),
-      dbf_(DbfFile::open(path, mode)), locks_(false, dbf_->headerLength(), dbf_->recordLength())
+      dbf_(DbfFile::open(path, mode)), locks_(*dbf_, shared_), ahead_(*dbf_, shared_), run_(*dbf_, shared_)
 {
     const auto own = structuralIndexPath(path);
     // The table is ours now (no pack of it runs elsewhere): copies that a
@@ -21,7 +21,7 @@ TableArea::TableArea(int number, std::string alias, const std::filesystem::path&
         indexes_.push_back(CdxFile::open(own, mode, repairer()));
         structuralOpen_ = true;
     }
-    updateLockLayout();
+    locks_.useLayout(structuralOpen_);
     rebuildOrders();
     focus_ = orders_.empty() ? 0 : 1;
     record_ = dbf_->blankRecord();
@@ -40,13 +40,10 @@ TableArea::~TableArea()
 void TableArea::close()
 {
     flush();
-    if (modified_ && !shared_)
+    if (pending_.modified() && !shared_)
         dbf_->writeHeader(dbf_->recordCount());
-    modified_ = false;
-    releaseRecordLocks();
-    if (fileLocked_)
-        io::unlockRange(dbf_->fd(), locks_.file());
-    fileLocked_ = false;
+    pending_.headerWritten();
+    locks_.releaseAll();
 }
 
 std::string TableArea::fieldName(int position) const

@@ -2,17 +2,18 @@
 // The work area of one open table: a DBF file, the compound index files added
 // to it, the record pointer, locks and filter.
 #include "platform/table/dbf_file.h"
-#include "platform/table/dbf_lock_layout.h"
 #include "platform/table/expression.h"
-#include "platform/table/filter_dates.h"
+#include "platform/table/filter_bounds.h"
 #include "platform/table/key_maker.h"
+#include "platform/table/leaf_run.h"
+#include "platform/table/pending_record.h"
+#include "platform/table/record_locks.h"
+#include "platform/table/record_read_ahead.h"
 #include "platform/table/workarea.h"
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,9 +76,11 @@ public:
 
     void setFilter(std::string_view expression) override;
     void setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression) override;
+    void setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression,
+                   const std::optional<FilterDays>& days) override;
     void limitFilterDates(std::string_view field, Date first, Date last) override;
     void clearFilter() override;
-    const std::string& filterText() const override { return filterText_; }
+    const std::string& filterText() const override { return filter_.text(); }
 
     void copyStructure(const std::filesystem::path& target) const override;
     void appendFrom(const std::filesystem::path& source) override;
@@ -90,10 +93,6 @@ private:
         KeyMaker key;
     };
     class ReadBracket;
-    // Keys from `from` on and before `after`; an empty end is open.
-    struct KeySpan {
-        std::string from, after;
-    };
 
     [[noreturn]] void usage(const std::string& message) const;
     // The tag that orders moves and seeks; nullptr in record order.
@@ -103,11 +102,9 @@ private:
     }
 
     // Positioning.
-    void load(std::uint32_t recno, int direction);
     bool visibleHere();
     // Makes recno current, read from the file unless its bytes are known.
     bool landOn(std::uint32_t recno, int direction, std::string_view known = {});
-    bool inFile(std::uint32_t recno);
     bool scanRecords(std::uint32_t from, int direction);
     bool scanIndex(std::optional<KeyEntry> entry, int direction);
     void toEnd();
@@ -115,15 +112,12 @@ private:
     bool toLast();
     bool stepForward();
     bool stepBackward();
-    void keepRun(const Order& order, const KeyEntry& at, int direction);
-    void planRunBlocks();
-    std::string_view runRecord(std::size_t i, const KeySpan* span);
     bool stepInRun(const Order& order, int direction);
     // The keys of the active order the filter may accept; nullptr when it
     // bounds none.
-    const KeySpan* filterKeySpan(const Order& order);
-    bool pastSpan(const KeySpan& span, const KeyEntry& entry, int direction) const;
-    bool shortOfSpan(const KeySpan& span, const KeyEntry& entry, int direction) const;
+    const KeySpan* filterKeySpan(const Order& order) { return filter_.keySpan(order.key, focus_); }
+    // The filter's days as the table's field; TableError Usage when no date field or no days.
+    FilterDates filterDates(const FilterDays& days) const;
     std::optional<KeyEntry> intoSpan(const Order& order, const KeySpan& span, int direction);
     KeyEntry currentEntry();
     std::string keyOf(const Order& order, std::string_view record) const;
@@ -139,8 +133,6 @@ private:
     std::vector<CdxFile*> filesToWrite(const std::vector<bool>& changed) const;
     void changeKeys(const std::vector<bool>& changed, const std::vector<std::string>& oldKeys,
                     const std::vector<std::string>& newKeys, std::uint32_t recno);
-    void releaseRecordLocks();
-    bool takeAppendLock();
     void storeField(int index, const Value& value);
 
     // Orders.
@@ -156,13 +148,12 @@ private:
     // Every record in runs of about 1 MB: the first's number and the run.
     // TableError when the file gives fewer records than it holds.
     void forEachRun(const std::function<void(std::uint32_t, std::string_view)>& visit) const;
-    void updateLockLayout();
 
     int number_;
     std::string alias_;
     bool shared_;
     std::unique_ptr<DbfFile> dbf_;
-    DbfLockLayout locks_;
+    RecordLocks locks_;
     std::vector<std::unique_ptr<CdxFile>> indexes_;
     bool structuralOpen_ = false; // indexes_[0] is the table's own file
     std::vector<Order> orders_;
@@ -174,52 +165,13 @@ private:
     bool bof_ = true;
     bool found_ = false;
     std::optional<KeyEntry> entry_; // the current record's entry in the active order
-
-    // The rest of the index leaf a walk is in, read under the lock that
-    // answered runLast_; the walk goes through it without the lock.
-    std::vector<KeyEntry> run_;
-    std::size_t runAt_ = 0;
-    KeyEntry runLast_; // the entry the walk passed last
-    const CdxFile* runFile_ = nullptr;
-    int runTag_ = 0;
-    int runDirection_ = 0;
-    // The run's records, read together at the first step that needs one
-    // (runRecord): each block of records lying close together in the table
-    // as one piece, a record far from the others as a block of its own.
-    bool runPlanned_ = false;
-    std::vector<RecordBlock> runBlocks_;
-    std::vector<std::uint32_t> runBlockOf_; // per entry of run_: its block
-    std::vector<std::uint64_t> runBlockBatch_; // per block: the batch that read it (0: none)
-    std::uint64_t runBatch_ = 0;
-    std::chrono::steady_clock::time_point runBatchAt_;
-    std::vector<RecordBlock> runWanted_; // the blocks a batch reads
-    std::vector<std::uint32_t> runWantedBlock_; // and their places in runBlocks_
-    std::string runRecords_;
+    ReadAhead ahead_; // records read ahead in record order
+    LeafRun run_;     // the rest of the leaf an ordered walk is in
     std::string keyScratch_; // a key made to check a record against its entry
 
-    bool dirty_ = false;
-    bool pendingAppend_ = false;        // exclusive append: neither the record nor its keys written yet
-    bool keysCaptured_ = false;
-    std::vector<std::string> committedKeys_; // the current record's keys as indexed
-    bool modified_ = false;
+    PendingRecord pending_;
 
-    std::set<std::uint32_t> lockedRecords_;
-    bool fileLocked_ = false;
-
-    std::optional<Expression> filterExpression_;
-    std::function<bool(const WorkArea&)> filterPredicate_;
-    std::string filterText_;
-    std::optional<FilterDates> filterDates_;
-    bool keySpanKnown_ = false; // keySpan_ holds for keySpanFocus_ and keySpanGeneration_
-    int keySpanFocus_ = 0;
-    std::uint64_t keySpanGeneration_ = 0;
-    std::optional<KeySpan> keySpan_;
-
-    std::uint32_t knownCount_ = 0; // records the file held when last asked
-    std::string ahead_; // records read ahead for sequential moves
-    std::uint32_t aheadFirst_ = 0;
-    std::uint32_t aheadCount_ = 0;
-    std::chrono::steady_clock::time_point aheadAt_; // when ahead_ was read
+    FilterBounds filter_;
 };
 
 } // namespace vz::table

@@ -2,7 +2,6 @@
 #include "platform/table/workarea_table.h"
 
 #include "platform/invariant.h"
-#include "platform/io/lock.h"
 #include "platform/table/dbf_field_codec.h"
 #include "platform/table/engine.h"
 #include "platform/table/index_write.h"
@@ -16,18 +15,14 @@ void TableArea::requireWritable() const
 {
     if (eof_)
         usage(alias_ + ": no current record to write");
-    if (shared_ && !fileLocked_ && lockedRecords_.count(recno_) == 0)
+    if (!locks_.holds(recno_))
         usage(alias_ + ": record " + std::to_string(recno_) + " is not locked");
 }
 
 void TableArea::captureKeys()
 {
-    if (keysCaptured_)
-        return;
-    committedKeys_.clear();
-    for (const auto& order : orders_)
-        committedKeys_.push_back(pendingAppend_ ? std::string() : keyOf(order, record_));
-    keysCaptured_ = true;
+    if (pending_.needsKeys())
+        pending_.captureKeys(pending_.appending() ? std::vector<std::string>(orders_.size()) : keysOf(record_));
 }
 
 void TableArea::storeField(int index, const Value& value)
@@ -54,12 +49,10 @@ void TableArea::put(std::string_view field, const Value& value)
     if (!index)
         usage(alias_ + ": no field " + std::string(field));
     requireWritable();
-    if (!dirty_) {
-        keysCaptured_ = false;
-        captureKeys();
-    }
+    pending_.beginChange();
+    captureKeys();
     storeField(*index, value);
-    dirty_ = true;
+    pending_.changed();
 }
 
 std::vector<std::string> TableArea::keysOf(std::string_view record) const
@@ -99,29 +92,23 @@ void TableArea::changeKeys(const std::vector<bool>& changed, const std::vector<s
 // both files untouched and the change pending here.
 void TableArea::flush()
 {
-    if (!dirty_)
+    if (!pending_.dirty())
         return;
     captureKeys();
-    const std::vector<std::string> newKeys = keysOf(record_);
-    std::vector<bool> changed(orders_.size());
-    for (std::size_t i = 0; i < orders_.size(); ++i)
-        changed[i] = pendingAppend_ || committedKeys_[i] != newKeys[i];
+    std::vector<std::string> newKeys = keysOf(record_);
+    const std::vector<bool> changed = pending_.changedOrders(newKeys);
     IndexWrite write(filesToWrite(changed));
     VZ_ASSERT(isLocked(recno_));
-    if (pendingAppend_)
+    if (pending_.appending())
         dbf_->writeNewRecord(recno_, record_);
     else
         dbf_->writeRecord(recno_, record_);
-    if (!modified_) {
+    if (pending_.noteWrite())
         dbf_->touchDate();
-        modified_ = true;
-    }
-    aheadCount_ = 0;
-    changeKeys(changed, pendingAppend_ ? std::vector<std::string>() : committedKeys_, newKeys, recno_);
+    ahead_.forget();
+    changeKeys(changed, pending_.oldKeys(), newKeys, recno_);
     write.finish();
-    committedKeys_ = newKeys;
-    pendingAppend_ = false;
-    dirty_ = false;
+    pending_.written(std::move(newKeys));
     if (const Order* order = activeOrder())
         entry_ = KeyEntry{order->key.make(record_), recno_};
 }
@@ -129,7 +116,7 @@ void TableArea::flush()
 void TableArea::commit()
 {
     flush();
-    if (modified_ && !shared_)
+    if (pending_.modified() && !shared_)
         dbf_->writeHeader(dbf_->recordCount());
 }
 
@@ -149,45 +136,38 @@ void TableArea::appendShared(std::uint32_t recno, const std::string& blank, cons
 bool TableArea::append()
 {
     flush();
-    aheadCount_ = 0;
+    ahead_.forget();
     const std::string blank = dbf_->blankRecord();
     const std::vector<std::string> blankKeys = keysOf(blank);
     std::uint32_t recno = 0;
     if (!shared_) {
         // Written with its keys by the next flush (commit, or any move).
         recno = dbf_->recordCount() + 1;
-        pendingAppend_ = true;
     } else {
-        if (!takeAppendLock()) {
+        if (!locks_.takeAppend()) {
             setNetErr(true);
             return false;
         }
         try {
             recno = dbf_->recordCount() + 1;
-            if (!fileLocked_) {
-                releaseRecordLocks();
-                if (!io::tryLockRange(dbf_->fd(), locks_.record(recno))) {
-                    io::unlockRange(dbf_->fd(), locks_.append());
-                    setNetErr(true);
-                    return false;
-                }
-                lockedRecords_.insert(recno);
+            if (!locks_.lockAppended(recno)) {
+                locks_.releaseAppend();
+                setNetErr(true);
+                return false;
             }
             appendShared(recno, blank, blankKeys);
         } catch (...) {
-            io::unlockRange(dbf_->fd(), locks_.append());
+            locks_.releaseAppend();
             throw;
         }
-        io::unlockRange(dbf_->fd(), locks_.append());
-        modified_ = true;
+        locks_.releaseAppend();
+        pending_.noteWrite();
     }
     recno_ = recno;
     record_ = blank;
     eof_ = bof_ = false;
     entry_.reset();
-    committedKeys_ = blankKeys;
-    keysCaptured_ = true;
-    dirty_ = pendingAppend_;
+    pending_.appended(blankKeys, !shared_);
     setNetErr(false);
     return true;
 }
@@ -195,12 +175,10 @@ bool TableArea::append()
 void TableArea::deleteRecord()
 {
     requireWritable();
-    if (!dirty_) {
-        keysCaptured_ = false;
-        captureKeys();
-    }
+    pending_.beginChange();
+    captureKeys();
     record_[0] = '*';
-    dirty_ = true;
+    pending_.changed();
     flush();
 }
 
