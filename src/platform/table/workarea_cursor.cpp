@@ -34,33 +34,19 @@ private:
 std::uint32_t TableArea::lastRec()
 {
     const std::uint32_t onDisk = dbf_->recordCount();
-    return pending_.appending() ? std::max(onDisk, recno_) : onDisk;
+    return pending_.appending() ? std::max(onDisk, cursor_.recno()) : onDisk;
 }
 
 bool TableArea::landOn(std::uint32_t recno, int direction, std::string_view known)
 {
-    if (known.empty())
-        ahead_.load(recno, direction, record_);
-    else
-        record_.assign(known);
-    recno_ = recno;
-    eof_ = false;
-    entry_.reset();
+    cursor_.land(recno, direction, known);
     return visibleHere();
-}
-
-void TableArea::toEnd()
-{
-    recno_ = dbf_->recordCount() + 1;
-    record_ = dbf_->blankRecord();
-    eof_ = true;
-    entry_.reset();
 }
 
 bool TableArea::scanRecords(std::uint32_t from, int direction)
 {
     for (std::uint32_t r = from; r >= 1; r += static_cast<std::uint32_t>(direction)) {
-        if (!ahead_.inFile(r))
+        if (!cursor_.inFile(r))
             return false;
         if (landOn(r, direction))
             return true;
@@ -81,12 +67,12 @@ bool TableArea::scanIndex(std::optional<KeyEntry> entry, int direction)
         }
         if (span && span->past(*entry, direction))
             return false;
-        if (entry->recno == 0 || !ahead_.inFile(entry->recno))
+        if (entry->recno == 0 || !cursor_.inFile(entry->recno))
             throw TableError(TableError::Kind::Corrupt, order.file->path().string() + ": tag " + order.info.name
                                  + " names record " + std::to_string(entry->recno) + ", which the table lacks",
                              order.file->path());
         if (landOn(entry->recno, 0)) {
-            entry_ = entry;
+            cursor_.setEntry(*entry);
             run_.keep(*order.file, order.tag, *entry, direction);
             return true;
         }
@@ -112,27 +98,27 @@ std::optional<KeyEntry> TableArea::intoSpan(const Order& order, const KeySpan& s
 // walk then going on from the current entry under the lock.
 bool TableArea::stepInRun(const Order& order, int direction)
 {
-    if (!run_.continues(*order.file, order.tag, direction, entry_)) {
+    if (!run_.continues(*order.file, order.tag, direction, cursor_.entry())) {
         run_.clear();
         return false;
     }
     keyScratch_.resize(static_cast<std::size_t>(order.key.keyLength()));
     const KeySpan* span = filterKeySpan(order);
-    const auto inFile = [this](std::uint32_t recno) { return ahead_.inFile(recno); };
+    const auto inFile = [this](std::uint32_t recno) { return cursor_.inFile(recno); };
     while (const KeyEntry* next = run_.next()) {
         const KeyEntry& entry = *next;
-        if (entry.recno == 0 || !ahead_.inFile(entry.recno))
+        if (entry.recno == 0 || !cursor_.inFile(entry.recno))
             break; // the lock's answer reports it
         if (span && (span->past(entry, direction) || span->shortOf(entry, direction)))
             break; // the lock's answer stops the walk or jumps
         const bool visible = landOn(entry.recno, 0, run_.nextRecord(span, inFile));
-        order.key.make(record_, keyScratch_.data());
+        order.key.make(cursor_.record(), keyScratch_.data());
         if (keyScratch_ != entry.key) {
-            entry_ = run_.last();
+            cursor_.setEntry(run_.last());
             break;
         }
         run_.pass();
-        entry_ = run_.last();
+        cursor_.setEntry(run_.last());
         if (visible)
             return true;
     }
@@ -162,7 +148,7 @@ bool TableArea::stepForward()
 {
     const Order* order = activeOrder();
     if (!order)
-        return scanRecords(recno_ + 1, 1);
+        return scanRecords(cursor_.recno() + 1, 1);
     if (stepInRun(*order, 1))
         return true;
     ReadBracket bracket(indexes_);
@@ -173,7 +159,7 @@ bool TableArea::stepBackward()
 {
     const Order* order = activeOrder();
     if (!order)
-        return recno_ > 1 && scanRecords(recno_ - 1, -1);
+        return cursor_.recno() > 1 && scanRecords(cursor_.recno() - 1, -1);
     if (stepInRun(*order, -1))
         return true;
     ReadBracket bracket(indexes_);
@@ -182,9 +168,9 @@ bool TableArea::stepBackward()
 
 KeyEntry TableArea::currentEntry()
 {
-    if (!entry_)
-        entry_ = KeyEntry{keyOf(*activeOrder(), record_), recno_};
-    return *entry_;
+    if (!cursor_.entry())
+        cursor_.setEntry(KeyEntry{keyOf(*activeOrder(), cursor_.record()), cursor_.recno()});
+    return *cursor_.entry();
 }
 
 std::string TableArea::keyOf(const Order& order, std::string_view record) const
@@ -195,22 +181,20 @@ std::string TableArea::keyOf(const Order& order, std::string_view record) const
 void TableArea::goTop()
 {
     flush();
-    ahead_.forget();
-    bof_ = false;
+    cursor_.startMove();
     if (!toFirst()) {
-        toEnd();
-        bof_ = true;
+        cursor_.toEnd();
+        cursor_.setBof(true);
     }
 }
 
 void TableArea::goBottom()
 {
     flush();
-    ahead_.forget();
-    bof_ = false;
+    cursor_.startMove();
     if (!toLast()) {
-        toEnd();
-        bof_ = true;
+        cursor_.toEnd();
+        cursor_.setBof(true);
     }
 }
 
@@ -218,27 +202,27 @@ void TableArea::skip(long count)
 {
     flush();
     // Others may have changed records since they were read.
-    ahead_.dropStale();
+    cursor_.startSkip();
     if (count == 0) {
-        if (!eof_)
-            landOn(recno_, 0);
+        if (!cursor_.eof())
+            landOn(cursor_.recno(), 0);
         return;
     }
-    bof_ = false;
+    cursor_.setBof(false);
     for (; count > 0; --count) {
-        if (eof_)
+        if (cursor_.eof())
             return;
         if (!stepForward()) {
-            toEnd();
+            cursor_.toEnd();
             return;
         }
     }
     for (; count < 0; ++count) {
-        const bool moved = eof_ ? toLast() : stepBackward();
+        const bool moved = cursor_.eof() ? toLast() : stepBackward();
         if (!moved) {
             if (!toFirst())
-                toEnd();
-            bof_ = true;
+                cursor_.toEnd();
+            cursor_.setBof(true);
             return;
         }
     }
@@ -247,10 +231,9 @@ void TableArea::skip(long count)
 void TableArea::goTo(std::uint32_t recno)
 {
     flush();
-    ahead_.forget();
-    bof_ = false;
-    if (recno < 1 || !ahead_.inFile(recno)) {
-        toEnd();
+    cursor_.startMove();
+    if (recno < 1 || !cursor_.inFile(recno)) {
+        cursor_.toEnd();
         return;
     }
     landOn(recno, 0);
@@ -280,22 +263,21 @@ std::string TableArea::seekKey(const Value& value, const TagInfo& info) const
 bool TableArea::seek(const Value& key, bool soft)
 {
     flush();
-    ahead_.forget();
-    bof_ = false;
-    found_ = false;
+    cursor_.startMove();
+    cursor_.setFound(false);
     const Order* order = activeOrder();
     if (!order)
         usage(alias_ + ": seek needs an active order");
     const std::string wanted = seekKey(key, order->info);
     ReadBracket bracket(indexes_);
     if (!scanIndex(order->file->seek(order->tag, wanted), 1)) {
-        toEnd();
+        cursor_.toEnd();
         return false;
     }
-    found_ = entry_->key.compare(0, wanted.size(), wanted) == 0;
-    if (!found_ && !soft)
-        toEnd();
-    return found_;
+    cursor_.setFound(cursor_.entry()->key.compare(0, wanted.size(), wanted) == 0);
+    if (!cursor_.found() && !soft)
+        cursor_.toEnd();
+    return cursor_.found();
 }
 
 } // namespace vz::table

@@ -7,9 +7,9 @@ namespace vz::table {
 
 bool TableArea::visibleHere()
 {
-    if (deletedHidden() && record_[0] == '*')
+    if (deletedHidden() && cursor_.record()[0] == '*')
         return false;
-    return filter_.accepts(*this, *dbf_, record_);
+    return filter_.accepts(*this, *dbf_, cursor_.record());
 }
 
 void TableArea::setFilter(std::string_view expression)

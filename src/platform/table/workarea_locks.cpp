@@ -7,18 +7,17 @@ bool TableArea::rlock()
 {
     if (!shared_)
         return true;
-    if (eof_)
+    if (cursor_.eof())
         return false;
     flush();
     if (locks_.fileLocked())
         return true;
-    if (!locks_.lockOnly(recno_))
+    if (!locks_.lockOnly(cursor_.recno()))
         return false;
     // Under the lock the record is read again: another process may have
     // written it since it was positioned.
-    dbf_->readRecord(recno_, record_);
+    cursor_.readAgain();
     pending_.forgetKeys();
-    entry_.reset();
     return true;
 }
 
@@ -37,10 +36,9 @@ bool TableArea::flock()
         return true;
     if (!locks_.lockFile())
         return false;
-    if (!eof_) {
-        dbf_->readRecord(recno_, record_);
+    if (!cursor_.eof()) {
+        cursor_.readAgain();
         pending_.forgetKeys();
-        entry_.reset();
     }
     return true;
 }

@@ -53,7 +53,7 @@ void TableArea::rebuildOrders()
         }
     }
     pending_.forgetKeys();
-    entry_.reset();
+    cursor_.forgetEntry();
     dbf_->gatherNewRecords(orders_.empty());
 }
 
@@ -141,7 +141,7 @@ void TableArea::ordSetFocus(int order)
 {
     flush();
     focus_ = (order >= 0 && order <= static_cast<int>(orders_.size())) ? order : 0;
-    entry_.reset();
+    cursor_.forgetEntry();
 }
 
 void TableArea::ordSetFocus(std::string_view tagName)

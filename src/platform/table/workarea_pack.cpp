@@ -60,7 +60,7 @@ void TableArea::pack()
         // Memo blocks stay where they are: the kept records still name them.
         IndexWrite write(filesToWrite(std::vector<bool>(orders_.size(), true)));
         dbf_->replaceWith(temp, std::move(out));
-        ahead_.forgetCount();
+        cursor_.forgetRecordCount();
         dbf_->writeHeader(kept);
         pending_.noteWrite();
         keys.write();

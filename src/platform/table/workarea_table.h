@@ -7,8 +7,8 @@
 #include "platform/table/key_maker.h"
 #include "platform/table/leaf_run.h"
 #include "platform/table/pending_record.h"
+#include "platform/table/record_cursor.h"
 #include "platform/table/record_locks.h"
-#include "platform/table/record_read_ahead.h"
 #include "platform/table/workarea.h"
 
 #include <functional>
@@ -44,12 +44,12 @@ public:
     void goBottom() override;
     void skip(long count = 1) override;
     void goTo(std::uint32_t recno) override;
-    std::uint32_t recNo() const override { return recno_; }
-    bool eof() const override { return eof_; }
-    bool bof() const override { return bof_; }
-    bool found() const override { return found_; }
+    std::uint32_t recNo() const override { return cursor_.recno(); }
+    bool eof() const override { return cursor_.eof(); }
+    bool bof() const override { return cursor_.bof(); }
+    bool found() const override { return cursor_.found(); }
     std::uint32_t lastRec() override;
-    bool deleted() const override { return !eof_ && record_[0] == '*'; }
+    bool deleted() const override { return cursor_.deleted(); }
 
     void ordListAdd(const std::filesystem::path& cdxPath) override;
     void ordListClear() override;
@@ -107,7 +107,6 @@ private:
     bool landOn(std::uint32_t recno, int direction, std::string_view known = {});
     bool scanRecords(std::uint32_t from, int direction);
     bool scanIndex(std::optional<KeyEntry> entry, int direction);
-    void toEnd();
     bool toFirst();
     bool toLast();
     bool stepForward();
@@ -159,13 +158,7 @@ private:
     std::vector<Order> orders_;
     int focus_ = 0;
 
-    std::string record_;
-    std::uint32_t recno_ = 1;
-    bool eof_ = true;
-    bool bof_ = true;
-    bool found_ = false;
-    std::optional<KeyEntry> entry_; // the current record's entry in the active order
-    ReadAhead ahead_; // records read ahead in record order
+    RecordCursor cursor_;
     LeafRun run_;     // the rest of the leaf an ordered walk is in
     std::string keyScratch_; // a key made to check a record against its entry
 

@@ -13,22 +13,22 @@ namespace vz::table {
 
 void TableArea::requireWritable() const
 {
-    if (eof_)
+    if (cursor_.eof())
         usage(alias_ + ": no current record to write");
-    if (!locks_.holds(recno_))
-        usage(alias_ + ": record " + std::to_string(recno_) + " is not locked");
+    if (!locks_.holds(cursor_.recno()))
+        usage(alias_ + ": record " + std::to_string(cursor_.recno()) + " is not locked");
 }
 
 void TableArea::captureKeys()
 {
     if (pending_.needsKeys())
-        pending_.captureKeys(pending_.appending() ? std::vector<std::string>(orders_.size()) : keysOf(record_));
+        pending_.captureKeys(pending_.appending() ? std::vector<std::string>(orders_.size()) : keysOf(cursor_.record()));
 }
 
 void TableArea::storeField(int index, const Value& value)
 {
     const FieldDef& def = dbf_->fields()[static_cast<std::size_t>(index)];
-    char* out = record_.data() + dbf_->fieldOffset(index);
+    char* out = cursor_.changeRecord().data() + dbf_->fieldOffset(index);
     if (def.type == 'M') {
         FptFile* memo = dbf_->memo();
         if (value.type() != ValueType::Character)
@@ -95,22 +95,24 @@ void TableArea::flush()
     if (!pending_.dirty())
         return;
     captureKeys();
-    std::vector<std::string> newKeys = keysOf(record_);
+    const std::uint32_t recno = cursor_.recno();
+    const std::string& record = cursor_.record();
+    std::vector<std::string> newKeys = keysOf(record);
     const std::vector<bool> changed = pending_.changedOrders(newKeys);
     IndexWrite write(filesToWrite(changed));
-    VZ_ASSERT(isLocked(recno_));
+    VZ_ASSERT(isLocked(recno));
     if (pending_.appending())
-        dbf_->writeNewRecord(recno_, record_);
+        dbf_->writeNewRecord(recno, record);
     else
-        dbf_->writeRecord(recno_, record_);
+        dbf_->writeRecord(recno, record);
     if (pending_.noteWrite())
         dbf_->touchDate();
-    ahead_.forget();
-    changeKeys(changed, pending_.oldKeys(), newKeys, recno_);
+    cursor_.forgetReadAhead();
+    changeKeys(changed, pending_.oldKeys(), newKeys, recno);
     write.finish();
     pending_.written(std::move(newKeys));
     if (const Order* order = activeOrder())
-        entry_ = KeyEntry{order->key.make(record_), recno_};
+        cursor_.setEntry(KeyEntry{order->key.make(record), recno});
 }
 
 void TableArea::commit()
@@ -136,7 +138,7 @@ void TableArea::appendShared(std::uint32_t recno, const std::string& blank, cons
 bool TableArea::append()
 {
     flush();
-    ahead_.forget();
+    cursor_.forgetReadAhead();
     const std::string blank = dbf_->blankRecord();
     const std::vector<std::string> blankKeys = keysOf(blank);
     std::uint32_t recno = 0;
@@ -163,10 +165,7 @@ bool TableArea::append()
         locks_.releaseAppend();
         pending_.noteWrite();
     }
-    recno_ = recno;
-    record_ = blank;
-    eof_ = bof_ = false;
-    entry_.reset();
+    cursor_.appended(recno);
     pending_.appended(blankKeys, !shared_);
     setNetErr(false);
     return true;
@@ -177,7 +176,7 @@ void TableArea::deleteRecord()
     requireWritable();
     pending_.beginChange();
     captureKeys();
-    record_[0] = '*';
+    cursor_.changeRecord()[0] = '*';
     pending_.changed();
     flush();
 }
