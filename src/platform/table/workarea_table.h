@@ -1,6 +1,10 @@
 #pragma once
-// The work area of one open table: a DBF file, the compound index files added
-// to it, the record pointer, locks and filter.
+// The work area of one open table: a DBF file and the compound index files
+// added to it. Its parts own their state and rules: the current record with
+// the records read ahead (RecordCursor), the rest of the leaf an ordered walk
+// is in (LeafRun), the filter with its key span (FilterBounds), the locks
+// (RecordLocks) and the change not yet written (PendingRecord). The area
+// coordinates them: the orders, the index brackets and the write order.
 #include "platform/table/dbf_file.h"
 #include "platform/table/expression.h"
 #include "platform/table/filter_bounds.h"
@@ -115,7 +119,8 @@ private:
     // The keys of the active order the filter may accept; nullptr when it
     // bounds none.
     const KeySpan* filterKeySpan(const Order& order) { return filter_.keySpan(order.key, focus_); }
-    // The filter's days as the table's field; TableError Usage when no date field or no days.
+    // A caller's filter days on this table; TableError Usage when the field
+    // is no date field or a day is empty.
     FilterDates filterDates(const FilterDays& days) const;
     std::optional<KeyEntry> intoSpan(const Order& order, const KeySpan& span, int direction);
     KeyEntry currentEntry();
@@ -159,11 +164,9 @@ private:
     int focus_ = 0;
 
     RecordCursor cursor_;
-    LeafRun run_;     // the rest of the leaf an ordered walk is in
+    LeafRun run_;
     std::string keyScratch_; // a key made to check a record against its entry
-
     PendingRecord pending_;
-
     FilterBounds filter_;
 };
 
