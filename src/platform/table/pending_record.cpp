@@ -23,10 +23,10 @@ void PendingRecord::written(std::vector<std::string> newKeys)
     dirty_ = false;
 }
 
-void PendingRecord::appended(std::vector<std::string> blankKeys, bool pending)
+void PendingRecord::appended(const std::vector<std::string>& blankKeys, bool pending)
 {
     appending_ = pending;
-    committedKeys_ = std::move(blankKeys);
+    committedKeys_ = blankKeys;
     keysKnown_ = true;
     dirty_ = pending;
 }

@@ -46,7 +46,7 @@ public:
     void written(std::vector<std::string> newKeys);
     // A blank record was appended with its keys: written already (shared
     // use) or pending until the next write (exclusive use).
-    void appended(std::vector<std::string> blankKeys, bool pending);
+    void appended(const std::vector<std::string>& blankKeys, bool pending);
 
     bool modified() const { return modified_; }
     // Notes a write of the table; true at its first one since the header

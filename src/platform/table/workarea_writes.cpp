@@ -58,6 +58,7 @@ void TableArea::put(std::string_view field, const Value& value)
 std::vector<std::string> TableArea::keysOf(std::string_view record) const
 {
     std::vector<std::string> keys;
+    keys.reserve(orders_.size());
     for (const auto& order : orders_)
         keys.push_back(keyOf(order, record));
     return keys;
