@@ -8,11 +8,11 @@
 #include "data/geraper.h"
 #include "data/period_tables.h"
 #include "data/restper.h"
-#include "platform/io/failing_file_system.h"
 #include "platform/io/file_handle.h"
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
 #include "platform/table/table_error.h"
+#include "support/disk_failures.h"
 
 #include <algorithm>
 #include <optional>
@@ -69,34 +69,14 @@ TEST_P(PeriodFailureTest, FailedRunIsReportedAndTheNextOneFinishesIt)
     for (const io::DiskFault& fault : io::diskFaults()) {
         SCOPED_TRACE(fault.name);
         prepare();
-        long calls = 0;
-        {
-            io::FailingFileSystem counting;
-            const io::ScopedFileSystem scope(counting);
-            counting.arm(fault.calls, -1, {});
-            runStep(GetParam().restore);
-            calls = counting.counted();
-        }
+        const long calls = vz::test::callsOf(fault, [&] { runStep(GetParam().restore); });
         ASSERT_GT(calls, 0);
         for (long nth = 0; nth < calls; ++nth) {
             SCOPED_TRACE("call " + std::to_string(nth) + " of " + std::to_string(calls));
             prepare();
-            std::optional<table::TableError> error;
-            {
-                io::FailingFileSystem disk;
-                const io::ScopedFileSystem scope(disk);
-                disk.arm(fault.calls, nth, fault.fault);
-                try {
-                    runStep(GetParam().restore);
-                } catch (const table::TableError& e) {
-                    error = e;
-                }
-                EXPECT_TRUE(disk.failed());
-                disk.arm(0, -1, {});
-                table::closeAll();
-            }
-            const bool mayPassUnseen = fault.calls == io::kReadingCalls && fault.fault.shortCount;
-            EXPECT_TRUE(error || mayPassUnseen) << "the failure was not reported";
+            const std::optional<table::TableError> error = vz::test::errorOf(
+                fault, nth, [&] { runStep(GetParam().restore); }, [] { table::closeAll(); });
+            EXPECT_TRUE(error || vz::test::mayPassUnseen(fault)) << "the failure was not reported";
             if (error) {
                 // A file of the company's or of the shared tables', named in the text.
                 EXPECT_TRUE(error->file().string().starts_with(companyFolder().parent_path().string())) << error->what();

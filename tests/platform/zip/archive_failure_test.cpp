@@ -6,6 +6,7 @@
 #include "archive_test_helper.h"
 #include "platform/io/failing_file_system.h"
 #include "platform/zip/archive_files.h"
+#include "support/disk_failures.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -17,34 +18,9 @@ namespace fs = std::filesystem;
 using archive_test::readFile;
 using archive_test::scratchFiles;
 using archive_test::writeFile;
-
-// A read that comes short is made again by libzip: it may pass unseen, so
-// long as what was read is right.
-bool mayPassUnseen(const io::DiskFault& fault)
-{
-    return fault.calls == io::kReadingCalls && fault.fault.shortCount;
-}
-
-// The calls of the fault's kinds `work` makes when nothing fails.
-long callsOf(const io::DiskFault& fault, const std::function<void()>& work)
-{
-    io::FailingFileSystem counting;
-    const io::ScopedFileSystem scope(counting);
-    counting.arm(fault.calls, -1, {});
-    work();
-    return counting.counted();
-}
-
-// Runs `work` with its nth call failing; what it answered.
-bool withFailure(const io::DiskFault& fault, long nth, const std::function<bool()>& work)
-{
-    io::FailingFileSystem disk;
-    const io::ScopedFileSystem scope(disk);
-    disk.arm(fault.calls, nth, fault.fault);
-    const bool done = work();
-    EXPECT_TRUE(disk.failed());
-    return done;
-}
+using test::callsOf;
+using test::mayPassUnseen;
+using test::withFailure;
 
 std::string bookBytes(std::size_t size)
 {
