@@ -39,12 +39,6 @@ void FilterBounds::setPredicate(std::function<bool(const WorkArea&)> predicate, 
     spanKnown_ = false;
 }
 
-void FilterBounds::limitDays(FilterDates days)
-{
-    days_ = std::move(days);
-    spanKnown_ = false;
-}
-
 void FilterBounds::clear()
 {
     expression_.reset();

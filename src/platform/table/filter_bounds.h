@@ -41,8 +41,6 @@ public:
     // A caller's predicate with its text and the days it keeps to, if any.
     void setPredicate(std::function<bool(const WorkArea&)> predicate, std::string text,
                       std::optional<FilterDates> days);
-    // Narrows the filter set last to the days given.
-    void limitDays(FilterDates days);
     void clear();
 
     const std::string& text() const { return text_; }

@@ -106,9 +106,6 @@ public:
     };
     virtual void setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression,
                            const std::optional<FilterDays>& days) = 0;
-    // Narrows the filter set last to the days given, as FilterDays does.
-    // Dropped with the filter.
-    virtual void limitFilterDates(std::string_view field, Date first, Date last) = 0;
     virtual void clearFilter() = 0;
     virtual const std::string& filterText() const = 0;
 

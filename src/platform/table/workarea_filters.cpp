@@ -31,11 +31,6 @@ void TableArea::setFilter(std::function<bool(const WorkArea&)> predicate, std::s
     filter_.setPredicate(std::move(predicate), std::move(expression), std::move(dates));
 }
 
-void TableArea::limitFilterDates(std::string_view field, Date first, Date last)
-{
-    filter_.limitDays(filterDates(FilterDays{std::string(field), first, last}));
-}
-
 FilterDates TableArea::filterDates(const FilterDays& days) const
 {
     const auto index = dbf_->fieldIndex(days.field);

@@ -82,7 +82,6 @@ public:
     void setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression) override;
     void setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression,
                    const std::optional<FilterDays>& days) override;
-    void limitFilterDates(std::string_view field, Date first, Date last) override;
     void clearFilter() override;
     const std::string& filterText() const override { return filter_.text(); }
 

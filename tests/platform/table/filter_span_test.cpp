@@ -203,17 +203,16 @@ TEST_F(FilterSpan, ACallersFilterLimitedToItsDatesWalksAsTheTextFilter)
     a->setFilter("datamov>=vdataini .and. datamov<=vdatafin");
     const std::vector<Row> want = walk(*a, 1, 1);
     const int at = *a->fieldPos("DATAMOV");
-    a->setFilter(
-        [=](const WorkArea& w) {
-            const Date d = w.get(at).date();
-            return d >= first && d <= last;
-        },
-        "datamov>=vdataini .and. datamov<=vdatafin");
-    a->limitFilterDates("datamov", first, last);
+    const auto inPeriod = [=](const WorkArea& w) {
+        const Date d = w.get(at).date();
+        return d >= first && d <= last;
+    };
+    const std::string text = "datamov>=vdataini .and. datamov<=vdatafin";
+    a->setFilter(inPeriod, text, WorkArea::FilterDays{"datamov", first, last});
     EXPECT_EQ(walk(*a, 1, 1), want);
     EXPECT_EQ(walk(*a, 2, -1), expected(*a, 2));
-    EXPECT_THROW(a->limitFilterDates("tipomov", first, last), TableError);
-    EXPECT_THROW(a->limitFilterDates("datamov", Date(), last), TableError);
+    EXPECT_THROW(a->setFilter(inPeriod, text, WorkArea::FilterDays{"tipomov", first, last}), TableError);
+    EXPECT_THROW(a->setFilter(inPeriod, text, WorkArea::FilterDays{"datamov", Date(), last}), TableError);
 }
 
 TEST(PieceReads, BatchedReadsEqualPlainOnesAtTheEndOfTheFileToo)
