@@ -3,17 +3,20 @@
 // press that opens a window to the end of that window's first paint (the
 // closing of the movement screen: from "&9.Sair" to its routine's return).
 // The data folder is laid out as installed (bitmaps included) in a temporary
-// drive root.
+// drive root, and the screens open over the main window with its ribbon and
+// picture, shown maximized as in the program: a window that opens or closes
+// over it makes it repaint where the platform deactivates and reactivates it.
 #include "app/layout/data_layout.h"
 #include "backup/copia_dialog.h"
 #include "book_tables.h"
 #include "data/period_dialog.h"
 #include "entries/consucai.h"
+#include "entries/totals.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/window.h"
 #include "platform/table/engine.h"
-#include "registers/caixaemp1.h"
-#include "registers/consucon1.h"
-#include "registers/consuhis1.h"
-#include "reports/page_counter.h"
+#include "shell/features.h"
+#include "shell/menu1.h"
 #include "shell/sessao.h"
 
 #include <QAbstractButton>
@@ -21,12 +24,14 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -52,6 +57,12 @@ public:
         Sessao::TEMP.set(QStringLiteral("EMP01"));
         Sessao::VNUMREMP.set(QStringLiteral("01"));
         Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO").leftJustified(50));
+        window_.setWindowTitle(vz::shell::mainWindowTitle());
+        vz::shell::MENURIBBON(window_);
+        auto* picture = new vz::gui::TBitmap(window_.client(), QStringLiteral("seletor.bmp"), QStringLiteral("seletor"), true);
+        picture->setGeometry(QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->size()));
+        window_.showMaximized();
+        QApplication::processEvents();
     }
     ~Drive()
     {
@@ -61,11 +72,16 @@ public:
 
 private:
     fs::path root_;
+    vz::gui::TWindow window_{QString(), vz::gui::brickBrush()};
 };
+
+// Made at the first benchmark, gone before the application.
+std::unique_ptr<Drive> made;
 
 void drive()
 {
-    static Drive made;
+    if (!made)
+        made = std::make_unique<Drive>();
 }
 
 // Watches for the first window that was not shown when it was made: its first
@@ -119,6 +135,17 @@ private:
     std::function<void(QWidget&)> action_;
 };
 
+// Records one opening's time; the first of the run is also kept as the
+// counter first_ms (the first in the process when the run is alone in it).
+void recordOpening(benchmark::State& state, const OpeningWatch& watch)
+{
+    if (watch.seconds() == 0)
+        state.SkipWithError("no window opened");
+    if (!state.counters.count("first_ms"))
+        state.counters["first_ms"] = watch.seconds() * 1e3;
+    state.SetIterationTime(watch.seconds());
+}
+
 // Times `open` until its window has painted; the window is closed, untimed.
 void timeOpening(benchmark::State& state, const std::function<void()>& open)
 {
@@ -126,9 +153,7 @@ void timeOpening(benchmark::State& state, const std::function<void()>& open)
     for (auto _ : state) {
         OpeningWatch watch;
         open();
-        if (watch.seconds() == 0)
-            state.SkipWithError("no window opened");
-        state.SetIterationTime(watch.seconds());
+        recordOpening(state, watch);
     }
 }
 
@@ -140,7 +165,13 @@ QAbstractButton& button(QWidget& window, const QString& id)
     return *found;
 }
 
-void BM_MovementScreen(benchmark::State& state) { timeOpening(state, vz::entries::CONSUCAI1); }
+// A ribbon button's routine, as the button runs it.
+std::function<void()> ribbon(const char* routine)
+{
+    return [routine] { vz::shell::runFeature(routine); };
+}
+
+void BM_MovementScreen(benchmark::State& state) { timeOpening(state, ribbon("CONSUCAI1")); }
 BENCHMARK(BM_MovementScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // From "&9.Sair" to the return of the screen's routine (its tables closed).
@@ -154,7 +185,7 @@ void BM_MovementScreenClose(benchmark::State& state)
             clock.start();
             button(screen, QStringLiteral("17")).click();
         });
-        vz::entries::CONSUCAI1();
+        vz::shell::runFeature("CONSUCAI1");
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
 }
@@ -170,9 +201,7 @@ void timeScreenButton(benchmark::State& state, const QString& id)
         for (auto _ : state) {
             OpeningWatch watch;
             button(screen, id).click();
-            if (watch.seconds() == 0)
-                state.SkipWithError("no window opened");
-            state.SetIterationTime(watch.seconds());
+            recordOpening(state, watch);
         }
         static_cast<QDialog&>(screen).reject();
     });
@@ -186,23 +215,37 @@ BENCHMARK(BM_MovementInclude)->UseManualTime()->Unit(benchmark::kMillisecond);
 void BM_MovementTotals(benchmark::State& state) { timeScreenButton(state, QStringLiteral("13")); }
 BENCHMARK(BM_MovementTotals)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The totals alone (the walk of the whole book in date order), the screen open.
+void BM_MovementTotalsAlone(benchmark::State& state)
+{
+    drive();
+    OpeningWatch screenWatch;
+    screenWatch.onOpen([&state](QWidget& screen) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(vz::entries::totalize());
+        static_cast<QDialog&>(screen).reject();
+    });
+    vz::entries::CONSUCAI1();
+}
+BENCHMARK(BM_MovementTotalsAlone)->Unit(benchmark::kMillisecond);
+
 void BM_MovementPeriodFilter(benchmark::State& state) { timeScreenButton(state, QStringLiteral("16")); }
 BENCHMARK(BM_MovementPeriodFilter)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_MovementSearch(benchmark::State& state) { timeScreenButton(state, QStringLiteral("18")); }
 BENCHMARK(BM_MovementSearch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_HistoryRegister(benchmark::State& state) { timeOpening(state, vz::registers::CONSUHIS1); }
+void BM_HistoryRegister(benchmark::State& state) { timeOpening(state, ribbon("CONSUHIS1")); }
 BENCHMARK(BM_HistoryRegister)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_AccountRegister(benchmark::State& state) { timeOpening(state, vz::registers::CONSUCON1); }
+void BM_AccountRegister(benchmark::State& state) { timeOpening(state, ribbon("CONSUCON1")); }
 BENCHMARK(BM_AccountRegister)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_CompanyRegister(benchmark::State& state) { timeOpening(state, vz::registers::CAIXAEMP1); }
+void BM_CompanyRegister(benchmark::State& state) { timeOpening(state, ribbon("CAIXAEMP1")); }
 BENCHMARK(BM_CompanyRegister)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // "Páginas": the page counter of the company.
-void BM_PageCounter(benchmark::State& state) { timeOpening(state, vz::reports::CAIXAPAG1); }
+void BM_PageCounter(benchmark::State& state) { timeOpening(state, ribbon("CAIXAPAG1")); }
 BENCHMARK(BM_PageCounter)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The dates of the period close.
@@ -236,6 +279,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    vz::table::closeAll();
+    made.reset();
     return 0;
 }
