@@ -1,11 +1,11 @@
 // Opening the screens and dialogs over a cash book of 100,000 entries, on the
-// offscreen platform (or the one QT_QPA_PLATFORM names): each figure is the time from the call or the button
-// press that opens a window to the end of that window's first paint (the
-// closing of the movement screen: from "&9.Sair" to its routine's return).
-// The data folder is laid out as installed (bitmaps included) in a temporary
-// drive root, and the screens open over the main window with its ribbon and
-// picture, shown maximized as in the program: a window that opens or closes
-// over it makes it repaint where the platform deactivates and reactivates it.
+// offscreen platform (or the one QT_QPA_PLATFORM names): each figure is the
+// time from the call or the button press that opens a window to the end of
+// that window's first paint (the closing of the movement screen: from
+// "&9.Sair" to its routine's return). The data folder is laid out as
+// installed (bitmaps included) in a temporary drive root, and the windows open
+// over the main window with its ribbon and picture, shown maximized as in the
+// program, so that what it does while a window opens or closes over it counts.
 #include "app/layout/data_layout.h"
 #include "backup/copia_dialog.h"
 #include "book_tables.h"
@@ -59,7 +59,8 @@ public:
         Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO").leftJustified(50));
         window_.setWindowTitle(vz::shell::mainWindowTitle());
         vz::shell::MENURIBBON(window_);
-        auto* picture = new vz::gui::TBitmap(window_.client(), QStringLiteral("seletor.bmp"), QStringLiteral("seletor"), true);
+        auto* picture =
+            new vz::gui::TBitmap(window_.client(), QStringLiteral("seletor.bmp"), QStringLiteral("seletor"), true);
         picture->setGeometry(QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->size()));
         window_.showMaximized();
         QApplication::processEvents();
@@ -186,6 +187,10 @@ void BM_MovementScreenClose(benchmark::State& state)
             button(screen, QStringLiteral("17")).click();
         });
         vz::shell::runFeature("CONSUCAI1");
+        if (!clock.isValid()) {
+            state.SkipWithError("the screen did not open");
+            break;
+        }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
 }
