@@ -2,7 +2,7 @@
 // whole period, against a bare shared scan of the same table in order 2 (the
 // order the book reads). The tables lie in a temporary folder, or in the
 // folder named by REPORT_BENCH_FOLDER, which is kept (report_dump runs on it).
-#include "data/table_defs.h"
+#include "book_tables.h"
 #include "platform/table/engine.h"
 #include "reports/book_frame.h"
 #include "reports/check_copy.h"
@@ -18,28 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using vz::table::Value;
+constexpr int kEntries = vz::bench::kBookEntries;
 
-constexpr int kEntries = 100'000;
-
-// Creates a table of a definition with its tags; `fill` appends its rows.
-template <class Fill>
-void makeTable(const fs::path& folder, const vz::data::TableDef& def, Fill fill)
-{
-    const fs::path dbf = folder / (def.name + ".DBF");
-    vz::table::create(dbf, def.fields);
-    vz::table::WorkArea* area = vz::table::use(dbf, "FILL", vz::table::OpenMode::Exclusive);
-    fill(*area);
-    std::vector<vz::table::TagSpec> tags;
-    for (const auto& tag : def.tags)
-        tags.push_back({tag.name, tag.key});
-    area->ordCreate({}, tags);
-    vz::table::closeAll();
-}
-
-// The data folder with the registers and EMP01 with the cash book: dates over
-// about three years, "E" and "S" with some other types, histories 001-040
-// with one missing, a second row on every tenth entry.
+// The data folder with the registers and EMP01 with the cash book (book_tables.h).
 class Books {
 public:
     Books()
@@ -53,45 +34,7 @@ public:
             std::string pattern = (fs::temp_directory_path() / "report_bench_XXXXXX").string();
             root_ = mkdtemp(pattern.data());
         }
-        fs::create_directories(root_ / "EMP01");
-        vz::table::closeAll();
-        vz::table::setDeletedHidden(true);
-        makeTable(root_, vz::data::SEMPRE06(), [](vz::table::WorkArea& area) {
-            area.append();
-            area.put("NUMREMP", Value("01"));
-            area.put("RASOEMP", Value("EMPRESA DEMONSTRACAO"));
-            area.put("PAGINAS", Value(vz::table::Decimal(12)));
-        });
-        makeTable(root_, vz::data::HISTORIC(), [](vz::table::WorkArea& area) {
-            for (int code = 1; code < 40; ++code) {
-                char text[4];
-                std::snprintf(text, sizeof text, "%03d", code);
-                area.append();
-                area.put("CODIHIS", Value(text));
-                area.put("NOMEHIS", Value("HISTORICO " + std::string(text)));
-            }
-        });
-        makeTable(root_, vz::data::CONTAS(), [](vz::table::WorkArea& area) {
-            area.append();
-            area.put("CODICON", Value("001"));
-            area.put("NOMECON", Value("CONTAS DIVERSAS"));
-        });
-        makeTable(root_ / "EMP01", vz::data::LIVCAIXA(), [](vz::table::WorkArea& area) {
-            const auto first = vz::table::Date::fromYmd(2014, 1, 1).value();
-            for (int i = 0; i < kEntries; ++i) {
-                char code[4];
-                std::snprintf(code, sizeof code, "%03d", 1 + i % 40);
-                area.append();
-                area.put("DATAMOV", Value(first.addDays((i * 7919) % 1100)));
-                area.put("TIPOMOV", Value(i % 97 == 0 ? "X" : i % 3 == 0 ? "S" : "E"));
-                area.put("VALORMO", Value(vz::table::Decimal::fromCents(1 + (i * 104729LL) % 10'000'000)));
-                area.put("CODIHIS", Value(code));
-                area.put("CODICON", Value("001"));
-                area.put("HISTOR1", Value("LANCAMENTO " + std::to_string(i)));
-                if (i % 10 == 0)
-                    area.put("HISTOR2", Value("COMPLEMENTO DO LANCAMENTO " + std::to_string(i)));
-            }
-        });
+        vz::bench::makeBookTables(root_);
         fs::current_path(root_);
         vz::shell::Sessao::reset();
         vz::shell::Sessao::VNUMREMP.set(QStringLiteral("01"));
