@@ -41,7 +41,6 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -334,9 +333,10 @@ int main(int argc, char** argv)
         if (!outcome.message.isEmpty())
             std::cerr << outcome.message.toStdString() << '\n';
         if (outcome.file) {
+            // Streamed through the file's buffer: the book's file runs to tens of MB.
             std::ifstream in(work / outcome.file->toStdString(), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            if (in.peek() != std::ifstream::traits_type::eof())
+                std::cout << in.rdbuf();
             status = 0;
         }
     } catch (const UsageError& e) {

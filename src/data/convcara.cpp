@@ -11,6 +11,7 @@
 #include "platform/gui/msgbox.h"
 #include "platform/gui/say.h"
 #include "platform/table/engine.h"
+#include "platform/text/ascii_case.h"
 #include "shell/funcoes.h"
 
 #include <QFont>
@@ -86,10 +87,7 @@ void TROCA(std::string_view tcam, char tch1, char tch2)
         value[at] = tch2;
         if (!shell::TRAVAREG())
             return;
-        for (char& c : value)
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        area->put(tcam, table::Value(value));
+        area->put(tcam, table::Value(text::upperAscii(value)));
         area->commit();
         area->unlock();
     }

@@ -2,6 +2,7 @@
 
 #include "dllinsce/dllinsce.h"
 #include "dllinsce/state_rules.h"
+#include "platform/text/ascii_case.h"
 
 #include <string>
 
@@ -18,15 +19,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-std::string upperAscii(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 bool isSeparator(char c)
 {
     return c == '.' || c == '-' || c == '/' || c == ' ';
@@ -36,8 +28,8 @@ bool isSeparator(char c)
 
 int checkRegistration(std::string_view registration, std::string_view state)
 {
-    const std::string stateCode = upperAscii(trimmed(state));
-    const std::string typed = upperAscii(trimmed(registration));
+    const std::string stateCode = text::upperAscii(trimmed(state));
+    const std::string typed = text::upperAscii(trimmed(registration));
     if (!isKnownState(stateCode))
         return IE_UNKNOWN_STATE;
     // An exempt taxpayer writes "ISENTO" in place of the number.

@@ -219,13 +219,13 @@ void textPageTop(print::TDosPrn& prn, BookState& state, const std::function<void
 // carried-in line (TLIN 10 after it).
 void textPageBegin(print::TDosPrn& prn, const BookLayout& layout, BookState& state);
 
-// The text path of a report (frame step 6): CFILE from VVIDEO, the pages of
-// every entry of the period in `order`, the end block. The file's name, or
-// std::nullopt when it cannot be created (kPrinterNotReady).
+// The text path of a report: CFILE from VVIDEO, the pages of every entry of
+// the period in `order`, the end block. The file's name, or std::nullopt when
+// it cannot be created (kPrinterNotReady).
 std::optional<QString> writeBookText(const BookLayout& layout, BookState& state, int order);
 
-// The object path's pages on `prn` (frame step 7) up to the last PAGEEND;
-// NTAM is set from the printer. False when the printer cannot be used
+// The object path's pages on `prn` up to the last PAGEEND; NTAM is set from
+// the printer. False when the printer cannot be used
 // (kPrinterNotReady); the caller then closes the box, else calls PRINTEND.
 bool drawBookPages(print::TPrinter& prn, const BookLayout& layout, BookState& state, int order);
 

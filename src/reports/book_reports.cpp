@@ -32,7 +32,9 @@ struct Period {
     text::Date DATA2 = today();
 };
 
-// Frame steps 3 to 9 once the dialog has closed with Ok.
+// Once the dialog has closed with Ok: refuses a period without entries, asks
+// for the printer, then writes the text file and opens it in the preview, or
+// draws the pages on the printer.
 void printBook(const Period& period, const std::function<BookState()>& start,
                const std::function<std::optional<QString>(BookState&)>& writeText,
                const std::function<bool(print::TPrinter&, BookState&)>& draw,

@@ -31,7 +31,7 @@ RoutineWithText ignoringText(Routine routine)
     return [routine = std::move(routine)](const QString&) { routine(); };
 }
 
-// The routines built so far; the ribbon's other items say they are not available.
+// The routines behind the ribbon's items; an item without one says it is not available.
 Registry builtRoutines()
 {
     Registry routines;

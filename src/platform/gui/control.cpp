@@ -26,11 +26,6 @@ bool takeFocusRefused(const QWidget* target)
     return true;
 }
 
-void refreshAll(QWidget& root)
-{
-    forEachControl(root, [](QWidget&, Control& c) { c.Refresh(); });
-}
-
 void evalWhenAll(QWidget& root)
 {
     forEachControl(root, [](QWidget& w, Control& c) { c.evalWhen(w); });

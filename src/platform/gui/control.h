@@ -16,8 +16,6 @@ public:
     virtual void Refresh() {}
 
     void setWhen(std::function<bool()> when) { when_ = std::move(when); }
-    bool hasWhen() const { return static_cast<bool>(when_); }
-    bool whenHolds() const { return !when_ || when_(); }
 
     // Enables or disables the widget by its condition; controls without one stay as they are.
     void evalWhen(QWidget& self) const
@@ -46,8 +44,7 @@ void noteFocusRefused(QWidget* target);
 // True (and the mark cleared) when the focus last refused was meant for `target`.
 bool takeFocusRefused(const QWidget* target);
 
-// Redraws and re-evaluates the enabling condition of every control below a widget.
-void refreshAll(QWidget& root);
+// Re-evaluates the enabling condition of every control below a widget.
 void evalWhenAll(QWidget& root);
 
 } // namespace vz::gui

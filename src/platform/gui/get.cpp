@@ -48,7 +48,6 @@ Binding<GetValue> bindGet(text::Decimal& variable) { return bindAs(variable); }
 Binding<GetValue> bindGet(text::Date& variable) { return bindAs(variable); }
 
 void setConfirm(bool on) { confirm = on; }
-bool confirmOn() { return confirm; }
 void setInsertMode(bool on) { inserting = on; }
 bool insertMode() { return inserting; }
 

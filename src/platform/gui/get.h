@@ -26,7 +26,6 @@ Binding<GetValue> bindGet(text::Date& variable);
 // Confirm setting (process-wide, on at start): when off, a field filled to its
 // last position passes the focus on without Enter.
 void setConfirm(bool on);
-bool confirmOn();
 // Insert mode of every field (process-wide, toggled by the Insert key): typing
 // pushes the rest of a text to the right instead of writing over it.
 void setInsertMode(bool on);

@@ -98,7 +98,6 @@ public:
     void writeHeader(std::uint32_t recordCount);
     // Only the last-update date (shared writers leave the count to appends).
     void touchDate();
-    bool hasStructuralIndexFlag() const { return flags_ & kDbfStructuralIndexFlag; }
     void setStructuralIndexFlag(bool on);
 
     // Replaces the file by another one written beside it (pack), given with

@@ -8,6 +8,13 @@
 // up to the filter's span, so a walk never reads more often than it steps.
 // Freshness: in shared use what a batch read serves the steps for
 // kReadFresh, and is read afresh after.
+// Locks: only the step that reads a leaf takes the index's read lock. The
+// leaf is read again, under the lock, when the walk leaves it, after a write
+// of this work area, or when a record's key no longer matches its entry
+// (another process moved it in the order since the leaf was read: the walk
+// seeks again from the entry before it). Any other change by another process
+// shows at the next leaf, seek, or move to the top or bottom, always as a
+// whole state of the index.
 #include "platform/table/cdx_file.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/filter_bounds.h"
