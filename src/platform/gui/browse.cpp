@@ -107,47 +107,25 @@ void TXBrowse::showWindow()
     viewport()->update();
 }
 
-void TXBrowse::Refresh()
+void TXBrowse::show(void (rows::RowWindow::*read)())
 {
-    window().refresh();
+    (window().*read)();
     showWindow();
 }
 
-void TXBrowse::GoUp()
+void TXBrowse::move(long count)
 {
-    window().lineUp();
+    window().move(count);
     showWindow();
 }
 
-void TXBrowse::GoDown()
-{
-    window().lineDown();
-    showWindow();
-}
-
-void TXBrowse::PageUp()
-{
-    window().pageUp();
-    showWindow();
-}
-
-void TXBrowse::PageDown()
-{
-    window().pageDown();
-    showWindow();
-}
-
-void TXBrowse::GoTop()
-{
-    window().top();
-    showWindow();
-}
-
-void TXBrowse::GoBottom()
-{
-    window().bottom();
-    showWindow();
-}
+void TXBrowse::Refresh() { show(&rows::RowWindow::refresh); }
+void TXBrowse::GoUp() { show(&rows::RowWindow::lineUp); }
+void TXBrowse::GoDown() { show(&rows::RowWindow::lineDown); }
+void TXBrowse::PageUp() { show(&rows::RowWindow::pageUp); }
+void TXBrowse::PageDown() { show(&rows::RowWindow::pageDown); }
+void TXBrowse::GoTop() { show(&rows::RowWindow::top); }
+void TXBrowse::GoBottom() { show(&rows::RowWindow::bottom); }
 
 void TXBrowse::scrollAction(int action)
 {
@@ -206,10 +184,7 @@ void TXBrowse::mousePressEvent(QMouseEvent* event)
 {
     const int row = rowAt(event->position().toPoint().y());
     if (row >= 0 && row != cursorRow())
-        guarded([&] {
-            window().move(row - cursorRow());
-            showWindow();
-        });
+        guarded([&] { move(row - cursorRow()); });
     QAbstractScrollArea::mousePressEvent(event);
 }
 
@@ -219,10 +194,8 @@ void TXBrowse::mouseDoubleClickEvent(QMouseEvent* event)
     if (row < 0)
         return;
     guarded([&] {
-        if (row != cursorRow()) {
-            window().move(row - cursorRow());
-            showWindow();
-        }
+        if (row != cursorRow())
+            move(row - cursorRow());
         if (onDblClick_)
             onDblClick_();
     });
@@ -232,10 +205,7 @@ void TXBrowse::wheelEvent(QWheelEvent* event)
 {
     const int steps = event->angleDelta().y() / 120;
     if (steps != 0)
-        guarded([&] {
-            window().move(-3L * steps);
-            showWindow();
-        });
+        guarded([&] { move(-3L * steps); });
     event->accept();
 }
 

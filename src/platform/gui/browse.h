@@ -70,6 +70,10 @@ private:
     rows::RowWindow& window();
     // Paints what the window read: its rows and the scroll bar's place.
     void showWindow();
+    // One of the window's reads or moves, then shown.
+    void show(void (rows::RowWindow::*read)());
+    // Moves the current row by count shown rows, then shows the window.
+    void move(long count);
     void scrollAction(int action);
     // The keys of the browse: moves, Enter; the rest goes to the dialog.
     void moveByKey(QKeyEvent* event);
