@@ -107,7 +107,7 @@ void TXBrowse::showWindow()
     viewport()->update();
 }
 
-void TXBrowse::show(void (rows::RowWindow::*read)())
+void TXBrowse::showAfter(void (rows::RowWindow::*read)())
 {
     (window().*read)();
     showWindow();
@@ -119,13 +119,13 @@ void TXBrowse::move(long count)
     showWindow();
 }
 
-void TXBrowse::Refresh() { show(&rows::RowWindow::refresh); }
-void TXBrowse::GoUp() { show(&rows::RowWindow::lineUp); }
-void TXBrowse::GoDown() { show(&rows::RowWindow::lineDown); }
-void TXBrowse::PageUp() { show(&rows::RowWindow::pageUp); }
-void TXBrowse::PageDown() { show(&rows::RowWindow::pageDown); }
-void TXBrowse::GoTop() { show(&rows::RowWindow::top); }
-void TXBrowse::GoBottom() { show(&rows::RowWindow::bottom); }
+void TXBrowse::Refresh() { showAfter(&rows::RowWindow::refresh); }
+void TXBrowse::GoUp() { showAfter(&rows::RowWindow::lineUp); }
+void TXBrowse::GoDown() { showAfter(&rows::RowWindow::lineDown); }
+void TXBrowse::PageUp() { showAfter(&rows::RowWindow::pageUp); }
+void TXBrowse::PageDown() { showAfter(&rows::RowWindow::pageDown); }
+void TXBrowse::GoTop() { showAfter(&rows::RowWindow::top); }
+void TXBrowse::GoBottom() { showAfter(&rows::RowWindow::bottom); }
 
 void TXBrowse::scrollAction(int action)
 {

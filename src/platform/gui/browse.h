@@ -71,7 +71,7 @@ private:
     // Paints what the window read: its rows and the scroll bar's place.
     void showWindow();
     // One of the window's reads or moves, then shown.
-    void show(void (rows::RowWindow::*read)());
+    void showAfter(void (rows::RowWindow::*read)());
     // Moves the current row by count shown rows, then shows the window.
     void move(long count);
     void scrollAction(int action);

@@ -21,7 +21,6 @@ public:
 
     // Rows on screen (at least one); the next read takes it up.
     void setHeight(int rows);
-    int height() const { return height_; }
 
     // Reads the window again around the source's current row. A current row
     // left out since the last read gives its place to the next one shown
