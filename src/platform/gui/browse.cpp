@@ -1,7 +1,6 @@
 #include "platform/gui/browse.h"
 
 #include "platform/gui/held_failure.h"
-#include "platform/table/engine.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -20,7 +19,7 @@ constexpr int kCellMargin = 3;
 } // namespace
 
 TXBrowse::TXBrowse(QWidget* parent, const QString& name, std::string alias)
-    : QAbstractScrollArea(parent), alias_(std::move(alias))
+    : QAbstractScrollArea(parent), source_(std::move(alias))
 {
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
@@ -34,7 +33,8 @@ TXBrowse::TXBrowse(QWidget* parent, const QString& name, std::string alias)
 void TXBrowse::AddColumn(const QString& header, int width, Qt::Alignment alignment,
                          std::function<QString()> value)
 {
-    columns_.push_back({header, width, alignment, std::move(value)});
+    columns_.push_back({header, width, alignment});
+    source_.addColumn(std::move(value));
     updateHorizontalRange();
 }
 
@@ -72,8 +72,6 @@ void TXBrowse::setHighlight(Colour text, Colour back)
     viewport()->update();
 }
 
-table::WorkArea* TXBrowse::area() const { return table::select(alias_); }
-
 int TXBrowse::rowHeight() const { return fontMetrics().height() + 4; }
 
 int TXBrowse::headerHeight() const { return fontMetrics().height() + 6; }
@@ -91,132 +89,43 @@ int TXBrowse::rowAt(int y) const
     return row < rowCount() ? row : -1;
 }
 
-void TXBrowse::Refresh()
+rows::RowWindow& TXBrowse::window()
 {
-    rows_.clear();
-    recnos_.clear();
-    table::WorkArea* a = area();
-    if (!a) {
-        viewport()->update();
-        return;
-    }
-    // Land on a record the area shows: the current one may have been deleted
-    // or filtered out since the last read; the next visible one takes its place.
-    if (!a->eof()) {
-        a->skip(-1);
-        if (a->bof())
-            a->goTop();
-        else
-            a->skip(1);
-    }
-    if (a->eof())
-        a->goBottom();
-    atTop_ = atBottom_ = true;
-    if (a->eof()) {
-        cursor_ = 0;
-        verticalScrollBar()->setValue(kBarTop);
-        viewport()->update();
-        return;
-    }
-    const std::uint32_t current = a->recNo();
-    const int visible = visibleRows();
-    cursor_ = std::clamp(cursor_, 0, visible - 1);
+    window_.setHeight(visibleRows());
+    return window_;
+}
 
-    // Up to the cursor's row of records above the current one, then down.
-    atTop_ = false;
-    for (int above = 0; above <= cursor_; ++above) {
-        a->skip(-1);
-        if (a->bof()) {
-            atTop_ = true;
-            break;
-        }
-        if (above == cursor_)
-            a->skip(1); // one too far: only looked whether more lie above
-    }
-    auto readRow = [&] {
-        std::vector<QString> cells;
-        cells.reserve(columns_.size());
-        const std::uint32_t recno = a->recNo();
-        for (const BrowseColumn& c : columns_) {
-            table::select(alias_);
-            cells.push_back(c.value ? c.value() : QString());
-        }
-        table::select(alias_);
-        return std::pair(std::move(cells), recno);
-    };
-    while (rowCount() < visible && !a->eof()) {
-        auto [cells, recno] = readRow();
-        rows_.push_back(std::move(cells));
-        recnos_.push_back(recno);
-        a->skip(1);
-    }
-    atBottom_ = a->eof();
-    // Near the end: fill the window with records from above.
-    if (rowCount() < visible && !atTop_) {
-        a->goTo(recnos_.front());
-        while (rowCount() < visible) {
-            a->skip(-1);
-            if (a->bof()) {
-                atTop_ = true;
-                break;
-            }
-            auto [cells, recno] = readRow();
-            rows_.insert(rows_.begin(), std::move(cells));
-            recnos_.insert(recnos_.begin(), recno);
+void TXBrowse::showWindow()
+{
+    if (const std::optional<rows::RowWindow::Place> place = window_.place()) {
+        switch (*place) {
+        case rows::RowWindow::Place::Top: verticalScrollBar()->setValue(kBarTop); break;
+        case rows::RowWindow::Place::Middle: verticalScrollBar()->setValue(kBarMiddle); break;
+        case rows::RowWindow::Place::Bottom: verticalScrollBar()->setValue(kBarBottom); break;
         }
     }
-    cursor_ = static_cast<int>(std::find(recnos_.begin(), recnos_.end(), current) - recnos_.begin());
-    a->goTo(current);
-    verticalScrollBar()->setValue(atTop_ && cursor_ == 0 ? kBarTop
-                                  : atBottom_ && cursor_ == rowCount() - 1 ? kBarBottom
-                                                                          : kBarMiddle);
     viewport()->update();
+}
+
+void TXBrowse::showAfter(void (rows::RowWindow::*read)())
+{
+    (window().*read)();
+    showWindow();
 }
 
 void TXBrowse::move(long count)
 {
-    table::WorkArea* a = area();
-    if (!a || a->eof()) {
-        Refresh();
-        return;
-    }
-    long moved = 0;
-    for (; moved < count; ++moved) {
-        a->skip(1);
-        if (a->eof()) {
-            a->skip(-1);
-            break;
-        }
-    }
-    for (; moved > count; --moved) {
-        a->skip(-1);
-        if (a->bof())
-            break;
-    }
-    cursor_ += static_cast<int>(moved);
-    Refresh();
+    window().move(count);
+    showWindow();
 }
 
-void TXBrowse::GoUp() { move(-1); }
-void TXBrowse::GoDown() { move(1); }
-void TXBrowse::PageUp() { move(-visibleRows()); }
-void TXBrowse::PageDown() { move(visibleRows()); }
-
-void TXBrowse::GoTop()
-{
-    if (table::WorkArea* a = area())
-        a->goTop();
-    cursor_ = 0;
-    Refresh();
-}
-
-void TXBrowse::GoBottom()
-{
-    if (table::WorkArea* a = area())
-        a->goBottom();
-    cursor_ = visibleRows() - 1;
-    Refresh();
-}
+void TXBrowse::Refresh() { showAfter(&rows::RowWindow::refresh); }
+void TXBrowse::GoUp() { showAfter(&rows::RowWindow::lineUp); }
+void TXBrowse::GoDown() { showAfter(&rows::RowWindow::lineDown); }
+void TXBrowse::PageUp() { showAfter(&rows::RowWindow::pageUp); }
+void TXBrowse::PageDown() { showAfter(&rows::RowWindow::pageDown); }
+void TXBrowse::GoTop() { showAfter(&rows::RowWindow::top); }
+void TXBrowse::GoBottom() { showAfter(&rows::RowWindow::bottom); }
 
 void TXBrowse::scrollAction(int action)
 {
@@ -274,8 +183,8 @@ void TXBrowse::moveByKey(QKeyEvent* event)
 void TXBrowse::mousePressEvent(QMouseEvent* event)
 {
     const int row = rowAt(event->position().toPoint().y());
-    if (row >= 0 && row != cursor_)
-        guarded([&] { move(row - cursor_); });
+    if (row >= 0 && row != cursorRow())
+        guarded([&] { move(row - cursorRow()); });
     QAbstractScrollArea::mousePressEvent(event);
 }
 
@@ -285,8 +194,8 @@ void TXBrowse::mouseDoubleClickEvent(QMouseEvent* event)
     if (row < 0)
         return;
     guarded([&] {
-        if (row != cursor_)
-            move(row - cursor_);
+        if (row != cursorRow())
+            move(row - cursorRow());
         if (onDblClick_)
             onDblClick_();
     });
@@ -338,7 +247,7 @@ void TXBrowse::paintEvent(QPaintEvent*)
     }
     for (int r = 0; r < rowCount(); ++r) {
         const int y = header + r * line;
-        const bool current = r == cursor_;
+        const bool current = r == cursorRow();
         const Colour fore = current && hasFocus() ? highlightText_ : text_;
         if (current)
             p.fillRect(QRect(0, y, all.width(), line),
@@ -348,7 +257,7 @@ void TXBrowse::paintEvent(QPaintEvent*)
         for (std::size_t c = 0; c < columns_.size(); ++c) {
             const int width = shownWidth(columns_[c]);
             p.drawText(QRect(x + kCellMargin, y, width - 2 * kCellMargin, line),
-                       Qt::AlignVCenter | columns_[c].alignment, rows_[static_cast<std::size_t>(r)][c]);
+                       Qt::AlignVCenter | columns_[c].alignment, window_.cells(r)[c]);
             x += width;
         }
         p.setPen(Qt::darkGray);

@@ -1,12 +1,13 @@
 #pragma once
 // A browse over a work area (TXBrowse; TWBrowse is the same control). It
-// shows the area's records in its current order, under its filter and with
-// hidden records left out, reading only the rows on screen by skipping from
-// the current record, so a table of any size opens and scrolls at once. The
+// paints the rows of a row window over the area (platform/rows) and turns
+// keys, clicks, the wheel and the scroll bar into the window's moves. The
 // browse's cursor is the area's current record. Columns are callbacks read
 // with the area selected; Refresh reads the window again.
 #include "platform/gui/colour.h"
 #include "platform/gui/control.h"
+#include "platform/rows/row_window.h"
+#include "platform/rows/table_rows.h"
 
 #include <QAbstractScrollArea>
 #include <cstdint>
@@ -14,17 +15,13 @@
 #include <string>
 #include <vector>
 
-namespace vz::table {
-class WorkArea;
-}
-
 namespace vz::gui {
 
+// How a column is shown; its cells come from the row window.
 struct BrowseColumn {
     QString header;
     int width = 80;
     Qt::Alignment alignment = Qt::AlignLeft;
-    std::function<QString()> value;
 };
 
 class TXBrowse : public QAbstractScrollArea, public Control {
@@ -49,10 +46,10 @@ public:
     void GoBottom();
 
     // What the browse shows now (rows read at the last Refresh or move).
-    int rowCount() const { return static_cast<int>(rows_.size()); }
-    int cursorRow() const { return cursor_; }
-    QString cellText(int row, int column) const { return rows_.at(row).at(column); }
-    std::uint32_t rowRecNo(int row) const { return recnos_.at(row); }
+    int rowCount() const { return window_.rowCount(); }
+    int cursorRow() const { return window_.cursorRow(); }
+    QString cellText(int row, int column) const { return window_.cells(row).at(column); }
+    std::uint32_t rowRecNo(int row) const { return window_.rowId(row); }
     // A column's width on screen: never narrower than its header's text.
     int columnWidth(int column) const { return shownWidth(columns_.at(static_cast<std::size_t>(column))); }
     int visibleRows() const;
@@ -69,9 +66,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    table::WorkArea* area() const;
-    // Moves the current record by count visible records; the cursor row
-    // follows by as many rows as the record really moved.
+    // The row window, its height taken up from the browse's size and font.
+    rows::RowWindow& window();
+    // Paints what the window read: its rows and the scroll bar's place.
+    void showWindow();
+    // One of the window's reads or moves, then shown.
+    void showAfter(void (rows::RowWindow::*read)());
+    // Moves the current row by count shown rows, then shows the window.
     void move(long count);
     void scrollAction(int action);
     // The keys of the browse: moves, Enter; the rest goes to the dialog.
@@ -82,13 +83,9 @@ private:
     int headerHeight() const;
     int rowAt(int y) const;
 
-    std::string alias_;
     std::vector<BrowseColumn> columns_;
-    std::vector<std::vector<QString>> rows_;
-    std::vector<std::uint32_t> recnos_;
-    int cursor_ = 0;
-    bool atTop_ = true;
-    bool atBottom_ = true;
+    rows::TableRows source_;
+    rows::RowWindow window_{source_};
     Colour text_ = kBlack;
     Colour back_ = kWhite;
     Colour highlightText_ = kWhite;
