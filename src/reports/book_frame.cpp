@@ -6,6 +6,7 @@
 #include "platform/os/clock.h"
 #include "platform/print/dosprn.h"
 #include "platform/print/page_text.h"
+#include "platform/print/paginator.h"
 #include "platform/table/engine.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/table_error.h"
@@ -303,15 +304,17 @@ void textPageBegin(print::TDosPrn& prn, const BookLayout& layout, BookState& sta
 
 std::optional<QString> writeBookText(const BookLayout& layout, BookState& state, int order)
 {
-    state.TLIN = 66;
+    print::Paginator pages(state.TLIN, print::Paginator::kTextStart);
     const bool written = shell::writeReportFile([&](print::TDosPrn& prn) {
         forEachEntryOfPeriod(order, state.DATA1, state.DATA2, [&](const BookEntry& entry) {
-            if (state.TLIN > 60)
+            pages.beforeLine([&] {
                 textPageBegin(prn, layout, state);
+                return state.TLIN;
+            });
             layout.textEntry(prn, state, entry);
             ++state.TLANC;
             ++state.TLIN;
-            if (state.TLIN >= 58) {
+            if (pages.atFoot()) {
                 layout.textCarriedForward(prn, state);
                 state.TLIN += 2 + 3;
             }
@@ -328,7 +331,7 @@ bool drawBookPages(print::TPrinter& prn, const BookLayout& layout, BookState& st
 {
     const int NTAM = layout.objectFontWidth(prn.nLogPixelX());
     shell::Sessao::NTAM.set(text::Decimal(NTAM));
-    state.TLIN = 62;
+    print::Paginator pages(state.TLIN, print::Paginator::kObjectStart, layout.objectCarryRow());
     const BookFonts fonts = bookFonts(NTAM);
     if (!prn.hasDevice())
         return false;
@@ -357,16 +360,16 @@ bool drawBookPages(print::TPrinter& prn, const BookLayout& layout, BookState& st
         state.TLIN = heads + 1;
         if (layout.objectCarriedIn(prn, state))
             ++state.TLIN;
+        return state.TLIN;
     };
     forEachEntryOfPeriod(order, state.DATA1, state.DATA2, [&](const BookEntry& entry) {
-        if (state.TLIN > 60)
-            pageBegin();
+        pages.beforeLine(pageBegin);
         prn.SetFont(fonts.body);
         layout.objectEntry(prn, state, entry);
         ++state.TLANC;
         ++state.TLIN;
         ++state.INICIO;
-        if (state.TLIN >= layout.objectCarryRow()) {
+        if (pages.atFoot()) {
             layout.objectCarriedForward(prn, state);
             state.TLIN += layout.objectCarryAdvance();
         }
