@@ -191,20 +191,6 @@ QString amount(const QString& picture, const text::Decimal& value)
     return found->second.formatNumber(value);
 }
 
-void textEntryOrExit(print::TDosPrn& prn, int row, const BookEntry& entry, const QString& picture)
-{
-    static const QString bar = QStringLiteral("|");
-    if (entry.TIPOMOV == "E") {
-        prn.Say(row, 83, amount(picture, entry.VALORMO));
-        prn.Say(row, 97, bar);
-        prn.Say(row, 114, bar);
-    } else if (entry.TIPOMOV == "S") {
-        prn.Say(row, 97, bar);
-        prn.Say(row, 100, amount(picture, entry.VALORMO));
-        prn.Say(row, 114, bar);
-    }
-}
-
 BookFonts bookFonts(int NTAM)
 {
     return {{QStringLiteral("Britannic Bold"), 12, NTAM + 3},
@@ -295,11 +281,13 @@ void textPageTop(print::TDosPrn& prn, BookState& state, const std::function<void
 
 void textPageBegin(print::TDosPrn& prn, const BookLayout& layout, BookState& state)
 {
-    textPageTop(prn, state, [&] { layout.textRow4(prn, state); });
-    layout.textColumnBox(prn);
+    textPageTop(prn, state, [&] { writeBlock(prn, 4, layout.text.row4, state); });
+    writeBlock(prn, 5, layout.text.columnBox, state);
     state.TLIN = 8;
-    if (layout.textCarriedIn(prn, state))
+    if (const Block* carried = carriedInBlock(layout.text.carriedIn, state)) {
+        writeBlock(prn, state.TLIN, *carried, state);
         state.TLIN = 10;
+    }
 }
 
 std::optional<QString> writeBookText(const BookLayout& layout, BookState& state, int order)
@@ -311,16 +299,16 @@ std::optional<QString> writeBookText(const BookLayout& layout, BookState& state,
                 textPageBegin(prn, layout, state);
                 return state.TLIN;
             });
-            layout.textEntry(prn, state, entry);
+            writeEntryRows(prn, state, entry, layout.text.entry);
             ++state.TLANC;
             ++state.TLIN;
             if (pages.atFoot()) {
-                layout.textCarriedForward(prn, state);
+                writeBlock(prn, state.TLIN, layout.text.carriedForward, state);
                 state.TLIN += 2 + 3;
             }
         });
         // On the same page, also right after a final carried-forward block.
-        layout.textEndBlock(prn, state);
+        writeBlock(prn, state.TLIN, layout.text.endBlock, state);
     });
     if (!written)
         return std::nullopt;

@@ -30,6 +30,7 @@
 // to the foot of the last page (normally from row 58), after a final
 // carried-forward line directly below it.
 #include "platform/print/printer_object.h"
+#include "reports/book_columns.h"
 #include "platform/text/date.h"
 #include "platform/text/decimal.h"
 
@@ -41,6 +42,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vz::print {
 class TDosPrn;
@@ -124,10 +126,6 @@ void applySigns(BookState& state, const BookEntry& entry);
 QString sequenceNumber(int TLANC);
 // A value in an "@E" picture ("@E 999,999,999.99"): asterisks when it does not fit.
 QString amount(const QString& picture, const text::Decimal& value);
-// The amount columns of the books with a running balance (check copy, ledger)
-// on `row`: an entry at column 83 or an exit at 100, in `picture`, between the
-// bars at 97 and 114; another type writes nothing there.
-void textEntryOrExit(print::TDosPrn& prn, int row, const BookEntry& entry, const QString& picture);
 
 // The four fonts of the object path, from NTAM.
 struct BookFonts {
@@ -156,25 +154,23 @@ struct ObjectEntryColumns {
 // row (TLIN left there), then the sign rules.
 void drawEntryRows(print::TPrinter& prn, BookState& state, const BookEntry& entry, const ObjectEntryColumns& at);
 
+// The text path of a book as data (rows of the report text file).
+struct TextBook {
+    Block row4;          // the report's own items of row 4, before the frame's period
+    Block columnBox;     // rows 5 to 7
+    CarriedIn carriedIn; // from row 8; the entries then begin on row 10, else on row 8
+    EntryColumns entry;
+    Block carriedForward; // three rows, from the row after an entry
+    Block endBlock;       // from the row after the last entry
+};
+
 // What a book report gives the frame. Every hook writes at state.TLIN.
 class BookLayout {
 public:
+    explicit BookLayout(TextBook text) : text(std::move(text)) {}
     virtual ~BookLayout() = default;
 
-    // --- text path (columns of the report text file) ---
-    // Items of row 4 before the frame's period (none by default).
-    virtual void textRow4(print::TDosPrn&, const BookState&) const {}
-    // Rows 5 to 7.
-    virtual void textColumnBox(print::TDosPrn& prn) const = 0;
-    // The carried-in line on rows 8 and 9 when its condition holds; true when written.
-    virtual bool textCarriedIn(print::TDosPrn& prn, const BookState& state) const = 0;
-    // The entry from row TLIN: leaves TLIN on its last row and applies the sign
-    // rules where the report's order asks (applySigns).
-    virtual void textEntry(print::TDosPrn& prn, BookState& state, const BookEntry& entry) const = 0;
-    // The three rows of the carried-forward block from row TLIN.
-    virtual void textCarriedForward(print::TDosPrn& prn, const BookState& state) const = 0;
-    // The end block from row TLIN.
-    virtual void textEndBlock(print::TDosPrn& prn, const BookState& state) const = 0;
+    const TextBook text;
 
     // --- object path (grid of the printer object) ---
     // NTAM for the printer's resolution (RESOLUCAO_IMPRESSORA by default).
@@ -197,7 +193,7 @@ public:
     virtual int objectEndRow(int TLIN) const { return std::max(TLIN, 59) - 1; }
     // The carried-in line on row TLIN when its condition holds; true when drawn.
     virtual bool objectCarriedIn(print::TPrinter& prn, const BookState& state) const = 0;
-    // As textEntry, in the body font.
+    // The entry's rows as on the text path, in the body font.
     virtual void objectEntry(print::TPrinter& prn, BookState& state, const BookEntry& entry) const = 0;
     // The rule on row TLIN and "A TRANSPORTAR" on the next row.
     virtual void objectCarriedForward(print::TPrinter& prn, const BookState& state) const = 0;

@@ -29,75 +29,69 @@ const QString k14 = QStringLiteral("@E 999,999,999.99");
 
 bool carriesIn(const BookState& s) { return !s.ENTRA.isZero() || !s.SAIDA.isZero() || !s.SALDO.isZero(); }
 
+// A carried line: its label from column 0, the three sums, bars at 97, 114 and 131.
+Block sumsLine(int row, const QString& title)
+{
+    return {label(row, 0, title),   sum(row, 83, BlockText::Entries, k13), label(row, 97, kBar),
+            sum(row, 100, BlockText::Exits, k13), label(row, 114, kBar), sum(row, 118, BlockText::Balance, k13),
+            label(row, 131, kBar)};
+}
+
+// A total line: its label from column 0, the two sums, fillers under the balance.
+Block totalsLine(int row, const QString& title, BlockText entries, BlockText exits)
+{
+    return {label(row, 0, title),  sum(row, 83, entries, k13), label(row, 97, kBar), sum(row, 100, exits, k13),
+            label(row, 114, kBar), label(row, 116, kFillers),  label(row, 131, kBar)};
+}
+
+TextBook checkCopyText()
+{
+    const text::Picture p13(k13);
+    const text::Picture p14(k14);
+    return {
+        {},
+        {label(0, 0, kBoxRule), label(1, 0, kBoxHeads), label(2, 0, kBoxRule)},
+        // The first page (begun before the first entry) opens with the opening balance.
+        {CarryIn::SumsOrBalance, joined({sumsLine(0, kTransporte), {label(1, 0, kRule)}}),
+         joined({sumsLine(0, kSaldoAnteriorIn), {label(1, 0, kRule)}})},
+        {{{EntryWhen::Always, 0, EntryText::Bar},
+          {EntryWhen::Always, 1, EntryText::Date},
+          {EntryWhen::Always, 11, EntryText::Bar},
+          {EntryWhen::Always, 12, EntryText::Sequence},
+          {EntryWhen::Always, 20, EntryText::Bar},
+          {EntryWhen::Always, 21, EntryText::HistoryName},
+          {EntryWhen::Histor1, 51, EntryText::Histor1, 29},
+          {EntryWhen::Always, 80, EntryText::Bar},
+          {EntryWhen::TwoRows, 97, EntryText::Bar},
+          {EntryWhen::TwoRows, 114, EntryText::Bar},
+          {EntryWhen::TwoRows, 131, EntryText::Bar}},
+         {{EntryWhen::Always, 0, EntryText::Bar},
+          {EntryWhen::Always, 11, EntryText::Bar},
+          {EntryWhen::Always, 20, EntryText::Bar},
+          {EntryWhen::Always, 21, EntryText::Histor2, 58},
+          {EntryWhen::Always, 80, EntryText::Bar}},
+         {{EntryWhen::Entry, 83, EntryText::Amount, p13},
+          {EntryWhen::Entry, 97, EntryText::Bar},
+          {EntryWhen::Entry, 114, EntryText::Bar},
+          {EntryWhen::Exit, 97, EntryText::Bar},
+          {EntryWhen::Exit, 100, EntryText::Amount, p13},
+          {EntryWhen::Exit, 114, EntryText::Bar},
+          {EntryWhen::Always, 117, EntryText::Balance, p14},
+          {EntryWhen::Always, 131, EntryText::Bar}}},
+        joined({{label(0, 0, kRule)}, sumsLine(1, kATransportar), {label(2, 0, kRule)}}),
+        joined({{label(0, 0, kRule)},
+                totalsLine(1, kSubTotal, BlockText::Entries, BlockText::Exits),
+                {label(2, 0, kSaldoAtual), label(2, 82, kFillers), label(2, 97, kBar),
+                 sum(2, 100, BlockText::Balance, k13), label(2, 114, kBar), label(2, 116, kFillers),
+                 label(2, 131, kBar)},
+                totalsLine(3, kTotais, BlockText::EntriesAndOpening, BlockText::ExitsAndBalance),
+                {label(4, 0, kRule)}}),
+    };
+}
+
 class CheckCopyLayout final : public BookLayout {
 public:
-    void textColumnBox(print::TDosPrn& prn) const override
-    {
-        prn.Say(5, 0, kBoxRule);
-        prn.Say(6, 0, kBoxHeads);
-        prn.Say(7, 0, kBoxRule);
-    }
-
-    bool textCarriedIn(print::TDosPrn& prn, const BookState& s) const override
-    {
-        if (!carriesIn(s))
-            return false;
-        // The first page (begun before the first entry) opens with the opening balance.
-        textSums(prn, 8, s.TLANC == 1 ? kSaldoAnteriorIn : kTransporte, s);
-        prn.Say(9, 0, kRule);
-        return true;
-    }
-
-    void textEntry(print::TDosPrn& prn, BookState& s, const BookEntry& e) const override
-    {
-        prn.Say(s.TLIN, 0, kBar);
-        prn.Say(s.TLIN, 1, text::formatDate(e.DATAMOV));
-        prn.Say(s.TLIN, 11, kBar);
-        prn.Say(s.TLIN, 12, sequenceNumber(s.TLANC));
-        prn.Say(s.TLIN, 20, kBar);
-        prn.Say(s.TLIN, 21, e.VNOMEHIS);
-        if (e.hasHistor1())
-            prn.Say(s.TLIN, 51, e.HISTOR1.left(29));
-        prn.Say(s.TLIN, 80, kBar);
-        if (e.hasHistor2()) {
-            prn.Say(s.TLIN, 97, kBar);
-            prn.Say(s.TLIN, 114, kBar);
-            prn.Say(s.TLIN, 131, kBar);
-            ++s.TLIN;
-            prn.Say(s.TLIN, 0, kBar);
-            prn.Say(s.TLIN, 11, kBar);
-            prn.Say(s.TLIN, 20, kBar);
-            prn.Say(s.TLIN, 21, e.HISTOR2.left(58));
-            prn.Say(s.TLIN, 80, kBar);
-        }
-        textEntryOrExit(prn, s.TLIN, e, k13);
-        applySigns(s, e);
-        prn.Say(s.TLIN, 117, amount(k14, s.SALDO));
-        prn.Say(s.TLIN, 131, kBar);
-    }
-
-    void textCarriedForward(print::TDosPrn& prn, const BookState& s) const override
-    {
-        prn.Say(s.TLIN, 0, kRule);
-        textSums(prn, s.TLIN + 1, kATransportar, s);
-        prn.Say(s.TLIN + 2, 0, kRule);
-    }
-
-    void textEndBlock(print::TDosPrn& prn, const BookState& s) const override
-    {
-        const int row = s.TLIN;
-        prn.Say(row, 0, kRule);
-        textTotals(prn, row + 1, kSubTotal, amount(k13, s.ENTRA), amount(k13, s.SAIDA));
-        prn.Say(row + 2, 0, kSaldoAtual);
-        prn.Say(row + 2, 82, kFillers);
-        prn.Say(row + 2, 97, kBar);
-        prn.Say(row + 2, 100, amount(k13, s.SALDO));
-        prn.Say(row + 2, 114, kBar);
-        prn.Say(row + 2, 116, kFillers);
-        prn.Say(row + 2, 131, kBar);
-        textTotals(prn, row + 3, kTotais, amount(k13, s.ENTRA + s.TSANT), amount(k13, s.SAIDA + s.SALDO));
-        prn.Say(row + 4, 0, kRule);
-    }
+    CheckCopyLayout() : BookLayout(checkCopyText()) {}
 
     int objectFontWidth(int nLogPixelX) const override { return checkCopyFontWidth(nLogPixelX); }
     int objectLeftColumn() const override { return 1; }
@@ -148,31 +142,6 @@ public:
     }
 
 private:
-    // A carried line: its label from column 0, the three sums, bars at 97, 114 and 131.
-    static void textSums(print::TDosPrn& prn, int row, const QString& label, const BookState& s)
-    {
-        prn.Say(row, 0, label);
-        prn.Say(row, 83, amount(k13, s.ENTRA));
-        prn.Say(row, 97, kBar);
-        prn.Say(row, 100, amount(k13, s.SAIDA));
-        prn.Say(row, 114, kBar);
-        prn.Say(row, 118, amount(k13, s.SALDO));
-        prn.Say(row, 131, kBar);
-    }
-
-    // A total line: its label from column 0, the two sums, fillers under the balance.
-    static void textTotals(print::TDosPrn& prn, int row, const QString& label, const QString& entries,
-                           const QString& exits)
-    {
-        prn.Say(row, 0, label);
-        prn.Say(row, 83, entries);
-        prn.Say(row, 97, kBar);
-        prn.Say(row, 100, exits);
-        prn.Say(row, 114, kBar);
-        prn.Say(row, 116, kFillers);
-        prn.Say(row, 131, kBar);
-    }
-
     static void objectSums(print::TPrinter& prn, int row, const BookState& s)
     {
         prn.CharSay(row, 87, amount(k14, s.ENTRA));

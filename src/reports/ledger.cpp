@@ -39,96 +39,67 @@ QString historyName(const QString& code)
     return print::storedPageText(his->get("NOMEHIS").bytes());
 }
 
+const QString k14Tight = QStringLiteral("@E999,999,999.99");
+
+// A carried line of the text path: its label from column 1 and the three sums.
+Block sumsLine(int row, const QString& title, const QString& entries, const QString& exits, const QString& balance)
+{
+    return {label(row, 1, title),   sum(row, 83, BlockText::Entries, entries), label(row, 97, kBar),
+            sum(row, 100, BlockText::Exits, exits), label(row, 114, kBar), sum(row, 116, BlockText::Balance, balance),
+            label(row, 131, kBar)};
+}
+
+TextBook ledgerText(const QString& code, const QString& name)
+{
+    const text::Picture p14(k14);
+    const text::Picture p15(k15);
+    return {
+        {label(0, 1, QStringLiteral("Cod:") + code), label(0, 10, name)},
+        {label(0, 1, kSeparatorA), label(1, 1, kHeads), label(2, 1, kSeparatorA)},
+        {CarryIn::SumsOrBalance,
+         joined({sumsLine(0, kTransporte, k14Tight, k14Tight, QStringLiteral("@E9999,999,999.99")),
+                 {label(1, 1, kSeparatorB)}}),
+         {}},
+        {{{EntryWhen::Always, 1, EntryText::Bar},
+          {EntryWhen::Always, 2, EntryText::Date},
+          {EntryWhen::Always, 12, EntryText::Bar},
+          {EntryWhen::Always, 14, EntryText::Sequence},
+          {EntryWhen::Always, 21, EntryText::Bar},
+          {EntryWhen::Histor1, 22, EntryText::Histor1},
+          {EntryWhen::Histor1, 80, EntryText::Bar},
+          {EntryWhen::TwoRows, 97, EntryText::Bar},
+          {EntryWhen::TwoRows, 114, EntryText::Bar},
+          {EntryWhen::TwoRows, 131, EntryText::Bar}},
+         {{EntryWhen::Always, 1, EntryText::Bar},
+          {EntryWhen::Always, 12, EntryText::Bar},
+          {EntryWhen::Always, 21, EntryText::Bar},
+          {EntryWhen::Always, 22, EntryText::Histor2, 57},
+          {EntryWhen::Always, 80, EntryText::Bar}},
+         {{EntryWhen::Entry, 83, EntryText::Amount, p14},
+          {EntryWhen::Entry, 97, EntryText::Bar},
+          {EntryWhen::Entry, 114, EntryText::Bar},
+          {EntryWhen::Exit, 97, EntryText::Bar},
+          {EntryWhen::Exit, 100, EntryText::Amount, p14},
+          {EntryWhen::Exit, 114, EntryText::Bar},
+          {EntryWhen::Always, 116, EntryText::Balance, p15},
+          {EntryWhen::Always, 131, EntryText::Bar}}},
+        joined({{label(0, 1, kSeparatorB)}, sumsLine(1, kATransportar, k14Tight, k14, k15),
+                {label(2, 1, kSeparatorB)}}),
+        {label(0, 1, kSeparatorB),
+         label(1, 1, kSubTotal), sum(1, 83, BlockText::Entries, k14Tight), label(1, 97, kBar),
+         sum(1, 100, BlockText::Exits, k14), label(1, 114, kBar), label(1, 116, kFillers), label(1, 131, kBar),
+         label(2, 1, kSaldoAtual), label(2, 82, kFillers), label(2, 97, kBar), sum(2, 99, BlockText::Balance, k15),
+         label(2, 114, kBar), label(2, 116, kFillers), label(2, 131, kBar),
+         label(3, 1, kBar), label(3, 69, QStringLiteral("T O T A I S|")), sum(3, 83, BlockText::Entries, k14),
+         label(3, 97, kBar), sum(3, 100, BlockText::ExitsAndBalance, k14), label(3, 114, kBar),
+         label(3, 116, kFillers), label(3, 131, kBar),
+         label(4, 1, kSeparatorB)},
+    };
+}
+
 class LedgerLayout final : public BookLayout {
 public:
-    LedgerLayout(const QString& code) : code_(code), name_(historyName(code)) {}
-
-    void textRow4(print::TDosPrn& prn, const BookState&) const override
-    {
-        prn.Say(4, 1, QStringLiteral("Cod:") + code_);
-        prn.Say(4, 10, name_);
-    }
-
-    void textColumnBox(print::TDosPrn& prn) const override
-    {
-        prn.Say(5, 1, kSeparatorA);
-        prn.Say(6, 1, kHeads);
-        prn.Say(7, 1, kSeparatorA);
-    }
-
-    bool textCarriedIn(print::TDosPrn& prn, const BookState& s) const override
-    {
-        if (!carriesIn(s))
-            return false;
-        textSums(prn, 8, kTransporte, QStringLiteral("@E999,999,999.99"), QStringLiteral("@E999,999,999.99"),
-                 QStringLiteral("@E9999,999,999.99"), s);
-        prn.Say(9, 1, kSeparatorB);
-        return true;
-    }
-
-    void textEntry(print::TDosPrn& prn, BookState& s, const BookEntry& e) const override
-    {
-        prn.Say(s.TLIN, 1, kBar);
-        prn.Say(s.TLIN, 2, text::formatDate(e.DATAMOV));
-        prn.Say(s.TLIN, 12, kBar);
-        prn.Say(s.TLIN, 14, sequenceNumber(s.TLANC));
-        prn.Say(s.TLIN, 21, kBar);
-        if (e.hasHistor1()) {
-            prn.Say(s.TLIN, 22, e.HISTOR1);
-            prn.Say(s.TLIN, 80, kBar);
-        }
-        if (e.hasHistor2()) {
-            prn.Say(s.TLIN, 97, kBar);
-            prn.Say(s.TLIN, 114, kBar);
-            prn.Say(s.TLIN, 131, kBar);
-            ++s.TLIN;
-            prn.Say(s.TLIN, 1, kBar);
-            prn.Say(s.TLIN, 12, kBar);
-            prn.Say(s.TLIN, 21, kBar);
-            prn.Say(s.TLIN, 22, e.HISTOR2.left(57));
-            prn.Say(s.TLIN, 80, kBar);
-        }
-        textEntryOrExit(prn, s.TLIN, e, k14);
-        applySigns(s, e);
-        prn.Say(s.TLIN, 116, amount(k15, s.SALDO));
-        prn.Say(s.TLIN, 131, kBar);
-    }
-
-    void textCarriedForward(print::TDosPrn& prn, const BookState& s) const override
-    {
-        prn.Say(s.TLIN, 1, kSeparatorB);
-        textSums(prn, s.TLIN + 1, kATransportar, QStringLiteral("@E999,999,999.99"), k14, k15, s);
-        prn.Say(s.TLIN + 2, 1, kSeparatorB);
-    }
-
-    void textEndBlock(print::TDosPrn& prn, const BookState& s) const override
-    {
-        const int row = s.TLIN;
-        prn.Say(row, 1, kSeparatorB);
-        prn.Say(row + 1, 1, kSubTotal);
-        prn.Say(row + 1, 83, amount(QStringLiteral("@E999,999,999.99"), s.ENTRA));
-        prn.Say(row + 1, 97, kBar);
-        prn.Say(row + 1, 100, amount(k14, s.SAIDA));
-        prn.Say(row + 1, 114, kBar);
-        prn.Say(row + 1, 116, kFillers);
-        prn.Say(row + 1, 131, kBar);
-        prn.Say(row + 2, 1, kSaldoAtual);
-        prn.Say(row + 2, 82, kFillers);
-        prn.Say(row + 2, 97, kBar);
-        prn.Say(row + 2, 99, amount(k15, s.SALDO));
-        prn.Say(row + 2, 114, kBar);
-        prn.Say(row + 2, 116, kFillers);
-        prn.Say(row + 2, 131, kBar);
-        prn.Say(row + 3, 1, kBar);
-        prn.Say(row + 3, 69, QStringLiteral("T O T A I S|"));
-        prn.Say(row + 3, 83, amount(k14, s.ENTRA));
-        prn.Say(row + 3, 97, kBar);
-        prn.Say(row + 3, 100, amount(k14, s.SAIDA + s.SALDO));
-        prn.Say(row + 3, 114, kBar);
-        prn.Say(row + 3, 116, kFillers);
-        prn.Say(row + 3, 131, kBar);
-        prn.Say(row + 4, 1, kSeparatorB);
-    }
+    LedgerLayout(const QString& code) : LedgerLayout(code, historyName(code)) {}
 
     int objectLeftColumn() const override { return 1; }
     QString objectHeads() const override { return kObjectHeads; }
@@ -189,23 +160,16 @@ public:
     }
 
 private:
-    // A carried line of the text path: its label from column 1 and the three sums.
-    static void textSums(print::TDosPrn& prn, int row, const QString& label, const QString& entra,
-                         const QString& saida, const QString& saldo, const BookState& s)
-    {
-        prn.Say(row, 1, label);
-        prn.Say(row, 83, amount(entra, s.ENTRA));
-        prn.Say(row, 97, kBar);
-        prn.Say(row, 100, amount(saida, s.SAIDA));
-        prn.Say(row, 114, kBar);
-        prn.Say(row, 116, amount(saldo, s.SALDO));
-        prn.Say(row, 131, kBar);
-    }
     static void objectSums(print::TPrinter& prn, int row, const BookState& s)
     {
         prn.CharSay(row, 87, amount(k14, s.ENTRA));
         prn.CharSay(row, 103, amount(k14, s.SAIDA));
         prn.CharSay(row, 119, amount(k14, s.SALDO));
+    }
+
+    LedgerLayout(const QString& code, const QString& name)
+        : BookLayout(ledgerText(code, name)), code_(code), name_(name)
+    {
     }
 
     QString code_;

@@ -30,88 +30,59 @@ const QString k14 = QStringLiteral("@E 999,999,999.99");
 const QString k15 = QStringLiteral("@E 9999,999,999.99");
 const QString k15Tight = QStringLiteral("@E9999,999,999.99");
 
+// A line of the two sums: its label from column 1, bars at 97, 114 and 131.
+Block sumsLine(int row, const QString& title, BlockText entries, BlockText exits)
+{
+    return {label(row, 1, title), label(row, 97, kBar),  sum(row, 98, entries, k14),
+            label(row, 114, kBar), sum(row, 115, exits, k15), label(row, 131, kBar)};
+}
+
+TextBook officialText()
+{
+    const text::Picture p14(k14);
+    return {
+        {},
+        {label(0, 1, kBoxRule), label(1, 1, kBoxHeads), label(2, 1, kBoxRule)},
+        {CarryIn::Sums,
+         {label(0, 1, kTransporte), label(0, 97, kBar), sum(0, 98, BlockText::Entries, k15Tight),
+          label(0, 114, kBar), sum(0, 116, BlockText::Exits, k15Tight), label(0, 131, kBar),
+          label(1, 1, kTransporteRule)},
+         {}},
+        {{{EntryWhen::Always, 1, EntryText::Bar},
+          {EntryWhen::Always, 2, EntryText::Date},
+          {EntryWhen::Always, 12, EntryText::Bar},
+          {EntryWhen::Always, 14, EntryText::Sequence},
+          {EntryWhen::Always, 21, EntryText::Bar},
+          {EntryWhen::Always, 22, EntryText::HistoryName},
+          {EntryWhen::Histor1, 53, EntryText::Histor1},
+          {EntryWhen::Histor1, 97, EntryText::Bar},
+          {EntryWhen::TwoRows, 114, EntryText::Bar},
+          {EntryWhen::TwoRows, 131, EntryText::Bar}},
+         {{EntryWhen::Always, 1, EntryText::Bar},
+          {EntryWhen::Always, 12, EntryText::Bar},
+          {EntryWhen::Always, 21, EntryText::Bar},
+          {EntryWhen::Always, 22, EntryText::Histor2}},
+         {{EntryWhen::Entry, 100, EntryText::Amount, p14},
+          {EntryWhen::Entry, 114, EntryText::Bar},
+          {EntryWhen::Exit, 114, EntryText::Bar},
+          {EntryWhen::Exit, 116, EntryText::Amount, p14},
+          {EntryWhen::Always, 131, EntryText::Bar}}},
+        joined({{label(0, 1, kSeparator)}, sumsLine(1, kATransportar, BlockText::Entries, BlockText::Exits),
+                {label(2, 1, kSeparator)}}),
+        joined({{label(0, 1, kSeparator)},
+                sumsLine(1, kSoma, BlockText::Entries, BlockText::Exits),
+                {label(2, 1, kSaldoAnterior), label(2, 97, kBar), sum(2, 98, BlockText::Opening, k14),
+                 label(2, 114, kBar), label(2, 116, kFillers), label(2, 131, kBar)},
+                {label(3, 1, kSaldoAtual), label(3, 97, kBar), label(3, 99, kFillers), label(3, 114, kBar),
+                 sum(3, 115, BlockText::Balance, k15), label(3, 131, kBar)},
+                sumsLine(4, kTotais, BlockText::EntriesAndOpening, BlockText::ExitsAndBalance),
+                {label(5, 1, kSeparator)}}),
+    };
+}
+
 class OfficialBookLayout final : public BookLayout {
 public:
-    void textColumnBox(print::TDosPrn& prn) const override
-    {
-        prn.Say(5, 1, kBoxRule);
-        prn.Say(6, 1, kBoxHeads);
-        prn.Say(7, 1, kBoxRule);
-    }
-
-    bool textCarriedIn(print::TDosPrn& prn, const BookState& s) const override
-    {
-        if (s.ENTRA.isZero() && s.SAIDA.isZero())
-            return false;
-        prn.Say(8, 1, kTransporte);
-        prn.Say(8, 97, kBar);
-        prn.Say(8, 98, amount(k15Tight, s.ENTRA));
-        prn.Say(8, 114, kBar);
-        prn.Say(8, 116, amount(k15Tight, s.SAIDA));
-        prn.Say(8, 131, kBar);
-        prn.Say(9, 1, kTransporteRule);
-        return true;
-    }
-
-    void textEntry(print::TDosPrn& prn, BookState& s, const BookEntry& e) const override
-    {
-        prn.Say(s.TLIN, 1, kBar);
-        prn.Say(s.TLIN, 2, text::formatDate(e.DATAMOV));
-        prn.Say(s.TLIN, 12, kBar);
-        prn.Say(s.TLIN, 14, sequenceNumber(s.TLANC));
-        prn.Say(s.TLIN, 21, kBar);
-        prn.Say(s.TLIN, 22, e.VNOMEHIS);
-        if (e.hasHistor1()) {
-            prn.Say(s.TLIN, 53, e.HISTOR1);
-            prn.Say(s.TLIN, 97, kBar);
-        }
-        if (e.hasHistor2()) {
-            prn.Say(s.TLIN, 114, kBar);
-            prn.Say(s.TLIN, 131, kBar);
-            ++s.TLIN;
-            prn.Say(s.TLIN, 1, kBar);
-            prn.Say(s.TLIN, 12, kBar);
-            prn.Say(s.TLIN, 21, kBar);
-            prn.Say(s.TLIN, 22, e.HISTOR2);
-        }
-        if (e.TIPOMOV == "E") {
-            prn.Say(s.TLIN, 100, amount(k14, e.VALORMO));
-            prn.Say(s.TLIN, 114, kBar);
-        } else if (e.TIPOMOV == "S") {
-            prn.Say(s.TLIN, 114, kBar);
-            prn.Say(s.TLIN, 116, amount(k14, e.VALORMO));
-        }
-        prn.Say(s.TLIN, 131, kBar);
-        applySigns(s, e);
-    }
-
-    void textCarriedForward(print::TDosPrn& prn, const BookState& s) const override
-    {
-        prn.Say(s.TLIN, 1, kSeparator);
-        textSums(prn, s.TLIN + 1, kATransportar, amount(k14, s.ENTRA), amount(k15, s.SAIDA));
-        prn.Say(s.TLIN + 2, 1, kSeparator);
-    }
-
-    void textEndBlock(print::TDosPrn& prn, const BookState& s) const override
-    {
-        const int row = s.TLIN;
-        prn.Say(row, 1, kSeparator);
-        textSums(prn, row + 1, kSoma, amount(k14, s.ENTRA), amount(k15, s.SAIDA));
-        prn.Say(row + 2, 1, kSaldoAnterior);
-        prn.Say(row + 2, 97, kBar);
-        prn.Say(row + 2, 98, amount(k14, s.TSANT));
-        prn.Say(row + 2, 114, kBar);
-        prn.Say(row + 2, 116, kFillers);
-        prn.Say(row + 2, 131, kBar);
-        prn.Say(row + 3, 1, kSaldoAtual);
-        prn.Say(row + 3, 97, kBar);
-        prn.Say(row + 3, 99, kFillers);
-        prn.Say(row + 3, 114, kBar);
-        prn.Say(row + 3, 115, amount(k15, s.SALDO));
-        prn.Say(row + 3, 131, kBar);
-        textSums(prn, row + 4, kTotais, amount(k14, s.ENTRA + s.TSANT), amount(k15, s.SAIDA + s.SALDO));
-        prn.Say(row + 5, 1, kSeparator);
-    }
+    OfficialBookLayout() : BookLayout(officialText()) {}
 
     int objectLeftColumn() const override { return 4; }
     QString objectHeads() const override { return kObjectHeads; }
@@ -158,18 +129,6 @@ public:
         drawRule(prn, row + 4, 4);
     }
 
-private:
-    // A line of the two sums: its label from column 1, bars at 97, 114 and 131.
-    static void textSums(print::TDosPrn& prn, int row, const QString& label, const QString& entries,
-                         const QString& exits)
-    {
-        prn.Say(row, 1, label);
-        prn.Say(row, 97, kBar);
-        prn.Say(row, 98, entries);
-        prn.Say(row, 114, kBar);
-        prn.Say(row, 115, exits);
-        prn.Say(row, 131, kBar);
-    }
 };
 
 } // namespace
