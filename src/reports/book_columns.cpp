@@ -80,6 +80,8 @@ QString blockText(const BlockCell& cell, const BookState& state)
     case BlockText::Label:
     case BlockText::Rule:
         return cell.text;
+    case BlockText::Dated:
+        return cell.text + text::formatDate(today());
     case BlockText::Entries:
         return amount(cell.text, state.ENTRA);
     case BlockText::Exits:
@@ -100,6 +102,7 @@ QString blockText(const BlockCell& cell, const BookState& state)
 
 BlockCell label(int row, int column, const QString& text) { return {row, column, BlockText::Label, text}; }
 BlockCell sum(int row, int column, BlockText what, const QString& picture) { return {row, column, what, picture}; }
+BlockCell rule(int row, int column) { return {row, column, BlockText::Rule, {}}; }
 
 Block joined(std::initializer_list<Block> parts)
 {

@@ -70,6 +70,7 @@ struct EntryColumns {
 // What a block cell writes.
 enum class BlockText {
     Label,             // its text
+    Dated,             // its text followed by today's date
     Rule,              // the object path's rule (drawRule) from its column
     Entries,           // ENTRA, in the cell's text as picture
     Exits,             // SAIDA
@@ -87,9 +88,10 @@ struct BlockCell {
 };
 using Block = std::vector<BlockCell>;
 
-// A label and a sum of a block.
+// A label, a sum and a rule of a block.
 BlockCell label(int row, int column, const QString& text);
 BlockCell sum(int row, int column, BlockText what, const QString& picture);
+BlockCell rule(int row, int column);
 // The blocks one after the other.
 Block joined(std::initializer_list<Block> parts);
 

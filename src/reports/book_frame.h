@@ -1,10 +1,10 @@
 #pragma once
 // The frame every book report runs on: its three tables, the period check,
 // the entries of a period, the page loops of both print paths and the sign
-// rules. A report plugs in by deriving from BookLayout and giving what is its
-// own (column box, carried-in and carried-forward lines, entry rows, end
-// block, and the object path's heads and columns); the frame places the page
-// header, counts the rows and breaks the pages.
+// rules. A report describes its rows as data in a BookLayout (column box,
+// carried-in and carried-forward lines, entry rows, end block, and the object
+// path's heads and columns); the frame places the page header, counts the
+// rows and breaks the pages (print::Paginator).
 //
 // A report's work, apart from its dialog (the entry function shows the
 // dialog, the messages and the previews):
@@ -30,19 +30,16 @@
 // to the foot of the last page (normally from row 58), after a final
 // carried-forward line directly below it.
 #include "platform/print/printer_object.h"
-#include "reports/book_columns.h"
 #include "platform/text/date.h"
 #include "platform/text/decimal.h"
+#include "reports/book_columns.h"
 
 #include <QString>
-
-#include <algorithm>
 
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace vz::print {
 class TDosPrn;
@@ -147,11 +144,12 @@ struct ObjectEntryColumns {
     int histor2; // on the second row
     int entries; // the amount of an "E"
     int exits;   // the amount of an "S"
+    int balance; // SALDO after the sign rules, on the last row
 };
 // The entry's rows on the object path (official book, check copy, ledger):
 // the date, sequence number, history name and HISTOR1 on row TLIN, HISTOR2 on
 // the next row when not empty, the amount in "@E 999,999,999.99" on the last
-// row (TLIN left there), then the sign rules.
+// row (TLIN left there), the sign rules, then the balance on that row.
 void drawEntryRows(print::TPrinter& prn, BookState& state, const BookEntry& entry, const ObjectEntryColumns& at);
 
 // The text path of a book as data (rows of the report text file).
@@ -164,42 +162,31 @@ struct TextBook {
     Block endBlock;       // from the row after the last entry
 };
 
-// What a book report gives the frame. Every hook writes at state.TLIN.
-class BookLayout {
-public:
-    explicit BookLayout(TextBook text) : text(std::move(text)) {}
-    virtual ~BookLayout() = default;
-
-    const TextBook text;
-
-    // --- object path (grid of the printer object) ---
-    // NTAM for the printer's resolution (RESOLUCAO_IMPRESSORA by default).
-    virtual int objectFontWidth(int nLogPixelX) const;
-    // The header's left column and the column heads of row 5.
-    virtual int objectLeftColumn() const = 0;
-    virtual QString objectHeads() const = 0;
-    // Header items of the report's own (in the heading font).
-    virtual void objectHeader(print::TPrinter&, const BookState&) const {}
-    // The rows of the period (period font) and of the column heads (a rule
-    // on the row above them and on theirs; the body begins on the next row).
-    virtual int objectPeriodRow() const { return 4; }
-    virtual int objectHeadsRow() const { return 5; }
-    // The row from which an entry leaving the next row there is followed by
-    // the carried-forward lines, and the rows the next row moves on after them.
-    virtual int objectCarryRow() const { return 59; }
-    virtual int objectCarryAdvance() const { return 2; }
-    // The row of the end block, given the next row after the last entry:
-    // the foot of the page (row 58) at the least.
-    virtual int objectEndRow(int TLIN) const { return std::max(TLIN, 59) - 1; }
-    // The carried-in line on row TLIN when its condition holds; true when drawn.
-    virtual bool objectCarriedIn(print::TPrinter& prn, const BookState& state) const = 0;
-    // The entry's rows as on the text path, in the body font.
-    virtual void objectEntry(print::TPrinter& prn, BookState& state, const BookEntry& entry) const = 0;
-    // The rule on row TLIN and "A TRANSPORTAR" on the next row.
-    virtual void objectCarriedForward(print::TPrinter& prn, const BookState& state) const = 0;
-    // The end block from row TLIN (a rule, then the total lines).
-    virtual void objectEndBlock(print::TPrinter& prn, const BookState& state) const = 0;
+// The object path of a book as data (grid of the printer object).
+struct ObjectBook {
+    int (*fontWidth)(int nLogPixelX); // NTAM for the printer's resolution (sessionFontWidth)
+    int leftColumn;                   // of the header and the rules
+    QString heads;                    // the column heads
+    Block header;                     // the report's own header items, in the heading font
+    int periodRow;                    // the period, in the period font
+    int headsRow;     // the heads, a rule on the row above and on theirs; the body from the next row
+    int footRow;      // an entry leaving the next row there or below is followed by the carried-forward lines
+    int carryAdvance; // the rows the next row moves on after them
+    int endRowBack;   // the end block stands on the next row after the last entry, row 59 at the least, less this
+    CarriedIn carriedIn; // on the first body row; the entries then begin a row lower
+    ObjectEntryColumns entry;
+    Block carriedForward;
+    Block endBlock;
 };
+
+// What a book report gives the frame: its rows on both paths.
+struct BookLayout {
+    TextBook text;
+    ObjectBook object;
+};
+
+// NTAM for the printer's resolution as the session keeps it (RESOLUCAO_IMPRESSORA).
+int sessionFontWidth(int nLogPixelX);
 
 // Calls `each` for every entry of cai dated DATA1 to DATA2, in the order given
 // (order 2 starts at DATA1 and stops after DATA2). The entry's history name is

@@ -27,8 +27,6 @@ const QString kBar = QStringLiteral("|");
 const QString k13 = QStringLiteral("@E 99,999,999.99");
 const QString k14 = QStringLiteral("@E 999,999,999.99");
 
-bool carriesIn(const BookState& s) { return !s.ENTRA.isZero() || !s.SAIDA.isZero() || !s.SALDO.isZero(); }
-
 // A carried line: its label from column 0, the three sums, bars at 97, 114 and 131.
 Block sumsLine(int row, const QString& title)
 {
@@ -89,70 +87,42 @@ TextBook checkCopyText()
     };
 }
 
-class CheckCopyLayout final : public BookLayout {
-public:
-    CheckCopyLayout() : BookLayout(checkCopyText()) {}
+// The three sums of the object path's carried lines.
+Block objectSums(int row)
+{
+    return {sum(row, 87, BlockText::Entries, k14), sum(row, 103, BlockText::Exits, k14),
+            sum(row, 119, BlockText::Balance, k14)};
+}
 
-    int objectFontWidth(int nLogPixelX) const override { return checkCopyFontWidth(nLogPixelX); }
-    int objectLeftColumn() const override { return 1; }
-    QString objectHeads() const override { return kObjectHeads; }
+// A total line of the object path: its label at column 72, the two sums, fillers under the balance.
+Block objectLine(int row, const QString& title, const BlockCell& entries, const BlockCell& exits)
+{
+    return {label(row, 72, title), entries, exits, label(row, 119, kObjectFillers)};
+}
 
-    void objectHeader(print::TPrinter& prn, const BookState&) const override
-    {
-        prn.CharSay(2, 55, QStringLiteral("Data:") + text::formatDate(today()));
-    }
-
-    bool objectCarriedIn(print::TPrinter& prn, const BookState& s) const override
-    {
-        if (!carriesIn(s))
-            return false;
-        prn.CharSay(s.TLIN, 66, s.TLANC == 1 ? QStringLiteral("SALDO ANTERIOR") : QStringLiteral("TRANSPORTE"));
-        objectSums(prn, s.TLIN, s);
-        drawRule(prn, s.TLIN, 1);
-        return true;
-    }
-
-    void objectEntry(print::TPrinter& prn, BookState& s, const BookEntry& e) const override
-    {
-        drawEntryRows(prn, s, e, {2, 14, 22, 53, 23, 87, 103});
-        prn.CharSay(s.TLIN, 119, amount(k14, s.SALDO));
-    }
-
-    void objectCarriedForward(print::TPrinter& prn, const BookState& s) const override
-    {
-        drawRule(prn, s.TLIN, 1);
-        prn.CharSay(s.TLIN + 1, 66, QStringLiteral("A TRANSPORTAR"));
-        objectSums(prn, s.TLIN + 1, s);
-    }
-
-    void objectEndBlock(print::TPrinter& prn, const BookState& s) const override
-    {
-        const int row = s.TLIN;
-        drawRule(prn, row, 1);
-        const auto line = [&](int r, const QString& label, const QString& entries, const QString& exits) {
-            prn.CharSay(r, 72, label);
-            prn.CharSay(r, 87, entries);
-            prn.CharSay(r, 103, exits);
-            prn.CharSay(r, 119, kObjectFillers);
-        };
-        line(row + 1, QStringLiteral("SUB TOTAIS"), amount(k14, s.ENTRA), amount(k14, s.SAIDA));
-        line(row + 2, QStringLiteral("SALDO ATUAL"), kFillers, amount(k14, s.SALDO));
-        line(row + 3, QStringLiteral("T O T A I S"), amount(k14, s.ENTRA + s.TSANT), amount(k14, s.SAIDA + s.SALDO));
-        drawRule(prn, row + 3, 1);
-    }
-
-private:
-    static void objectSums(print::TPrinter& prn, int row, const BookState& s)
-    {
-        prn.CharSay(row, 87, amount(k14, s.ENTRA));
-        prn.CharSay(row, 103, amount(k14, s.SAIDA));
-        prn.CharSay(row, 119, amount(k14, s.SALDO));
-    }
-};
+ObjectBook checkCopyObject()
+{
+    return {
+        checkCopyFontWidth, 1, kObjectHeads, {{2, 55, BlockText::Dated, QStringLiteral("Data:")}}, 4, 5, 59, 2, 1,
+        {CarryIn::SumsOrBalance,
+         joined({{label(0, 66, QStringLiteral("TRANSPORTE"))}, objectSums(0), {rule(0, 1)}}),
+         joined({{label(0, 66, QStringLiteral("SALDO ANTERIOR"))}, objectSums(0), {rule(0, 1)}})},
+        {2, 14, 22, 53, 23, 87, 103, 119},
+        joined({{rule(0, 1), label(1, 66, QStringLiteral("A TRANSPORTAR"))}, objectSums(1)}),
+        joined({{rule(0, 1)},
+                objectLine(1, QStringLiteral("SUB TOTAIS"), sum(1, 87, BlockText::Entries, k14),
+                           sum(1, 103, BlockText::Exits, k14)),
+                objectLine(2, QStringLiteral("SALDO ATUAL"), label(2, 87, kFillers),
+                           sum(2, 103, BlockText::Balance, k14)),
+                objectLine(3, QStringLiteral("T O T A I S"), sum(3, 87, BlockText::EntriesAndOpening, k14),
+                           sum(3, 103, BlockText::ExitsAndBalance, k14)),
+                {rule(3, 1)}}),
+    };
+}
 
 const BookLayout& checkCopyLayout()
 {
-    static const CheckCopyLayout layout;
+    static const BookLayout layout{checkCopyText(), checkCopyObject()};
     return layout;
 }
 

@@ -27,8 +27,6 @@ const QString kBar = QStringLiteral("|");
 const QString k14 = QStringLiteral("@E 999,999,999.99");
 const QString k15 = QStringLiteral("@E 9999,999,999.99");
 
-bool carriesIn(const BookState& s) { return !s.ENTRA.isZero() || !s.SAIDA.isZero() || !s.SALDO.isZero(); }
-
 // The code's name in the register of history texts; blanks when it is missing.
 QString historyName(const QString& code)
 {
@@ -97,84 +95,48 @@ TextBook ledgerText(const QString& code, const QString& name)
     };
 }
 
-class LedgerLayout final : public BookLayout {
-public:
-    LedgerLayout(const QString& code) : LedgerLayout(code, historyName(code)) {}
+// The three sums of the object path's carried lines.
+Block objectSums(int row)
+{
+    return {sum(row, 87, BlockText::Entries, k14), sum(row, 103, BlockText::Exits, k14),
+            sum(row, 119, BlockText::Balance, k14)};
+}
 
-    int objectLeftColumn() const override { return 1; }
-    QString objectHeads() const override { return kObjectHeads; }
-    int objectPeriodRow() const override { return 5; }
-    int objectHeadsRow() const override { return 7; }
-    int objectCarryRow() const override { return 58; }
-    int objectCarryAdvance() const override { return 3; }
-    int objectEndRow(int TLIN) const override { return std::max(TLIN, 59); }
+// A total line of the object path: its label at column 72, the two sums, fillers under the balance.
+Block objectLine(int row, const QString& title, const BlockCell& entries, const BlockCell& exits)
+{
+    return {label(row, 72, title), entries, exits, label(row, 119, kObjectFillers)};
+}
 
-    void objectHeader(print::TPrinter& prn, const BookState&) const override
-    {
-        prn.CharSay(2, 55, QStringLiteral("Data:") + text::formatDate(today()));
-        prn.CharSay(5, 1, QStringLiteral("Cod:") + code_);
-        prn.CharSay(5, 10, name_);
-    }
-
-    bool objectCarriedIn(print::TPrinter& prn, const BookState& s) const override
-    {
-        if (!carriesIn(s))
-            return false;
-        prn.CharSay(s.TLIN, 66, QStringLiteral("TRANSPORTE"));
-        objectSums(prn, s.TLIN, s);
-        drawRule(prn, s.TLIN, 1);
-        return true;
-    }
-
-    void objectEntry(print::TPrinter& prn, BookState& s, const BookEntry& e) const override
-    {
+ObjectBook ledgerObject(const QString& code, const QString& name)
+{
+    return {
+        sessionFontWidth, 1, kObjectHeads,
+        {{2, 55, BlockText::Dated, QStringLiteral("Data:")}, label(5, 1, QStringLiteral("Cod:") + code),
+         label(5, 10, name)},
+        5, 7, 58, 3, 0,
+        {CarryIn::SumsOrBalance, joined({{label(0, 66, QStringLiteral("TRANSPORTE"))}, objectSums(0), {rule(0, 1)}}),
+         {}},
         // No history name: it stands in the header.
-        drawEntryRows(prn, s, e, {2, 14, 0, 23, 23, 87, 103});
-        prn.CharSay(s.TLIN, 119, amount(k14, s.SALDO));
-    }
+        {2, 14, 0, 23, 23, 87, 103, 119},
+        joined({{rule(0, 1), label(0, 66, QStringLiteral("A TRANSPORTAR"))}, objectSums(0)}),
+        joined({{rule(0, 1)},
+                objectLine(1, QStringLiteral("SUB TOTAIS"), sum(1, 87, BlockText::Entries, k14),
+                           sum(1, 103, BlockText::Exits, k14)),
+                objectLine(2, QStringLiteral("SALDO ATUAL"), label(2, 87, kFillers),
+                           sum(2, 103, BlockText::Balance, k14)),
+                objectLine(3, QStringLiteral("T O T A I S"), sum(3, 87, BlockText::Entries, k14),
+                           sum(3, 103, BlockText::ExitsAndBalance, k14)),
+                {rule(3, 1)}}),
+    };
+}
 
-    void objectCarriedForward(print::TPrinter& prn, const BookState& s) const override
-    {
-        drawRule(prn, s.TLIN, 1);
-        prn.CharSay(s.TLIN, 66, QStringLiteral("A TRANSPORTAR"));
-        objectSums(prn, s.TLIN, s);
-    }
-
-    void objectEndBlock(print::TPrinter& prn, const BookState& s) const override
-    {
-        const int row = s.TLIN;
-        drawRule(prn, row, 1);
-        prn.CharSay(row + 1, 72, QStringLiteral("SUB TOTAIS"));
-        prn.CharSay(row + 1, 87, amount(k14, s.ENTRA));
-        prn.CharSay(row + 1, 103, amount(k14, s.SAIDA));
-        prn.CharSay(row + 1, 119, kObjectFillers);
-        prn.CharSay(row + 2, 72, QStringLiteral("SALDO ATUAL"));
-        prn.CharSay(row + 2, 87, kFillers);
-        prn.CharSay(row + 2, 103, amount(k14, s.SALDO));
-        prn.CharSay(row + 2, 119, kObjectFillers);
-        prn.CharSay(row + 3, 72, QStringLiteral("T O T A I S"));
-        prn.CharSay(row + 3, 87, amount(k14, s.ENTRA));
-        prn.CharSay(row + 3, 103, amount(k14, s.SAIDA + s.SALDO));
-        prn.CharSay(row + 3, 119, kObjectFillers);
-        drawRule(prn, row + 3, 1);
-    }
-
-private:
-    static void objectSums(print::TPrinter& prn, int row, const BookState& s)
-    {
-        prn.CharSay(row, 87, amount(k14, s.ENTRA));
-        prn.CharSay(row, 103, amount(k14, s.SAIDA));
-        prn.CharSay(row, 119, amount(k14, s.SALDO));
-    }
-
-    LedgerLayout(const QString& code, const QString& name)
-        : BookLayout(ledgerText(code, name)), code_(code), name_(name)
-    {
-    }
-
-    QString code_;
-    QString name_;
-};
+// The ledger of a history code: its code and name head every page.
+BookLayout ledgerLayout(const QString& code)
+{
+    const QString name = historyName(code);
+    return {ledgerText(code, name), ledgerObject(code, name)};
+}
 
 } // namespace
 
@@ -201,13 +163,13 @@ void selectLedgerEntries(const QString& code)
 std::optional<QString> writeLedger(BookState& state, const QString& code)
 {
     selectLedgerEntries(code);
-    return writeBookText(LedgerLayout(code), state, kOrderDate);
+    return writeBookText(ledgerLayout(code), state, kOrderDate);
 }
 
 bool drawLedger(print::TPrinter& prn, BookState& state, const QString& code)
 {
     selectLedgerEntries(code);
-    const bool drawn = drawBookPages(prn, LedgerLayout(code), state, kOrderDate);
+    const bool drawn = drawBookPages(prn, ledgerLayout(code), state, kOrderDate);
     table::select("cai")->goTop();
     return drawn;
 }

@@ -80,62 +80,43 @@ TextBook officialText()
     };
 }
 
-class OfficialBookLayout final : public BookLayout {
-public:
-    OfficialBookLayout() : BookLayout(officialText()) {}
+// A total line of the object path: its label at column 87, the two sums.
+Block objectLine(int row, const QString& title, const BlockCell& entries, const BlockCell& exits)
+{
+    return {label(row, 87, title), entries, exits};
+}
 
-    int objectLeftColumn() const override { return 4; }
-    QString objectHeads() const override { return kObjectHeads; }
-
-    bool objectCarriedIn(print::TPrinter& prn, const BookState& s) const override
-    {
+ObjectBook officialObject()
+{
+    return {
+        sessionFontWidth, 4, kObjectHeads, {}, 4, 5, 59, 2, 1,
         // SALDO holds the opening balance from the start: a first page carries
         // the line with both sums 0 whenever that balance is not 0.
-        if (s.ENTRA.isZero() && s.SAIDA.isZero() && s.SALDO.isZero())
-            return false;
-        prn.CharSay(s.TLIN, 66, QStringLiteral("TRANSPORTE"));
-        prn.CharSay(s.TLIN, 103, amount(k14, s.ENTRA));
-        prn.CharSay(s.TLIN, 119, amount(k14, s.SAIDA));
-        drawRule(prn, s.TLIN, 4);
-        return true;
-    }
-
-    void objectEntry(print::TPrinter& prn, BookState& s, const BookEntry& e) const override
-    {
-        drawEntryRows(prn, s, e, {4, 15, 22, 53, 23, 103, 119});
-    }
-
-    void objectCarriedForward(print::TPrinter& prn, const BookState& s) const override
-    {
-        drawRule(prn, s.TLIN, 4);
-        prn.CharSay(s.TLIN + 1, 66, QStringLiteral("A TRANSPORTAR"));
-        prn.CharSay(s.TLIN + 1, 103, amount(k14, s.ENTRA));
-        prn.CharSay(s.TLIN + 1, 119, amount(k14, s.SAIDA));
-    }
-
-    void objectEndBlock(print::TPrinter& prn, const BookState& s) const override
-    {
-        const int row = s.TLIN;
-        drawRule(prn, row, 4);
-        const auto line = [&](int r, const QString& label, const QString& entries, const QString& exits) {
-            prn.CharSay(r, 87, label);
-            prn.CharSay(r, 103, entries);
-            prn.CharSay(r, 119, exits);
-        };
-        line(row + 1, QStringLiteral("SUB TOTAIS"), amount(k14, s.ENTRA), amount(k14, s.SAIDA));
-        line(row + 2, QStringLiteral("SALDO ANTERIOR"), amount(k14, s.TSANT), kObjectFillers);
-        line(row + 3, QStringLiteral("SALDO ATUAL"), kObjectFillers, amount(k14, s.SALDO));
-        line(row + 4, QStringLiteral("T O T A I S"), amount(k14, s.ENTRA + s.TSANT), amount(k14, s.SAIDA + s.SALDO));
-        drawRule(prn, row + 4, 4);
-    }
-
-};
+        {CarryIn::SumsOrBalance,
+         {label(0, 66, QStringLiteral("TRANSPORTE")), sum(0, 103, BlockText::Entries, k14),
+          sum(0, 119, BlockText::Exits, k14), rule(0, 4)},
+         {}},
+        {4, 15, 22, 53, 23, 103, 119, 0},
+        {rule(0, 4), label(1, 66, QStringLiteral("A TRANSPORTAR")), sum(1, 103, BlockText::Entries, k14),
+         sum(1, 119, BlockText::Exits, k14)},
+        joined({{rule(0, 4)},
+                objectLine(1, QStringLiteral("SUB TOTAIS"), sum(1, 103, BlockText::Entries, k14),
+                           sum(1, 119, BlockText::Exits, k14)),
+                objectLine(2, QStringLiteral("SALDO ANTERIOR"), sum(2, 103, BlockText::Opening, k14),
+                           label(2, 119, kObjectFillers)),
+                objectLine(3, QStringLiteral("SALDO ATUAL"), label(3, 103, kObjectFillers),
+                           sum(3, 119, BlockText::Balance, k14)),
+                objectLine(4, QStringLiteral("T O T A I S"), sum(4, 103, BlockText::EntriesAndOpening, k14),
+                           sum(4, 119, BlockText::ExitsAndBalance, k14)),
+                {rule(4, 4)}}),
+    };
+}
 
 } // namespace
 
 const BookLayout& officialBookLayout()
 {
-    static const OfficialBookLayout layout;
+    static const BookLayout layout{officialText(), officialObject()};
     return layout;
 }
 
