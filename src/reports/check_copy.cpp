@@ -1,8 +1,6 @@
 #include "reports/check_copy.h"
 
-#include "platform/print/dosprn.h"
 #include "platform/table/engine.h"
-#include "platform/text/date_text.h"
 #include "shell/sessao.h"
 
 namespace vz::reports {

@@ -1,10 +1,8 @@
 #include "reports/ledger.h"
 
-#include "platform/print/dosprn.h"
 #include "platform/print/page_text.h"
 #include "platform/table/engine.h"
 #include "platform/text/codepage.h"
-#include "platform/text/date_text.h"
 #include "shell/sessao.h"
 
 namespace vz::reports {
@@ -83,30 +81,18 @@ TextBook ledgerText(const QString& code, const QString& name)
                    {EntryWhen::Always, 131, EntryText::Bar}}},
         .carriedForward = joined(
             {{label(0, 1, kSeparatorB)}, sumsLine(1, kATransportar, k14Tight, k14, k15), {label(2, 1, kSeparatorB)}}),
-        .endBlock = {label(0, 1, kSeparatorB),
-                     label(1, 1, kSubTotal),
-                     sum(1, 83, BlockText::Entries, k14Tight),
-                     label(1, 97, kBar),
-                     sum(1, 100, BlockText::Exits, k14),
-                     label(1, 114, kBar),
-                     label(1, 116, kFillers),
-                     label(1, 131, kBar),
-                     label(2, 1, kSaldoAtual),
-                     label(2, 82, kFillers),
-                     label(2, 97, kBar),
-                     sum(2, 99, BlockText::Balance, k15),
-                     label(2, 114, kBar),
-                     label(2, 116, kFillers),
-                     label(2, 131, kBar),
-                     label(3, 1, kBar),
-                     label(3, 69, QStringLiteral("T O T A I S|")),
-                     sum(3, 83, BlockText::Entries, k14),
-                     label(3, 97, kBar),
-                     sum(3, 100, BlockText::ExitsAndBalance, k14),
-                     label(3, 114, kBar),
-                     label(3, 116, kFillers),
-                     label(3, 131, kBar),
-                     label(4, 1, kSeparatorB)},
+        .endBlock = joined({{label(0, 1, kSeparatorB)},
+                            {label(1, 1, kSubTotal), sum(1, 83, BlockText::Entries, k14Tight), label(1, 97, kBar),
+                             sum(1, 100, BlockText::Exits, k14), label(1, 114, kBar), label(1, 116, kFillers),
+                             label(1, 131, kBar)},
+                            {label(2, 1, kSaldoAtual), label(2, 82, kFillers), label(2, 97, kBar),
+                             sum(2, 99, BlockText::Balance, k15), label(2, 114, kBar), label(2, 116, kFillers),
+                             label(2, 131, kBar)},
+                            {label(3, 1, kBar), label(3, 69, QStringLiteral("T O T A I S|")),
+                             sum(3, 83, BlockText::Entries, k14), label(3, 97, kBar),
+                             sum(3, 100, BlockText::ExitsAndBalance, k14), label(3, 114, kBar),
+                             label(3, 116, kFillers), label(3, 131, kBar)},
+                            {label(4, 1, kSeparatorB)}}),
     };
 }
 

@@ -1,8 +1,6 @@
 #include "reports/official_book.h"
 
-#include "platform/print/dosprn.h"
 #include "platform/table/engine.h"
-#include "platform/text/date_text.h"
 #include "reports/page_counter.h"
 #include "shell/sessao.h"
 
