@@ -1,6 +1,7 @@
 #include "reports/check_copy.h"
 
 #include "platform/table/engine.h"
+#include "reports/balance_columns.h"
 #include "shell/sessao.h"
 
 namespace vz::reports {
@@ -18,8 +19,6 @@ const QString kSubTotal = QStringLiteral("|                                     
 const QString kSaldoAtual = QStringLiteral("|                                                           S A L D O  A T U A L|");
 const QString kTotais = QStringLiteral("|                                                                    T O T A I S|");
 const QString kFillers = QStringLiteral("###############");
-const QString kObjectHeads = QStringLiteral("    DATA    SEQUENC.                    H I S T O R I C O                                ENTRADA           SAIDA           SALDO");
-const QString kObjectFillers = QStringLiteral("#############");
 
 const QString kBar = QStringLiteral("|");
 const QString k13 = QStringLiteral("@E 99,999,999.99");
@@ -85,25 +84,12 @@ TextBook checkCopyText()
     };
 }
 
-// The three sums of the object path's carried lines.
-Block objectSums(int row)
-{
-    return {sum(row, 87, BlockText::Entries, k14), sum(row, 103, BlockText::Exits, k14),
-            sum(row, 119, BlockText::Balance, k14)};
-}
-
-// A total line of the object path: its label at column 72, the two sums, fillers under the balance.
-Block objectLine(int row, const QString& title, const BlockCell& entries, const BlockCell& exits)
-{
-    return {label(row, 72, title), entries, exits, label(row, 119, kObjectFillers)};
-}
-
 ObjectBook checkCopyObject()
 {
     return {
         .fontWidth = checkCopyFontWidth,
         .leftColumn = 1,
-        .heads = kObjectHeads,
+        .heads = kBalanceBookHeads,
         .header = {{2, 55, BlockText::Dated, QStringLiteral("Data:")}},
         .periodRow = 4,
         .headsRow = 5,
@@ -111,16 +97,16 @@ ObjectBook checkCopyObject()
         .carryAdvance = 2,
         .endRowBack = 1,
         .carriedIn = {CarryIn::SumsOrBalance,
-                      joined({{label(0, 66, QStringLiteral("TRANSPORTE"))}, objectSums(0), {rule(0, 1)}}),
-                      joined({{label(0, 66, QStringLiteral("SALDO ANTERIOR"))}, objectSums(0), {rule(0, 1)}})},
+                      joined({{label(0, 66, QStringLiteral("TRANSPORTE"))}, balanceBookSums(0), {rule(0, 1)}}),
+                      joined({{label(0, 66, QStringLiteral("SALDO ANTERIOR"))}, balanceBookSums(0), {rule(0, 1)}})},
         .entry = {2, 14, 22, 53, 23, 87, 103, 119},
-        .carriedForward = joined({{rule(0, 1), label(1, 66, QStringLiteral("A TRANSPORTAR"))}, objectSums(1)}),
+        .carriedForward = joined({{rule(0, 1), label(1, 66, QStringLiteral("A TRANSPORTAR"))}, balanceBookSums(1)}),
         .endBlock = joined(
             {{rule(0, 1)},
-             objectLine(1, QStringLiteral("SUB TOTAIS"), sum(1, 87, BlockText::Entries, k14),
+             balanceBookTotal(1, QStringLiteral("SUB TOTAIS"), sum(1, 87, BlockText::Entries, k14),
                         sum(1, 103, BlockText::Exits, k14)),
-             objectLine(2, QStringLiteral("SALDO ATUAL"), label(2, 87, kFillers), sum(2, 103, BlockText::Balance, k14)),
-             objectLine(3, QStringLiteral("T O T A I S"), sum(3, 87, BlockText::EntriesAndOpening, k14),
+             balanceBookTotal(2, QStringLiteral("SALDO ATUAL"), label(2, 87, kFillers), sum(2, 103, BlockText::Balance, k14)),
+             balanceBookTotal(3, QStringLiteral("T O T A I S"), sum(3, 87, BlockText::EntriesAndOpening, k14),
                         sum(3, 103, BlockText::ExitsAndBalance, k14)),
              {rule(3, 1)}}),
     };

@@ -3,6 +3,7 @@
 #include "platform/print/page_text.h"
 #include "platform/table/engine.h"
 #include "platform/text/codepage.h"
+#include "reports/balance_columns.h"
 #include "shell/sessao.h"
 
 namespace vz::reports {
@@ -17,10 +18,8 @@ const QString kTransporte = QStringLiteral("|                                   
 const QString kATransportar = QStringLiteral("|                                                                 A TRANSPORTAR|");
 const QString kSubTotal = QStringLiteral("|                                                           S U B - T O T A L|");
 const QString kSaldoAtual = QStringLiteral("|                                                         S A L D O  A T U A L|");
-const QString kObjectHeads = QStringLiteral("    DATA    SEQUENC.                    H I S T O R I C O                                ENTRADA           SAIDA           SALDO");
 
 const QString kFillers = QStringLiteral("###############");
-const QString kObjectFillers = QStringLiteral("#############");
 const QString kBar = QStringLiteral("|");
 const QString k14 = QStringLiteral("@E 999,999,999.99");
 const QString k15 = QStringLiteral("@E 9999,999,999.99");
@@ -96,25 +95,12 @@ TextBook ledgerText(const QString& code, const QString& name)
     };
 }
 
-// The three sums of the object path's carried lines.
-Block objectSums(int row)
-{
-    return {sum(row, 87, BlockText::Entries, k14), sum(row, 103, BlockText::Exits, k14),
-            sum(row, 119, BlockText::Balance, k14)};
-}
-
-// A total line of the object path: its label at column 72, the two sums, fillers under the balance.
-Block objectLine(int row, const QString& title, const BlockCell& entries, const BlockCell& exits)
-{
-    return {label(row, 72, title), entries, exits, label(row, 119, kObjectFillers)};
-}
-
 ObjectBook ledgerObject(const QString& code, const QString& name)
 {
     return {
         .fontWidth = sessionFontWidth,
         .leftColumn = 1,
-        .heads = kObjectHeads,
+        .heads = kBalanceBookHeads,
         .header = {{2, 55, BlockText::Dated, QStringLiteral("Data:")},
                    label(5, 1, QStringLiteral("Cod:") + code),
                    label(5, 10, name)},
@@ -124,17 +110,17 @@ ObjectBook ledgerObject(const QString& code, const QString& name)
         .carryAdvance = 3,
         .endRowBack = 0,
         .carriedIn = {CarryIn::SumsOrBalance,
-                      joined({{label(0, 66, QStringLiteral("TRANSPORTE"))}, objectSums(0), {rule(0, 1)}}),
+                      joined({{label(0, 66, QStringLiteral("TRANSPORTE"))}, balanceBookSums(0), {rule(0, 1)}}),
                       {}},
         // No history name: it stands in the header.
         .entry = {2, 14, 0, 23, 23, 87, 103, 119},
-        .carriedForward = joined({{rule(0, 1), label(0, 66, QStringLiteral("A TRANSPORTAR"))}, objectSums(0)}),
+        .carriedForward = joined({{rule(0, 1), label(0, 66, QStringLiteral("A TRANSPORTAR"))}, balanceBookSums(0)}),
         .endBlock = joined(
             {{rule(0, 1)},
-             objectLine(1, QStringLiteral("SUB TOTAIS"), sum(1, 87, BlockText::Entries, k14),
+             balanceBookTotal(1, QStringLiteral("SUB TOTAIS"), sum(1, 87, BlockText::Entries, k14),
                         sum(1, 103, BlockText::Exits, k14)),
-             objectLine(2, QStringLiteral("SALDO ATUAL"), label(2, 87, kFillers), sum(2, 103, BlockText::Balance, k14)),
-             objectLine(3, QStringLiteral("T O T A I S"), sum(3, 87, BlockText::Entries, k14),
+             balanceBookTotal(2, QStringLiteral("SALDO ATUAL"), label(2, 87, kFillers), sum(2, 103, BlockText::Balance, k14)),
+             balanceBookTotal(3, QStringLiteral("T O T A I S"), sum(3, 87, BlockText::Entries, k14),
                         sum(3, 103, BlockText::ExitsAndBalance, k14)),
              {rule(3, 1)}}),
     };
