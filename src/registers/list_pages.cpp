@@ -2,6 +2,7 @@
 
 #include "platform/print/dosprn.h"
 #include "platform/print/page_text.h"
+#include "platform/print/paginator.h"
 #include "platform/print/printer_object.h"
 #include "platform/table/workarea.h"
 #include "platform/text/picture.h"
@@ -15,12 +16,6 @@ namespace vz::registers {
 using shell::Sessao;
 
 namespace {
-
-// The line counter past which a list starts a page.
-constexpr int kLastRow = 60;
-// The counter before the first record, so that it starts a page.
-constexpr int kTextStart = 66;
-constexpr int kObjectStart = 62;
 
 QString trimmedRight(QString text)
 {
@@ -91,10 +86,11 @@ print::PrinterFont listBodyFont(int ntam) { return {QStringLiteral("Arial"), 12,
 void writeCompanyList(print::TDosPrn& prn, table::WorkArea& companies, const CompanyListHeader& header)
 {
     const QString rule(130, QLatin1Char('-'));
-    int line = kTextStart;
+    int line = 0;
+    print::Paginator pages(line, print::Paginator::kTextStart);
     int page = 0;
     for (companies.goTop(); !companies.eof(); companies.skip()) {
-        if (line > kLastRow) {
+        pages.beforeLine([&] {
             ++page;
             prn.Command(prn.cNormal);
             prn.Say(1, 1, header.firm.left(70));
@@ -104,8 +100,8 @@ void writeCompanyList(print::TDosPrn& prn, table::WorkArea& companies, const Com
             prn.Say(3, 2, Sessao::TSIS.get());
             prn.Say(4, 2, Sessao::CTITULO.get());
             prn.Say(5, 1, rule);
-            line = 6;
-        }
+            return 6;
+        });
         for (const CompanyRow& row : companyRows(companies, false)) {
             prn.Say(line, 1, row.left);
             if (!row.right.isEmpty())
@@ -119,16 +115,17 @@ void writeCompanyList(print::TDosPrn& prn, table::WorkArea& companies, const Com
 void writeCodedList(print::TDosPrn& prn, table::WorkArea& reg, const CodedList& list)
 {
     const QString rule(78, QLatin1Char('-'));
-    int line = kTextStart;
+    int line = 0;
+    print::Paginator pages(line, print::Paginator::kTextStart);
     int page = 0;
     for (reg.goTop(); !reg.eof(); reg.skip()) {
-        if (line > kLastRow) {
+        pages.beforeLine([&] {
             shell::CABE_MAT(prn, ++page);
             prn.Say(5, 1, rule);
             prn.Say(6, 1, QStringLiteral("CODIGO DESCRICAO"));
             prn.Say(7, 1, rule);
-            line = 8;
-        }
+            return 8;
+        });
         const CodedRow row = codedRow(reg, list);
         prn.Say(line, 1, row.code);
         prn.Say(line, 6, row.name);
@@ -167,15 +164,16 @@ void nextPage(print::TPrinter& prn, int page)
 void drawCompanyList(print::TPrinter& prn, int ntam, table::WorkArea& companies, const CompanyListHeader& header)
 {
     const QString rule(140, QLatin1Char('_'));
-    int line = kObjectStart;
+    int line = 0;
+    print::Paginator pages(line, print::Paginator::kObjectStart);
     int page = 0;
     for (companies.goTop(); !companies.eof(); companies.skip()) {
-        if (line > kLastRow) {
+        pages.beforeLine([&] {
             nextPage(prn, ++page);
             drawPageTop(prn, ntam, header.firm, page, header.today);
             prn.CharSay(5, 1, rule);
-            line = 6;
-        }
+            return 6;
+        });
         for (const CompanyRow& row : companyRows(companies, true)) {
             prn.CharSay(line, 1, row.left);
             if (!row.right.isEmpty())
@@ -193,10 +191,11 @@ void drawCodedList(print::TPrinter& prn, int ntam, table::WorkArea& reg, const C
 {
     // A rule reaches past the right edge: one "_" per pixel of the page's width.
     const QString rule(prn.nHorzRes(), QLatin1Char('_'));
-    int line = kObjectStart;
+    int line = 0;
+    print::Paginator pages(line, print::Paginator::kObjectStart);
     int page = 0;
     for (reg.goTop(); !reg.eof(); reg.skip()) {
-        if (line > kLastRow) {
+        pages.beforeLine([&] {
             nextPage(prn, ++page);
             drawPageTop(prn, ntam, company, page, today);
             prn.CharSay(4, 2, rule);
@@ -205,8 +204,8 @@ void drawCodedList(print::TPrinter& prn, int ntam, table::WorkArea& reg, const C
                 prn.CharSay(5, kTypeColumn, QStringLiteral("Tipo"));
             prn.CharSay(5, 2, rule);
             prn.SetFont(listBodyFont(ntam));
-            line = 6;
-        }
+            return 6;
+        });
         const CodedRow row = codedRow(reg, list);
         prn.CharSay(line, 2, row.code);
         prn.CharSay(line, 7, row.name);

@@ -6,6 +6,7 @@
 #include "platform/os/clock.h"
 #include "platform/print/dosprn.h"
 #include "platform/print/page_text.h"
+#include "platform/print/paginator.h"
 #include "platform/table/engine.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/table_error.h"
@@ -14,6 +15,7 @@
 #include "shell/report_job.h"
 #include "shell/sessao.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -190,20 +192,6 @@ QString amount(const QString& picture, const text::Decimal& value)
     return found->second.formatNumber(value);
 }
 
-void textEntryOrExit(print::TDosPrn& prn, int row, const BookEntry& entry, const QString& picture)
-{
-    static const QString bar = QStringLiteral("|");
-    if (entry.TIPOMOV == "E") {
-        prn.Say(row, 83, amount(picture, entry.VALORMO));
-        prn.Say(row, 97, bar);
-        prn.Say(row, 114, bar);
-    } else if (entry.TIPOMOV == "S") {
-        prn.Say(row, 97, bar);
-        prn.Say(row, 100, amount(picture, entry.VALORMO));
-        prn.Say(row, 114, bar);
-    }
-}
-
 BookFonts bookFonts(int NTAM)
 {
     return {{QStringLiteral("Britannic Bold"), 12, NTAM + 3},
@@ -238,9 +226,10 @@ void drawEntryRows(print::TPrinter& prn, BookState& state, const BookEntry& entr
     else if (entry.TIPOMOV == "S")
         place(at.exits, amount(picture, entry.VALORMO));
     applySigns(state, entry);
+    place(at.balance, amount(picture, state.SALDO));
 }
 
-int BookLayout::objectFontWidth(int nLogPixelX) const
+int sessionFontWidth(int nLogPixelX)
 {
     shell::RESOLUCAO_IMPRESSORA(nLogPixelX);
     return static_cast<int>(shell::Sessao::NTAM.integer());
@@ -294,30 +283,34 @@ void textPageTop(print::TDosPrn& prn, BookState& state, const std::function<void
 
 void textPageBegin(print::TDosPrn& prn, const BookLayout& layout, BookState& state)
 {
-    textPageTop(prn, state, [&] { layout.textRow4(prn, state); });
-    layout.textColumnBox(prn);
+    textPageTop(prn, state, [&] { writeBlock(prn, 4, layout.text.row4, state); });
+    writeBlock(prn, 5, layout.text.columnBox, state);
     state.TLIN = 8;
-    if (layout.textCarriedIn(prn, state))
+    if (const Block* carried = carriedInBlock(layout.text.carriedIn, state)) {
+        writeBlock(prn, state.TLIN, *carried, state);
         state.TLIN = 10;
+    }
 }
 
 std::optional<QString> writeBookText(const BookLayout& layout, BookState& state, int order)
 {
-    state.TLIN = 66;
+    print::Paginator pages(state.TLIN, print::Paginator::kTextStart);
     const bool written = shell::writeReportFile([&](print::TDosPrn& prn) {
         forEachEntryOfPeriod(order, state.DATA1, state.DATA2, [&](const BookEntry& entry) {
-            if (state.TLIN > 60)
+            pages.beforeLine([&] {
                 textPageBegin(prn, layout, state);
-            layout.textEntry(prn, state, entry);
+                return state.TLIN;
+            });
+            writeEntryRows(prn, state, entry, layout.text.entry);
             ++state.TLANC;
             ++state.TLIN;
-            if (state.TLIN >= 58) {
-                layout.textCarriedForward(prn, state);
+            if (pages.atFoot()) {
+                writeBlock(prn, state.TLIN, layout.text.carriedForward, state);
                 state.TLIN += 2 + 3;
             }
         });
         // On the same page, also right after a final carried-forward block.
-        layout.textEndBlock(prn, state);
+        writeBlock(prn, state.TLIN, layout.text.endBlock, state);
     });
     if (!written)
         return std::nullopt;
@@ -326,14 +319,15 @@ std::optional<QString> writeBookText(const BookLayout& layout, BookState& state,
 
 bool drawBookPages(print::TPrinter& prn, const BookLayout& layout, BookState& state, int order)
 {
-    const int NTAM = layout.objectFontWidth(prn.nLogPixelX());
+    const ObjectBook& book = layout.object;
+    const int NTAM = book.fontWidth(prn.nLogPixelX());
     shell::Sessao::NTAM.set(text::Decimal(NTAM));
-    state.TLIN = 62;
+    print::Paginator pages(state.TLIN, print::Paginator::kObjectStart, book.footRow);
     const BookFonts fonts = bookFonts(NTAM);
     if (!prn.hasDevice())
         return false;
     state.INICIO = 0;
-    const int left = layout.objectLeftColumn();
+    const int left = book.leftColumn;
     const auto pageBegin = [&] {
         ++state.TPAG;
         if (state.INICIO > 0)
@@ -343,37 +337,38 @@ bool drawBookPages(print::TPrinter& prn, const BookLayout& layout, BookState& st
         prn.CharSay(1, left, shell::Sessao::VRASOEMP.get());
         prn.SetFont(fonts.heading);
         prn.CharSay(1, 55, QStringLiteral("Página:") + amount(QStringLiteral("9999"), text::Decimal(state.TPAG)));
-        layout.objectHeader(prn, state);
+        drawBlock(prn, 0, book.header, state);
         prn.CharSay(3, left, shell::Sessao::TSIS.get());
         prn.CharSay(4, left, shell::Sessao::CTITULO.get());
         prn.SetFont(fonts.period);
-        prn.CharSay(layout.objectPeriodRow(), 60, QStringLiteral("Periodo de:") + text::formatDate(state.DATA1) + QStringLiteral(" Até ") +
-                               text::formatDate(state.DATA2));
+        prn.CharSay(book.periodRow, 60, QStringLiteral("Periodo de:") + text::formatDate(state.DATA1) +
+                                            QStringLiteral(" Até ") + text::formatDate(state.DATA2));
         prn.SetFont(fonts.body);
-        const int heads = layout.objectHeadsRow();
-        drawRule(prn, heads - 1, left);
-        prn.CharSay(heads, left, layout.objectHeads());
-        drawRule(prn, heads, left);
-        state.TLIN = heads + 1;
-        if (layout.objectCarriedIn(prn, state))
+        drawRule(prn, book.headsRow - 1, left);
+        prn.CharSay(book.headsRow, left, book.heads);
+        drawRule(prn, book.headsRow, left);
+        state.TLIN = book.headsRow + 1;
+        if (const Block* carried = carriedInBlock(book.carriedIn, state)) {
+            drawBlock(prn, state.TLIN, *carried, state);
             ++state.TLIN;
+        }
+        return state.TLIN;
     };
     forEachEntryOfPeriod(order, state.DATA1, state.DATA2, [&](const BookEntry& entry) {
-        if (state.TLIN > 60)
-            pageBegin();
+        pages.beforeLine(pageBegin);
         prn.SetFont(fonts.body);
-        layout.objectEntry(prn, state, entry);
+        drawEntryRows(prn, state, entry, book.entry);
         ++state.TLANC;
         ++state.TLIN;
         ++state.INICIO;
-        if (state.TLIN >= layout.objectCarryRow()) {
-            layout.objectCarriedForward(prn, state);
-            state.TLIN += layout.objectCarryAdvance();
+        if (pages.atFoot()) {
+            drawBlock(prn, state.TLIN, book.carriedForward, state);
+            state.TLIN += book.carryAdvance;
         }
     });
-    state.TLIN = layout.objectEndRow(state.TLIN);
+    state.TLIN = std::max(state.TLIN, 59) - book.endRowBack;
     prn.SetFont(fonts.body);
-    layout.objectEndBlock(prn, state);
+    drawBlock(prn, state.TLIN, book.endBlock, state);
     prn.PAGEEND();
     return true;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The frame every book report runs on: its three tables, the period check,
 // the entries of a period, the page loops of both print paths and the sign
-// rules. A report plugs in by deriving from BookLayout and giving what is its
-// own (column box, carried-in and carried-forward lines, entry rows, end
-// block, and the object path's heads and columns); the frame places the page
-// header, counts the rows and breaks the pages.
+// rules. A report describes its rows as data in a BookLayout (column box,
+// carried-in and carried-forward lines, entry rows, end block, and the object
+// path's heads and columns); the frame places the page header, counts the
+// rows and breaks the pages (print::Paginator).
 //
 // A report's work, apart from its dialog (the entry function shows the
 // dialog, the messages and the previews):
@@ -32,10 +32,9 @@
 #include "platform/print/printer_object.h"
 #include "platform/text/date.h"
 #include "platform/text/decimal.h"
+#include "reports/book_columns.h"
 
 #include <QString>
-
-#include <algorithm>
 
 #include <filesystem>
 #include <functional>
@@ -124,10 +123,6 @@ void applySigns(BookState& state, const BookEntry& entry);
 QString sequenceNumber(int TLANC);
 // A value in an "@E" picture ("@E 999,999,999.99"): asterisks when it does not fit.
 QString amount(const QString& picture, const text::Decimal& value);
-// The amount columns of the books with a running balance (check copy, ledger)
-// on `row`: an entry at column 83 or an exit at 100, in `picture`, between the
-// bars at 97 and 114; another type writes nothing there.
-void textEntryOrExit(print::TDosPrn& prn, int row, const BookEntry& entry, const QString& picture);
 
 // The four fonts of the object path, from NTAM.
 struct BookFonts {
@@ -149,61 +144,49 @@ struct ObjectEntryColumns {
     int histor2; // on the second row
     int entries; // the amount of an "E"
     int exits;   // the amount of an "S"
+    int balance; // SALDO after the sign rules, on the last row
 };
 // The entry's rows on the object path (official book, check copy, ledger):
 // the date, sequence number, history name and HISTOR1 on row TLIN, HISTOR2 on
 // the next row when not empty, the amount in "@E 999,999,999.99" on the last
-// row (TLIN left there), then the sign rules.
+// row (TLIN left there), the sign rules, then the balance on that row.
 void drawEntryRows(print::TPrinter& prn, BookState& state, const BookEntry& entry, const ObjectEntryColumns& at);
 
-// What a book report gives the frame. Every hook writes at state.TLIN.
-class BookLayout {
-public:
-    virtual ~BookLayout() = default;
-
-    // --- text path (columns of the report text file) ---
-    // Items of row 4 before the frame's period (none by default).
-    virtual void textRow4(print::TDosPrn&, const BookState&) const {}
-    // Rows 5 to 7.
-    virtual void textColumnBox(print::TDosPrn& prn) const = 0;
-    // The carried-in line on rows 8 and 9 when its condition holds; true when written.
-    virtual bool textCarriedIn(print::TDosPrn& prn, const BookState& state) const = 0;
-    // The entry from row TLIN: leaves TLIN on its last row and applies the sign
-    // rules where the report's order asks (applySigns).
-    virtual void textEntry(print::TDosPrn& prn, BookState& state, const BookEntry& entry) const = 0;
-    // The three rows of the carried-forward block from row TLIN.
-    virtual void textCarriedForward(print::TDosPrn& prn, const BookState& state) const = 0;
-    // The end block from row TLIN.
-    virtual void textEndBlock(print::TDosPrn& prn, const BookState& state) const = 0;
-
-    // --- object path (grid of the printer object) ---
-    // NTAM for the printer's resolution (RESOLUCAO_IMPRESSORA by default).
-    virtual int objectFontWidth(int nLogPixelX) const;
-    // The header's left column and the column heads of row 5.
-    virtual int objectLeftColumn() const = 0;
-    virtual QString objectHeads() const = 0;
-    // Header items of the report's own (in the heading font).
-    virtual void objectHeader(print::TPrinter&, const BookState&) const {}
-    // The rows of the period (period font) and of the column heads (a rule
-    // on the row above them and on theirs; the body begins on the next row).
-    virtual int objectPeriodRow() const { return 4; }
-    virtual int objectHeadsRow() const { return 5; }
-    // The row from which an entry leaving the next row there is followed by
-    // the carried-forward lines, and the rows the next row moves on after them.
-    virtual int objectCarryRow() const { return 59; }
-    virtual int objectCarryAdvance() const { return 2; }
-    // The row of the end block, given the next row after the last entry:
-    // the foot of the page (row 58) at the least.
-    virtual int objectEndRow(int TLIN) const { return std::max(TLIN, 59) - 1; }
-    // The carried-in line on row TLIN when its condition holds; true when drawn.
-    virtual bool objectCarriedIn(print::TPrinter& prn, const BookState& state) const = 0;
-    // As textEntry, in the body font.
-    virtual void objectEntry(print::TPrinter& prn, BookState& state, const BookEntry& entry) const = 0;
-    // The rule on row TLIN and "A TRANSPORTAR" on the next row.
-    virtual void objectCarriedForward(print::TPrinter& prn, const BookState& state) const = 0;
-    // The end block from row TLIN (a rule, then the total lines).
-    virtual void objectEndBlock(print::TPrinter& prn, const BookState& state) const = 0;
+// The text path of a book as data (rows of the report text file).
+struct TextBook {
+    Block row4;          // the report's own items of row 4, before the frame's period
+    Block columnBox;     // rows 5 to 7
+    CarriedIn carriedIn; // from row 8; the entries then begin on row 10, else on row 8
+    EntryColumns entry;
+    Block carriedForward; // three rows, from the row after an entry
+    Block endBlock;       // from the row after the last entry
 };
+
+// The object path of a book as data (grid of the printer object).
+struct ObjectBook {
+    int (*fontWidth)(int nLogPixelX); // NTAM for the printer's resolution (sessionFontWidth)
+    int leftColumn;                   // of the header and the rules
+    QString heads;                    // the column heads
+    Block header;                     // the report's own header items, in the heading font
+    int periodRow;                    // the period, in the period font
+    int headsRow;     // the heads, a rule on the row above and on theirs; the body from the next row
+    int footRow;      // an entry leaving the next row there or below is followed by the carried-forward lines
+    int carryAdvance; // the rows the next row moves on after them
+    int endRowBack;   // the end block stands on the next row after the last entry, row 59 at the least, less this
+    CarriedIn carriedIn; // on the first body row; the entries then begin a row lower
+    ObjectEntryColumns entry;
+    Block carriedForward;
+    Block endBlock;
+};
+
+// What a book report gives the frame: its rows on both paths.
+struct BookLayout {
+    TextBook text;
+    ObjectBook object;
+};
+
+// NTAM for the printer's resolution as the session keeps it (RESOLUCAO_IMPRESSORA).
+int sessionFontWidth(int nLogPixelX);
 
 // Calls `each` for every entry of cai dated DATA1 to DATA2, in the order given
 // (order 2 starts at DATA1 and stops after DATA2). The entry's history name is

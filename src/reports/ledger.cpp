@@ -1,10 +1,9 @@
 #include "reports/ledger.h"
 
-#include "platform/print/dosprn.h"
 #include "platform/print/page_text.h"
 #include "platform/table/engine.h"
 #include "platform/text/codepage.h"
-#include "platform/text/date_text.h"
+#include "reports/balance_columns.h"
 #include "shell/sessao.h"
 
 namespace vz::reports {
@@ -19,15 +18,11 @@ const QString kTransporte = QStringLiteral("|                                   
 const QString kATransportar = QStringLiteral("|                                                                 A TRANSPORTAR|");
 const QString kSubTotal = QStringLiteral("|                                                           S U B - T O T A L|");
 const QString kSaldoAtual = QStringLiteral("|                                                         S A L D O  A T U A L|");
-const QString kObjectHeads = QStringLiteral("    DATA    SEQUENC.                    H I S T O R I C O                                ENTRADA           SAIDA           SALDO");
 
 const QString kFillers = QStringLiteral("###############");
-const QString kObjectFillers = QStringLiteral("#############");
 const QString kBar = QStringLiteral("|");
 const QString k14 = QStringLiteral("@E 999,999,999.99");
 const QString k15 = QStringLiteral("@E 9999,999,999.99");
-
-bool carriesIn(const BookState& s) { return !s.ENTRA.isZero() || !s.SAIDA.isZero() || !s.SALDO.isZero(); }
 
 // The code's name in the register of history texts; blanks when it is missing.
 QString historyName(const QString& code)
@@ -39,178 +34,97 @@ QString historyName(const QString& code)
     return print::storedPageText(his->get("NOMEHIS").bytes());
 }
 
-class LedgerLayout final : public BookLayout {
-public:
-    LedgerLayout(const QString& code) : code_(code), name_(historyName(code)) {}
+const QString k14Tight = QStringLiteral("@E999,999,999.99");
 
-    void textRow4(print::TDosPrn& prn, const BookState&) const override
-    {
-        prn.Say(4, 1, QStringLiteral("Cod:") + code_);
-        prn.Say(4, 10, name_);
-    }
+// A carried line of the text path: its label from column 1 and the three sums.
+Block sumsLine(int row, const QString& title, const QString& entries, const QString& exits, const QString& balance)
+{
+    return {label(row, 1, title),   sum(row, 83, BlockText::Entries, entries), label(row, 97, kBar),
+            sum(row, 100, BlockText::Exits, exits), label(row, 114, kBar), sum(row, 116, BlockText::Balance, balance),
+            label(row, 131, kBar)};
+}
 
-    void textColumnBox(print::TDosPrn& prn) const override
-    {
-        prn.Say(5, 1, kSeparatorA);
-        prn.Say(6, 1, kHeads);
-        prn.Say(7, 1, kSeparatorA);
-    }
+TextBook ledgerText(const QString& code, const QString& name)
+{
+    const text::Picture p14(k14);
+    const text::Picture p15(k15);
+    return {
+        .row4 = {label(0, 1, QStringLiteral("Cod:") + code), label(0, 10, name)},
+        .columnBox = {label(0, 1, kSeparatorA), label(1, 1, kHeads), label(2, 1, kSeparatorA)},
+        .carriedIn = {CarryIn::SumsOrBalance,
+                      joined({sumsLine(0, kTransporte, k14Tight, k14Tight, QStringLiteral("@E9999,999,999.99")),
+                              {label(1, 1, kSeparatorB)}}),
+                      {}},
+        .entry = {{{EntryWhen::Always, 1, EntryText::Bar},
+                   {EntryWhen::Always, 2, EntryText::Date},
+                   {EntryWhen::Always, 12, EntryText::Bar},
+                   {EntryWhen::Always, 14, EntryText::Sequence},
+                   {EntryWhen::Always, 21, EntryText::Bar},
+                   {EntryWhen::Histor1, 22, EntryText::Histor1},
+                   {EntryWhen::Histor1, 80, EntryText::Bar},
+                   {EntryWhen::TwoRows, 97, EntryText::Bar},
+                   {EntryWhen::TwoRows, 114, EntryText::Bar},
+                   {EntryWhen::TwoRows, 131, EntryText::Bar}},
+                  {{EntryWhen::Always, 1, EntryText::Bar},
+                   {EntryWhen::Always, 12, EntryText::Bar},
+                   {EntryWhen::Always, 21, EntryText::Bar},
+                   {EntryWhen::Always, 22, EntryText::Histor2, 57},
+                   {EntryWhen::Always, 80, EntryText::Bar}},
+                  balanceBookLastRow(p14, 116, p15)},
+        .carriedForward = joined(
+            {{label(0, 1, kSeparatorB)}, sumsLine(1, kATransportar, k14Tight, k14, k15), {label(2, 1, kSeparatorB)}}),
+        .endBlock = joined({{label(0, 1, kSeparatorB)},
+                            {label(1, 1, kSubTotal), sum(1, 83, BlockText::Entries, k14Tight), label(1, 97, kBar),
+                             sum(1, 100, BlockText::Exits, k14), label(1, 114, kBar), label(1, 116, kFillers),
+                             label(1, 131, kBar)},
+                            {label(2, 1, kSaldoAtual), label(2, 82, kFillers), label(2, 97, kBar),
+                             sum(2, 99, BlockText::Balance, k15), label(2, 114, kBar), label(2, 116, kFillers),
+                             label(2, 131, kBar)},
+                            {label(3, 1, kBar), label(3, 69, QStringLiteral("T O T A I S|")),
+                             sum(3, 83, BlockText::Entries, k14), label(3, 97, kBar),
+                             sum(3, 100, BlockText::ExitsAndBalance, k14), label(3, 114, kBar),
+                             label(3, 116, kFillers), label(3, 131, kBar)},
+                            {label(4, 1, kSeparatorB)}}),
+    };
+}
 
-    bool textCarriedIn(print::TDosPrn& prn, const BookState& s) const override
-    {
-        if (!carriesIn(s))
-            return false;
-        textSums(prn, 8, kTransporte, QStringLiteral("@E999,999,999.99"), QStringLiteral("@E999,999,999.99"),
-                 QStringLiteral("@E9999,999,999.99"), s);
-        prn.Say(9, 1, kSeparatorB);
-        return true;
-    }
-
-    void textEntry(print::TDosPrn& prn, BookState& s, const BookEntry& e) const override
-    {
-        prn.Say(s.TLIN, 1, kBar);
-        prn.Say(s.TLIN, 2, text::formatDate(e.DATAMOV));
-        prn.Say(s.TLIN, 12, kBar);
-        prn.Say(s.TLIN, 14, sequenceNumber(s.TLANC));
-        prn.Say(s.TLIN, 21, kBar);
-        if (e.hasHistor1()) {
-            prn.Say(s.TLIN, 22, e.HISTOR1);
-            prn.Say(s.TLIN, 80, kBar);
-        }
-        if (e.hasHistor2()) {
-            prn.Say(s.TLIN, 97, kBar);
-            prn.Say(s.TLIN, 114, kBar);
-            prn.Say(s.TLIN, 131, kBar);
-            ++s.TLIN;
-            prn.Say(s.TLIN, 1, kBar);
-            prn.Say(s.TLIN, 12, kBar);
-            prn.Say(s.TLIN, 21, kBar);
-            prn.Say(s.TLIN, 22, e.HISTOR2.left(57));
-            prn.Say(s.TLIN, 80, kBar);
-        }
-        textEntryOrExit(prn, s.TLIN, e, k14);
-        applySigns(s, e);
-        prn.Say(s.TLIN, 116, amount(k15, s.SALDO));
-        prn.Say(s.TLIN, 131, kBar);
-    }
-
-    void textCarriedForward(print::TDosPrn& prn, const BookState& s) const override
-    {
-        prn.Say(s.TLIN, 1, kSeparatorB);
-        textSums(prn, s.TLIN + 1, kATransportar, QStringLiteral("@E999,999,999.99"), k14, k15, s);
-        prn.Say(s.TLIN + 2, 1, kSeparatorB);
-    }
-
-    void textEndBlock(print::TDosPrn& prn, const BookState& s) const override
-    {
-        const int row = s.TLIN;
-        prn.Say(row, 1, kSeparatorB);
-        prn.Say(row + 1, 1, kSubTotal);
-        prn.Say(row + 1, 83, amount(QStringLiteral("@E999,999,999.99"), s.ENTRA));
-        prn.Say(row + 1, 97, kBar);
-        prn.Say(row + 1, 100, amount(k14, s.SAIDA));
-        prn.Say(row + 1, 114, kBar);
-        prn.Say(row + 1, 116, kFillers);
-        prn.Say(row + 1, 131, kBar);
-        prn.Say(row + 2, 1, kSaldoAtual);
-        prn.Say(row + 2, 82, kFillers);
-        prn.Say(row + 2, 97, kBar);
-        prn.Say(row + 2, 99, amount(k15, s.SALDO));
-        prn.Say(row + 2, 114, kBar);
-        prn.Say(row + 2, 116, kFillers);
-        prn.Say(row + 2, 131, kBar);
-        prn.Say(row + 3, 1, kBar);
-        prn.Say(row + 3, 69, QStringLiteral("T O T A I S|"));
-        prn.Say(row + 3, 83, amount(k14, s.ENTRA));
-        prn.Say(row + 3, 97, kBar);
-        prn.Say(row + 3, 100, amount(k14, s.SAIDA + s.SALDO));
-        prn.Say(row + 3, 114, kBar);
-        prn.Say(row + 3, 116, kFillers);
-        prn.Say(row + 3, 131, kBar);
-        prn.Say(row + 4, 1, kSeparatorB);
-    }
-
-    int objectLeftColumn() const override { return 1; }
-    QString objectHeads() const override { return kObjectHeads; }
-    int objectPeriodRow() const override { return 5; }
-    int objectHeadsRow() const override { return 7; }
-    int objectCarryRow() const override { return 58; }
-    int objectCarryAdvance() const override { return 3; }
-    int objectEndRow(int TLIN) const override { return std::max(TLIN, 59); }
-
-    void objectHeader(print::TPrinter& prn, const BookState&) const override
-    {
-        prn.CharSay(2, 55, QStringLiteral("Data:") + text::formatDate(today()));
-        prn.CharSay(5, 1, QStringLiteral("Cod:") + code_);
-        prn.CharSay(5, 10, name_);
-    }
-
-    bool objectCarriedIn(print::TPrinter& prn, const BookState& s) const override
-    {
-        if (!carriesIn(s))
-            return false;
-        prn.CharSay(s.TLIN, 66, QStringLiteral("TRANSPORTE"));
-        objectSums(prn, s.TLIN, s);
-        drawRule(prn, s.TLIN, 1);
-        return true;
-    }
-
-    void objectEntry(print::TPrinter& prn, BookState& s, const BookEntry& e) const override
-    {
+ObjectBook ledgerObject(const QString& code, const QString& name)
+{
+    return {
+        .fontWidth = sessionFontWidth,
+        .leftColumn = 1,
+        .heads = kBalanceBookHeads,
+        .header = {{2, 55, BlockText::Dated, QStringLiteral("Data:")},
+                   label(5, 1, QStringLiteral("Cod:") + code),
+                   label(5, 10, name)},
+        .periodRow = 5,
+        .headsRow = 7,
+        .footRow = 58,
+        .carryAdvance = 3,
+        .endRowBack = 0,
+        .carriedIn = {CarryIn::SumsOrBalance,
+                      joined({{label(0, 66, QStringLiteral("TRANSPORTE"))}, balanceBookSums(0), {rule(0, 1)}}),
+                      {}},
         // No history name: it stands in the header.
-        drawEntryRows(prn, s, e, {2, 14, 0, 23, 23, 87, 103});
-        prn.CharSay(s.TLIN, 119, amount(k14, s.SALDO));
-    }
+        .entry = {2, 14, 0, 23, 23, 87, 103, 119},
+        .carriedForward = joined({{rule(0, 1), label(0, 66, QStringLiteral("A TRANSPORTAR"))}, balanceBookSums(0)}),
+        .endBlock = joined(
+            {{rule(0, 1)},
+             balanceBookTotal(1, QStringLiteral("SUB TOTAIS"), sum(1, 87, BlockText::Entries, k14),
+                        sum(1, 103, BlockText::Exits, k14)),
+             balanceBookTotal(2, QStringLiteral("SALDO ATUAL"), label(2, 87, kFillers), sum(2, 103, BlockText::Balance, k14)),
+             balanceBookTotal(3, QStringLiteral("T O T A I S"), sum(3, 87, BlockText::Entries, k14),
+                        sum(3, 103, BlockText::ExitsAndBalance, k14)),
+             {rule(3, 1)}}),
+    };
+}
 
-    void objectCarriedForward(print::TPrinter& prn, const BookState& s) const override
-    {
-        drawRule(prn, s.TLIN, 1);
-        prn.CharSay(s.TLIN, 66, QStringLiteral("A TRANSPORTAR"));
-        objectSums(prn, s.TLIN, s);
-    }
-
-    void objectEndBlock(print::TPrinter& prn, const BookState& s) const override
-    {
-        const int row = s.TLIN;
-        drawRule(prn, row, 1);
-        prn.CharSay(row + 1, 72, QStringLiteral("SUB TOTAIS"));
-        prn.CharSay(row + 1, 87, amount(k14, s.ENTRA));
-        prn.CharSay(row + 1, 103, amount(k14, s.SAIDA));
-        prn.CharSay(row + 1, 119, kObjectFillers);
-        prn.CharSay(row + 2, 72, QStringLiteral("SALDO ATUAL"));
-        prn.CharSay(row + 2, 87, kFillers);
-        prn.CharSay(row + 2, 103, amount(k14, s.SALDO));
-        prn.CharSay(row + 2, 119, kObjectFillers);
-        prn.CharSay(row + 3, 72, QStringLiteral("T O T A I S"));
-        prn.CharSay(row + 3, 87, amount(k14, s.ENTRA));
-        prn.CharSay(row + 3, 103, amount(k14, s.SAIDA + s.SALDO));
-        prn.CharSay(row + 3, 119, kObjectFillers);
-        drawRule(prn, row + 3, 1);
-    }
-
-private:
-    // A carried line of the text path: its label from column 1 and the three sums.
-    static void textSums(print::TDosPrn& prn, int row, const QString& label, const QString& entra,
-                         const QString& saida, const QString& saldo, const BookState& s)
-    {
-        prn.Say(row, 1, label);
-        prn.Say(row, 83, amount(entra, s.ENTRA));
-        prn.Say(row, 97, kBar);
-        prn.Say(row, 100, amount(saida, s.SAIDA));
-        prn.Say(row, 114, kBar);
-        prn.Say(row, 116, amount(saldo, s.SALDO));
-        prn.Say(row, 131, kBar);
-    }
-    static void objectSums(print::TPrinter& prn, int row, const BookState& s)
-    {
-        prn.CharSay(row, 87, amount(k14, s.ENTRA));
-        prn.CharSay(row, 103, amount(k14, s.SAIDA));
-        prn.CharSay(row, 119, amount(k14, s.SALDO));
-    }
-
-    QString code_;
-    QString name_;
-};
+// The ledger of a history code: its code and name head every page.
+BookLayout ledgerLayout(const QString& code)
+{
+    const QString name = historyName(code);
+    return {ledgerText(code, name), ledgerObject(code, name)};
+}
 
 } // namespace
 
@@ -237,13 +151,13 @@ void selectLedgerEntries(const QString& code)
 std::optional<QString> writeLedger(BookState& state, const QString& code)
 {
     selectLedgerEntries(code);
-    return writeBookText(LedgerLayout(code), state, kOrderDate);
+    return writeBookText(ledgerLayout(code), state, kOrderDate);
 }
 
 bool drawLedger(print::TPrinter& prn, BookState& state, const QString& code)
 {
     selectLedgerEntries(code);
-    const bool drawn = drawBookPages(prn, LedgerLayout(code), state, kOrderDate);
+    const bool drawn = drawBookPages(prn, ledgerLayout(code), state, kOrderDate);
     table::select("cai")->goTop();
     return drawn;
 }

@@ -1,8 +1,6 @@
 #include "reports/official_book.h"
 
-#include "platform/print/dosprn.h"
 #include "platform/table/engine.h"
-#include "platform/text/date_text.h"
 #include "reports/page_counter.h"
 #include "shell/sessao.h"
 
@@ -30,153 +28,102 @@ const QString k14 = QStringLiteral("@E 999,999,999.99");
 const QString k15 = QStringLiteral("@E 9999,999,999.99");
 const QString k15Tight = QStringLiteral("@E9999,999,999.99");
 
-class OfficialBookLayout final : public BookLayout {
-public:
-    void textColumnBox(print::TDosPrn& prn) const override
-    {
-        prn.Say(5, 1, kBoxRule);
-        prn.Say(6, 1, kBoxHeads);
-        prn.Say(7, 1, kBoxRule);
-    }
+// A line of the two sums: its label from column 1, bars at 97, 114 and 131.
+Block sumsLine(int row, const QString& title, BlockText entries, BlockText exits)
+{
+    return {label(row, 1, title), label(row, 97, kBar),  sum(row, 98, entries, k14),
+            label(row, 114, kBar), sum(row, 115, exits, k15), label(row, 131, kBar)};
+}
 
-    bool textCarriedIn(print::TDosPrn& prn, const BookState& s) const override
-    {
-        if (s.ENTRA.isZero() && s.SAIDA.isZero())
-            return false;
-        prn.Say(8, 1, kTransporte);
-        prn.Say(8, 97, kBar);
-        prn.Say(8, 98, amount(k15Tight, s.ENTRA));
-        prn.Say(8, 114, kBar);
-        prn.Say(8, 116, amount(k15Tight, s.SAIDA));
-        prn.Say(8, 131, kBar);
-        prn.Say(9, 1, kTransporteRule);
-        return true;
-    }
+TextBook officialText()
+{
+    const text::Picture p14(k14);
+    return {
+        .row4 = {},
+        .columnBox = {label(0, 1, kBoxRule), label(1, 1, kBoxHeads), label(2, 1, kBoxRule)},
+        .carriedIn = {CarryIn::Sums,
+                      {label(0, 1, kTransporte), label(0, 97, kBar), sum(0, 98, BlockText::Entries, k15Tight),
+                       label(0, 114, kBar), sum(0, 116, BlockText::Exits, k15Tight), label(0, 131, kBar),
+                       label(1, 1, kTransporteRule)},
+                      {}},
+        .entry = {{{EntryWhen::Always, 1, EntryText::Bar},
+                   {EntryWhen::Always, 2, EntryText::Date},
+                   {EntryWhen::Always, 12, EntryText::Bar},
+                   {EntryWhen::Always, 14, EntryText::Sequence},
+                   {EntryWhen::Always, 21, EntryText::Bar},
+                   {EntryWhen::Always, 22, EntryText::HistoryName},
+                   {EntryWhen::Histor1, 53, EntryText::Histor1},
+                   {EntryWhen::Histor1, 97, EntryText::Bar},
+                   {EntryWhen::TwoRows, 114, EntryText::Bar},
+                   {EntryWhen::TwoRows, 131, EntryText::Bar}},
+                  {{EntryWhen::Always, 1, EntryText::Bar},
+                   {EntryWhen::Always, 12, EntryText::Bar},
+                   {EntryWhen::Always, 21, EntryText::Bar},
+                   {EntryWhen::Always, 22, EntryText::Histor2}},
+                  {{EntryWhen::Entry, 100, EntryText::Amount, p14},
+                   {EntryWhen::Entry, 114, EntryText::Bar},
+                   {EntryWhen::Exit, 114, EntryText::Bar},
+                   {EntryWhen::Exit, 116, EntryText::Amount, p14},
+                   {EntryWhen::Always, 131, EntryText::Bar}}},
+        .carriedForward = joined({{label(0, 1, kSeparator)},
+                                  sumsLine(1, kATransportar, BlockText::Entries, BlockText::Exits),
+                                  {label(2, 1, kSeparator)}}),
+        .endBlock = joined({{label(0, 1, kSeparator)},
+                            sumsLine(1, kSoma, BlockText::Entries, BlockText::Exits),
+                            {label(2, 1, kSaldoAnterior), label(2, 97, kBar), sum(2, 98, BlockText::Opening, k14),
+                             label(2, 114, kBar), label(2, 116, kFillers), label(2, 131, kBar)},
+                            {label(3, 1, kSaldoAtual), label(3, 97, kBar), label(3, 99, kFillers), label(3, 114, kBar),
+                             sum(3, 115, BlockText::Balance, k15), label(3, 131, kBar)},
+                            sumsLine(4, kTotais, BlockText::EntriesAndOpening, BlockText::ExitsAndBalance),
+                            {label(5, 1, kSeparator)}}),
+    };
+}
 
-    void textEntry(print::TDosPrn& prn, BookState& s, const BookEntry& e) const override
-    {
-        prn.Say(s.TLIN, 1, kBar);
-        prn.Say(s.TLIN, 2, text::formatDate(e.DATAMOV));
-        prn.Say(s.TLIN, 12, kBar);
-        prn.Say(s.TLIN, 14, sequenceNumber(s.TLANC));
-        prn.Say(s.TLIN, 21, kBar);
-        prn.Say(s.TLIN, 22, e.VNOMEHIS);
-        if (e.hasHistor1()) {
-            prn.Say(s.TLIN, 53, e.HISTOR1);
-            prn.Say(s.TLIN, 97, kBar);
-        }
-        if (e.hasHistor2()) {
-            prn.Say(s.TLIN, 114, kBar);
-            prn.Say(s.TLIN, 131, kBar);
-            ++s.TLIN;
-            prn.Say(s.TLIN, 1, kBar);
-            prn.Say(s.TLIN, 12, kBar);
-            prn.Say(s.TLIN, 21, kBar);
-            prn.Say(s.TLIN, 22, e.HISTOR2);
-        }
-        if (e.TIPOMOV == "E") {
-            prn.Say(s.TLIN, 100, amount(k14, e.VALORMO));
-            prn.Say(s.TLIN, 114, kBar);
-        } else if (e.TIPOMOV == "S") {
-            prn.Say(s.TLIN, 114, kBar);
-            prn.Say(s.TLIN, 116, amount(k14, e.VALORMO));
-        }
-        prn.Say(s.TLIN, 131, kBar);
-        applySigns(s, e);
-    }
+// A total line of the object path: its label at column 87, the two sums.
+Block objectLine(int row, const QString& title, const BlockCell& entries, const BlockCell& exits)
+{
+    return {label(row, 87, title), entries, exits};
+}
 
-    void textCarriedForward(print::TDosPrn& prn, const BookState& s) const override
-    {
-        prn.Say(s.TLIN, 1, kSeparator);
-        textSums(prn, s.TLIN + 1, kATransportar, amount(k14, s.ENTRA), amount(k15, s.SAIDA));
-        prn.Say(s.TLIN + 2, 1, kSeparator);
-    }
-
-    void textEndBlock(print::TDosPrn& prn, const BookState& s) const override
-    {
-        const int row = s.TLIN;
-        prn.Say(row, 1, kSeparator);
-        textSums(prn, row + 1, kSoma, amount(k14, s.ENTRA), amount(k15, s.SAIDA));
-        prn.Say(row + 2, 1, kSaldoAnterior);
-        prn.Say(row + 2, 97, kBar);
-        prn.Say(row + 2, 98, amount(k14, s.TSANT));
-        prn.Say(row + 2, 114, kBar);
-        prn.Say(row + 2, 116, kFillers);
-        prn.Say(row + 2, 131, kBar);
-        prn.Say(row + 3, 1, kSaldoAtual);
-        prn.Say(row + 3, 97, kBar);
-        prn.Say(row + 3, 99, kFillers);
-        prn.Say(row + 3, 114, kBar);
-        prn.Say(row + 3, 115, amount(k15, s.SALDO));
-        prn.Say(row + 3, 131, kBar);
-        textSums(prn, row + 4, kTotais, amount(k14, s.ENTRA + s.TSANT), amount(k15, s.SAIDA + s.SALDO));
-        prn.Say(row + 5, 1, kSeparator);
-    }
-
-    int objectLeftColumn() const override { return 4; }
-    QString objectHeads() const override { return kObjectHeads; }
-
-    bool objectCarriedIn(print::TPrinter& prn, const BookState& s) const override
-    {
+ObjectBook officialObject()
+{
+    return {
+        .fontWidth = sessionFontWidth,
+        .leftColumn = 4,
+        .heads = kObjectHeads,
+        .header = {},
+        .periodRow = 4,
+        .headsRow = 5,
+        .footRow = 59,
+        .carryAdvance = 2,
+        .endRowBack = 1,
         // SALDO holds the opening balance from the start: a first page carries
         // the line with both sums 0 whenever that balance is not 0.
-        if (s.ENTRA.isZero() && s.SAIDA.isZero() && s.SALDO.isZero())
-            return false;
-        prn.CharSay(s.TLIN, 66, QStringLiteral("TRANSPORTE"));
-        prn.CharSay(s.TLIN, 103, amount(k14, s.ENTRA));
-        prn.CharSay(s.TLIN, 119, amount(k14, s.SAIDA));
-        drawRule(prn, s.TLIN, 4);
-        return true;
-    }
-
-    void objectEntry(print::TPrinter& prn, BookState& s, const BookEntry& e) const override
-    {
-        drawEntryRows(prn, s, e, {4, 15, 22, 53, 23, 103, 119});
-    }
-
-    void objectCarriedForward(print::TPrinter& prn, const BookState& s) const override
-    {
-        drawRule(prn, s.TLIN, 4);
-        prn.CharSay(s.TLIN + 1, 66, QStringLiteral("A TRANSPORTAR"));
-        prn.CharSay(s.TLIN + 1, 103, amount(k14, s.ENTRA));
-        prn.CharSay(s.TLIN + 1, 119, amount(k14, s.SAIDA));
-    }
-
-    void objectEndBlock(print::TPrinter& prn, const BookState& s) const override
-    {
-        const int row = s.TLIN;
-        drawRule(prn, row, 4);
-        const auto line = [&](int r, const QString& label, const QString& entries, const QString& exits) {
-            prn.CharSay(r, 87, label);
-            prn.CharSay(r, 103, entries);
-            prn.CharSay(r, 119, exits);
-        };
-        line(row + 1, QStringLiteral("SUB TOTAIS"), amount(k14, s.ENTRA), amount(k14, s.SAIDA));
-        line(row + 2, QStringLiteral("SALDO ANTERIOR"), amount(k14, s.TSANT), kObjectFillers);
-        line(row + 3, QStringLiteral("SALDO ATUAL"), kObjectFillers, amount(k14, s.SALDO));
-        line(row + 4, QStringLiteral("T O T A I S"), amount(k14, s.ENTRA + s.TSANT), amount(k14, s.SAIDA + s.SALDO));
-        drawRule(prn, row + 4, 4);
-    }
-
-private:
-    // A line of the two sums: its label from column 1, bars at 97, 114 and 131.
-    static void textSums(print::TDosPrn& prn, int row, const QString& label, const QString& entries,
-                         const QString& exits)
-    {
-        prn.Say(row, 1, label);
-        prn.Say(row, 97, kBar);
-        prn.Say(row, 98, entries);
-        prn.Say(row, 114, kBar);
-        prn.Say(row, 115, exits);
-        prn.Say(row, 131, kBar);
-    }
-};
+        .carriedIn = {CarryIn::SumsOrBalance,
+                      {label(0, 66, QStringLiteral("TRANSPORTE")), sum(0, 103, BlockText::Entries, k14),
+                       sum(0, 119, BlockText::Exits, k14), rule(0, 4)},
+                      {}},
+        .entry = {4, 15, 22, 53, 23, 103, 119, 0},
+        .carriedForward = {rule(0, 4), label(1, 66, QStringLiteral("A TRANSPORTAR")),
+                           sum(1, 103, BlockText::Entries, k14), sum(1, 119, BlockText::Exits, k14)},
+        .endBlock = joined({{rule(0, 4)},
+                            objectLine(1, QStringLiteral("SUB TOTAIS"), sum(1, 103, BlockText::Entries, k14),
+                                       sum(1, 119, BlockText::Exits, k14)),
+                            objectLine(2, QStringLiteral("SALDO ANTERIOR"), sum(2, 103, BlockText::Opening, k14),
+                                       label(2, 119, kObjectFillers)),
+                            objectLine(3, QStringLiteral("SALDO ATUAL"), label(3, 103, kObjectFillers),
+                                       sum(3, 119, BlockText::Balance, k14)),
+                            objectLine(4, QStringLiteral("T O T A I S"), sum(4, 103, BlockText::EntriesAndOpening, k14),
+                                       sum(4, 119, BlockText::ExitsAndBalance, k14)),
+                            {rule(4, 4)}}),
+    };
+}
 
 } // namespace
 
 const BookLayout& officialBookLayout()
 {
-    static const OfficialBookLayout layout;
+    static const BookLayout layout{officialText(), officialObject()};
     return layout;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/print/dosprn.h"
 #include "platform/print/page_text.h"
+#include "platform/print/paginator.h"
 #include "platform/print/printer_object.h"
 #include "platform/table/workarea.h"
 #include "platform/text/codepage.h"
@@ -45,7 +46,7 @@ struct ScanEnd {
 };
 
 // The scan of both paths: codes in ascending order, a line for each code with
-// period sums, a mark on each row from 58 on, a page when the row passes 60.
+// period sums, the page rule of print::Paginator with a mark as the foot.
 ScanEnd scan(SummaryKind kind, const SummaryTables& t, const text::Date& first, const text::Date& last,
              int startRow, SummarySink& sink, const MissingCode& missing)
 {
@@ -62,7 +63,8 @@ ScanEnd scan(SummaryKind kind, const SummaryTables& t, const text::Date& first, 
         const std::int64_t day = cai.get(dateAt).date().julian();
         return day >= first.julian() && day <= last.julian();
     };
-    ScanEnd end{startRow, {}, {}, true};
+    ScanEnd end{0, {}, {}, true};
+    print::Paginator pages(end.row, startRow);
     cai.goTop();
     while (!cai.eof()) {
         if (!inPeriod()) {
@@ -92,11 +94,10 @@ ScanEnd scan(SummaryKind kind, const SummaryTables& t, const text::Date& first, 
                 end.exits += amount;
             }
         }
-        if (end.row > 60)
-            end.row = sink.beginPage();
+        pages.beforeLine([&] { return sink.beginPage(); });
         if (!sums.entries.isZero() || !sums.exits.isZero())
             sink.line(end.row++, sums);
-        if (end.row >= 58)
+        if (pages.atFoot())
             sink.mark(end.row++);
     }
     return end;
@@ -146,7 +147,7 @@ void writeSummary(print::TDosPrn& prn, SummaryKind kind, const SummaryTables& ta
                   const text::Date& last, const MissingCode& missing)
 {
     TextSink sink(prn, kind, first, last);
-    const ScanEnd end = scan(kind, tables, first, last, 66, sink, missing);
+    const ScanEnd end = scan(kind, tables, first, last, print::Paginator::kTextStart, sink, missing);
     prn.Say(end.row, 1, kSeparator);
     prn.Say(end.row + 1, 1, QStringLiteral("|                                                                                        S O M A|"));
     prn.Say(end.row + 1, 98, totalAmount(end.entries));
@@ -221,7 +222,7 @@ bool drawSummary(print::TPrinter& prn, int ntam, SummaryKind kind, const Summary
                  const text::Date& first, const text::Date& last, const MissingCode& missing)
 {
     ObjectSink sink(prn, ntam, kind, first, last);
-    const ScanEnd end = scan(kind, tables, first, last, 62, sink, missing);
+    const ScanEnd end = scan(kind, tables, first, last, print::Paginator::kObjectStart, sink, missing);
     if (!end.complete)
         return false;
     drawRule(prn, end.row, 1);
