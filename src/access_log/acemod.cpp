@@ -1,4 +1,4 @@
-#include "shell/acemod.h"
+#include "access_log/acemod.h"
 
 #include "platform/gui/msgget.h"
 #include "platform/os/clock.h"
@@ -6,7 +6,7 @@
 #include "platform/table/engine.h"
 #include "registers/field_text.h"
 #include "registers/lookup.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 namespace vz::shell {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/calculator.h"
+#include "calculator/adding_machine.h"
 
 #include "platform/os/sound.h"
 #include "platform/table/expression_functions.h"

@@ -1,11 +1,11 @@
-#include "shell/calculadora.h"
+#include "calculator/calculator_dialog.h"
 
 #include "platform/gui/button.h"
 #include "platform/gui/colour.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/get.h"
 #include "platform/gui/multiget.h"
-#include "shell/calculator.h"
+#include "calculator/adding_machine.h"
 
 #include <QFont>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "shell/call_stack.h"
+#include "crash/call_stack.h"
 
-#include "shell/crash_text.h"
+#include "crash/crash_text.h"
 
 #include <cxxabi.h>
 #include <elfutils/libdwfl.h>

@@ -1,4 +1,4 @@
-#include "shell/crash_dialog.h"
+#include "crash/crash_dialog.h"
 
 #include "platform/gui/button.h"
 #include "platform/gui/colour.h"

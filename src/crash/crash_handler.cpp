@@ -1,12 +1,12 @@
-#include "shell/crash_handler.h"
+#include "crash/crash_handler.h"
 
 #include "platform/table/table_error.h"
-#include "shell/call_stack.h"
-#include "shell/crash_dialog.h"
-#include "shell/crash_log_file.h"
-#include "shell/crash_text.h"
-#include "shell/machine_facts.h"
-#include "shell/table_error_report.h"
+#include "crash/call_stack.h"
+#include "crash/crash_dialog.h"
+#include "crash/crash_log_file.h"
+#include "crash/crash_text.h"
+#include "crash/machine_facts.h"
+#include "crash/table_error_report.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -9,7 +9,7 @@
 // The silent answers stay where they are met: a refused open or append sets
 // NETERR in the table engine, a division by zero gives 0 in the decimal
 // type, and a damaged table is told by the feature guard (table_error_report).
-#include "shell/crash_report.h"
+#include "crash/crash_report.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "shell/crash_log_file.h"
+#include "crash/crash_log_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
-#include "shell/crash_report.h"
+#include "crash/crash_report.h"
 
 #include "platform/table/engine.h"
-#include "shell/crash_text.h"
-#include "shell/machine_facts.h"
+#include "crash/crash_text.h"
+#include "crash/machine_facts.h"
 
 #include <algorithm>
 

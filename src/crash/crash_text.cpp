@@ -1,4 +1,4 @@
-#include "shell/crash_text.h"
+#include "crash/crash_text.h"
 
 namespace vz::shell {
 

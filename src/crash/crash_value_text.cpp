@@ -1,7 +1,7 @@
-#include "shell/crash_value_text.h"
+#include "crash/crash_value_text.h"
 
 #include "platform/text/date_text.h"
-#include "shell/crash_text.h"
+#include "crash/crash_text.h"
 
 namespace vz::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/machine_facts.h"
+#include "crash/machine_facts.h"
 
 #include <algorithm>
 #include <cstdio>

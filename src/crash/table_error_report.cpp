@@ -1,6 +1,6 @@
-#include "shell/table_error_report.h"
+#include "crash/table_error_report.h"
 
-#include "shell/crash_handler.h"
+#include "crash/crash_handler.h"
 
 #include "data/table_defs.h"
 #include "platform/gui/msgbox.h"

@@ -11,7 +11,7 @@
 #include "platform/gui/msgbox.h"
 #include "platform/gui/say.h"
 #include "platform/table/engine.h"
-#include "shell/funcoes.h"
+#include "session/funcoes.h"
 
 #include <QFont>
 

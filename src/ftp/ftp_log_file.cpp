@@ -1,4 +1,4 @@
-#include "backup/ftp_log_file.h"
+#include "ftp/ftp_log_file.h"
 
 #include "platform/os/clock.h"
 #include "platform/text/codepage.h"

@@ -1,4 +1,4 @@
-#include "backup/ftp_status.h"
+#include "ftp/ftp_status.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "backup/ftp_text.h"
+#include "ftp/ftp_text.h"
 
 #include <QRegularExpression>
 

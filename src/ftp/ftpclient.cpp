@@ -1,7 +1,7 @@
-#include "backup/ftpclient.h"
+#include "ftp/ftpclient.h"
 
-#include "backup/ftp_limits.h"
-#include "backup/ftp_text.h"
+#include "ftp/ftp_limits.h"
+#include "ftp/ftp_text.h"
 #include "platform/net/name_lookup.h"
 #include "platform/os/settings.h"
 

@@ -11,7 +11,7 @@
 // session with a log line that names it. The client never shows anything; it
 // reports through its results, its status and the log callback, which never
 // sees the password.
-#include "backup/ftp_status.h"
+#include "ftp/ftp_status.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // qFTPClient's data connection: PORT and PASV, the listing, the upload and
 // the download.
-#include "backup/ftp_limits.h"
-#include "backup/ftp_text.h"
-#include "backup/ftpclient.h"
+#include "ftp/ftp_limits.h"
+#include "ftp/ftp_text.h"
+#include "ftp/ftpclient.h"
 
 #include "platform/gui/meter.h"
 #include "platform/os/paths.h"

@@ -1,9 +1,9 @@
-#include "backup/ftptransfer.h"
+#include "ftp/ftptransfer.h"
 
-#include "backup/ftp_log_file.h"
-#include "backup/ftp_status.h"
-#include "backup/ftp_text.h"
-#include "backup/ftpclient.h"
+#include "ftp/ftp_log_file.h"
+#include "ftp/ftp_status.h"
+#include "ftp/ftp_text.h"
+#include "ftp/ftpclient.h"
 
 #include "platform/gui/meter.h"
 #include "platform/gui/msgbox.h"

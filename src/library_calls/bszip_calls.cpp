@@ -1,7 +1,7 @@
-#include "shell/bszip_calls.h"
+#include "library_calls/bszip_calls.h"
 
 #include "bszip/bszip.h"
-#include "shell/library_call.h"
+#include "library_calls/library_call.h"
 
 #include <cstdint>
 #include <type_traits>

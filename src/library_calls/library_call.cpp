@@ -1,8 +1,8 @@
-#include "shell/library_call.h"
+#include "library_calls/library_call.h"
 
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 namespace vz::shell {
 

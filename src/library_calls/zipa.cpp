@@ -1,10 +1,10 @@
-#include "shell/zipa.h"
+#include "library_calls/zipa.h"
 
 #include "platform/gui/events.h"
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
-#include "shell/bszip_calls.h"
-#include "shell/library_call.h"
+#include "library_calls/bszip_calls.h"
+#include "library_calls/library_call.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "shell/apoio.h"
+#include "old_menus/apoio.h"
 
 #include "platform/gui/menu.h"
 #include "platform/os/settings.h"

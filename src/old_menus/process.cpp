@@ -1,4 +1,4 @@
-#include "shell/process.h"
+#include "old_menus/process.h"
 
 #include "platform/gui/menu.h"
 #include "shell/menu_items.h"

@@ -1,4 +1,4 @@
-#include "shell/relator.h"
+#include "old_menus/relator.h"
 
 #include "platform/gui/menu.h"
 #include "platform/table/engine.h"

@@ -1,7 +1,7 @@
-#include "preview/txtprev.h"
+#include "preview/text_preview.h"
 
 #include "preview/preview_window.h"
-#include "preview/txtpreview.h"
+#include "preview/text_preview_window.h"
 
 #include <QTimer>
 

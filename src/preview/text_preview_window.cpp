@@ -1,4 +1,4 @@
-#include "preview/txtpreview.h"
+#include "preview/text_preview_window.h"
 
 #include "platform/gui/button.h"
 #include "platform/gui/dialog.h"
@@ -17,7 +17,7 @@
 #include "preview/preview_options.h"
 #include "preview/preview_print.h"
 #include "preview/preview_window.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
-#include "registers/consucon.h"
+#include "registers/account_lookup.h"
 
 #include "registers/lookup_dialog.h"
-#include "shell/texts.h"
+#include "session/texts.h"
 
 namespace vz::registers {
 

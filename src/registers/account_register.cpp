@@ -1,8 +1,8 @@
-#include "registers/consucon1.h"
+#include "registers/account_register.h"
 
-#include "registers/consucon.h"
+#include "registers/account_lookup.h"
 #include "registers/list_reports.h"
-#include "shell/texts.h"
+#include "session/texts.h"
 
 namespace vz::registers {
 

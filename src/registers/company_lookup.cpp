@@ -1,4 +1,4 @@
-#include "registers/caixaemp.h"
+#include "registers/company_lookup.h"
 
 #include "registers/lookup_dialog.h"
 

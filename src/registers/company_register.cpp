@@ -1,15 +1,15 @@
-#include "registers/caixaemp1.h"
+#include "registers/company_register.h"
 
 #include "data/company_password.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/workarea.h"
 #include "platform/text/codepage.h"
-#include "registers/caixaemp.h"
+#include "registers/company_lookup.h"
 #include "registers/list_reports.h"
 #include "registers/register_form.h"
 #include "registers/register_records.h"
 #include "registers/register_screen.h"
-#include "shell/texts.h"
+#include "session/texts.h"
 
 namespace vz::registers {
 

@@ -1,9 +1,9 @@
-#include "registers/consuhis.h"
+#include "registers/history_lookup.h"
 
 #include "platform/gui/msgbox.h"
-#include "registers/consucon.h"
+#include "registers/account_lookup.h"
 #include "registers/lookup_dialog.h"
-#include "shell/texts.h"
+#include "session/texts.h"
 
 namespace vz::registers {
 

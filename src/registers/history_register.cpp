@@ -1,8 +1,8 @@
-#include "registers/consuhis1.h"
+#include "registers/history_register.h"
 
-#include "registers/consuhis.h"
+#include "registers/history_lookup.h"
 #include "registers/list_reports.h"
-#include "shell/texts.h"
+#include "session/texts.h"
 
 namespace vz::registers {
 

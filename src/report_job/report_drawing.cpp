@@ -1,8 +1,8 @@
-#include "shell/report_drawing.h"
+#include "report_job/report_drawing.h"
 
 #include "platform/os/paths.h"
-#include "shell/report_job.h"
-#include "shell/sessao.h"
+#include "report_job/report_job.h"
+#include "session/sessao.h"
 
 namespace vz::shell {
 

@@ -1,13 +1,13 @@
-#include "shell/report_job.h"
+#include "report_job/report_job.h"
 
 #include "platform/gui/msgbox.h"
 #include "platform/print/dosprn.h"
 #include "platform/print/printer_selection.h"
 #include "platform/text/picture.h"
-#include "shell/report_names.h"
-#include "shell/report_progress.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
+#include "session/report_names.h"
+#include "report_job/report_progress.h"
+#include "session/sessao.h"
+#include "session/texts.h"
 
 namespace vz::shell {
 

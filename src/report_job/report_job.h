@@ -1,7 +1,7 @@
 #pragma once
 // The routines every printed report shares: the choice of printer and print
 // path, the text path's page header and the run of a text-path report.
-#include "preview/txtprev.h"
+#include "preview/text_preview.h"
 
 #include <QString>
 

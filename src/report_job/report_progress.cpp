@@ -1,4 +1,4 @@
-#include "shell/report_progress.h"
+#include "report_job/report_progress.h"
 
 #include "platform/gui/button.h"
 #include "platform/gui/dialog.h"

@@ -3,7 +3,7 @@
 #include "platform/print/dosprn.h"
 #include "platform/table/engine.h"
 #include "platform/text/date_text.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 namespace vz::reports {
 namespace {

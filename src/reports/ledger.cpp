@@ -5,7 +5,7 @@
 #include "platform/table/engine.h"
 #include "platform/text/codepage.h"
 #include "platform/text/date_text.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 namespace vz::reports {
 namespace {

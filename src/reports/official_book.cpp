@@ -4,7 +4,7 @@
 #include "platform/table/engine.h"
 #include "platform/text/date_text.h"
 #include "reports/page_counter.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 namespace vz::reports {
 namespace {

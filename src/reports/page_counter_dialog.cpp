@@ -9,8 +9,8 @@
 #include "platform/table/engine.h"
 #include "reports/book_frame.h"
 #include "reports/page_counter.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
+#include "session/sessao.h"
+#include "session/texts.h"
 
 #include <QFont>
 

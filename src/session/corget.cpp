@@ -1,4 +1,4 @@
-#include "shell/corget.h"
+#include "session/corget.h"
 
 #include "platform/gui/btnbmp.h"
 #include "platform/gui/dialog.h"

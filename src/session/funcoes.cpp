@@ -1,4 +1,4 @@
-#include "shell/funcoes.h"
+#include "session/funcoes.h"
 
 #include "platform/gui/timer.h"
 #include "platform/os/sound.h"

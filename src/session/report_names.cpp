@@ -1,4 +1,4 @@
-#include "shell/report_names.h"
+#include "session/report_names.h"
 
 #include "platform/os/clock.h"
 #include "platform/os/paths.h"

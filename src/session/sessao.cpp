@@ -1,10 +1,10 @@
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include "platform/os/settings.h"
 #include "platform/os/paths.h"
 #include "platform/table/memvars.h"
 #include "platform/text/codepage.h"
-#include "shell/texts.h"
+#include "session/texts.h"
 
 namespace vz::shell {
 

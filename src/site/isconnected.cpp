@@ -1,9 +1,9 @@
-#include "shell/isconnected.h"
+#include "site/isconnected.h"
 
 #include "platform/gui/events.h"
 #include "platform/net/name_lookup.h"
 #include "platform/os/settings.h"
-#include "shell/web_server.h"
+#include "site/web_server.h"
 
 #include <chrono>
 

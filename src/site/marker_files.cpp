@@ -1,4 +1,4 @@
-#include "shell/marker_files.h"
+#include "site/marker_files.h"
 
 #include "platform/os/paths.h"
 

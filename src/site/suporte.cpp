@@ -1,11 +1,11 @@
-#include "shell/suporte.h"
+#include "site/suporte.h"
 
 #include "platform/gui/events.h"
 #include "platform/gui/msgbox.h"
 #include "platform/net/browser.h"
 #include "platform/os/process.h"
-#include "shell/isconnected.h"
-#include "shell/web_server.h"
+#include "site/isconnected.h"
+#include "site/web_server.h"
 
 namespace vz::shell {
 

@@ -1,15 +1,15 @@
-#include "shell/verifica_erro.h"
+#include "site/verifica_erro.h"
 
 #include "backup/comprime.h"
-#include "backup/ftp_log_file.h"
-#include "backup/ftptransfer.h"
+#include "ftp/ftp_log_file.h"
+#include "ftp/ftptransfer.h"
 #include "platform/gui/events.h"
 #include "platform/os/clock.h"
 #include "platform/os/paths.h"
 #include "platform/os/settings.h"
-#include "shell/isconnected.h"
-#include "shell/marker_files.h"
-#include "shell/sessao.h"
+#include "site/isconnected.h"
+#include "site/marker_files.h"
+#include "session/sessao.h"
 
 #include <QFile>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "shell/versaosite.h"
+#include "site/versaosite.h"
 
 #include "platform/net/http_get.h"
-#include "shell/strextract.h"
-#include "shell/web_server.h"
+#include "site/strextract.h"
+#include "site/web_server.h"
 
 #include <chrono>
 

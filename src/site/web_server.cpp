@@ -1,4 +1,4 @@
-#include "shell/web_server.h"
+#include "site/web_server.h"
 
 #include "platform/os/settings.h"
 

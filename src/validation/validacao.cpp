@@ -1,10 +1,10 @@
-#include "shell/validacao.h"
+#include "validation/validacao.h"
 
 #include "entries/book.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/expression_functions.h"
-#include "shell/funcoes.h"
-#include "shell/texts.h"
+#include "session/funcoes.h"
+#include "session/texts.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
-#include "shell/validie.h"
+#include "validation/validie.h"
 
 #include "dllinsce/dllinsce.h"
 #include "platform/gui/msgbox.h"
 #include "platform/text/codepage.h"
-#include "shell/library_call.h"
-#include "shell/sessao.h"
+#include "library_calls/library_call.h"
+#include "session/sessao.h"
 
 namespace vz::shell {
 

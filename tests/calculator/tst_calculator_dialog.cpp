@@ -4,7 +4,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/get.h"
 #include "platform/os/sound.h"
-#include "shell/calculadora.h"
+#include "calculator/calculator_dialog.h"
 #include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 
@@ -214,4 +214,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCalculadora)
-#include "tst_calculadora.moc"
+#include "tst_calculator_dialog.moc"

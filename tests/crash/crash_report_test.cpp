@@ -1,9 +1,9 @@
 // The crash log's building blocks: the numbered name taken exclusively, the number
 // pictures, the error line, the date line, and the open tables as the log
 // shows them.
-#include "shell/crash_log_file.h"
-#include "shell/crash_report.h"
-#include "shell/crash_text.h"
+#include "crash/crash_log_file.h"
+#include "crash/crash_report.h"
+#include "crash/crash_text.h"
 
 #include "platform/table/engine.h"
 #include "support/process_state.h"

@@ -1,5 +1,5 @@
 // The quoted text of a value in the crash report (CGETINFO).
-#include "shell/crash_value_text.h"
+#include "crash/crash_value_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The operator's message for each kind of table error, and the guard around a
 // feature: the message, every table closed, the call back as if it had ended.
-#include "shell/table_error_report.h"
+#include "crash/table_error_report.h"
 
 #include "platform/gui/boxscript.h"
-#include "shell/crash_dialog.h"
+#include "crash/crash_dialog.h"
 #include "support/dialog_driver.h"
 #include "platform/table/engine.h"
 #include "support/process_state.h"

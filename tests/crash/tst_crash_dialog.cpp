@@ -1,7 +1,7 @@
 // The crash dialog's texts against this platform's font metrics: each shows
 // whole, the long ones wrapped; "Open File " without a program to open the
 // log tells the operator where it is.
-#include "shell/crash_dialog.h"
+#include "crash/crash_dialog.h"
 
 #include "platform/gui/boxscript.h"
 #include "support/dialog_driver.h"

@@ -2,8 +2,8 @@
 // endless continuation lines, replies nobody asked for, a reply that trickles
 // in, listings without end. Each ends the session with a log line naming the
 // bound, and the client's memory stays flat meanwhile.
-#include "backup/ftp_limits.h"
-#include "backup/ftpclient.h"
+#include "ftp/ftp_limits.h"
+#include "ftp/ftpclient.h"
 #include "scripted_ftp_helper.h"
 
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 // A logged-in client against the test server, and its log.
-#include "backup/ftpclient.h"
+#include "ftp/ftpclient.h"
 #include "support/ftp_server.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "backup/ftpclient.h"
+#include "ftp/ftpclient.h"
 #include "ftp_client_helper.h"
 #include "support/ftp_server.h"
 

@@ -1,7 +1,7 @@
 // Reply handling against a scripted control connection: replies cut across
 // reads, multi-line replies, replies nobody waits for, silence and aborts.
-#include "backup/ftpclient.h"
-#include "backup/ftp_text.h"
+#include "ftp/ftpclient.h"
+#include "ftp/ftp_text.h"
 #include "scripted_ftp_helper.h"
 
 #include "support/ftp_server.h"

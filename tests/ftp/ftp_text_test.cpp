@@ -1,6 +1,6 @@
-#include "backup/ftp_status.h"
-#include "backup/ftp_text.h"
-#include "backup/ftptransfer.h"
+#include "ftp/ftp_status.h"
+#include "ftp/ftp_text.h"
+#include "ftp/ftptransfer.h"
 
 #include <gtest/gtest.h>
 

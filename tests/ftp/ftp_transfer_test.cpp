@@ -1,4 +1,4 @@
-#include "backup/ftptransfer.h"
+#include "ftp/ftptransfer.h"
 #include "support/ftp_server.h"
 
 #include "platform/gui/boxscript.h"

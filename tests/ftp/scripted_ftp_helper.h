@@ -1,7 +1,7 @@
 #pragma once
 // A scripted FTP server on 127.0.0.1 in the test's own thread (it runs while
 // the client's waits let events run), and a client session logged to a list.
-#include "backup/ftpclient.h"
+#include "ftp/ftpclient.h"
 
 #include <QByteArray>
 #include <QStringList>

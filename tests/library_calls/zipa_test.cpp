@@ -1,9 +1,9 @@
 // ZIPA and the calls into "bszip.dll", through the real run-time load of the
 // built library from a DLL folder below the working folder.
-#include "shell/zipa.h"
-#include "shell/bszip_calls.h"
-#include "shell/library_call.h"
-#include "shell/sessao.h"
+#include "library_calls/zipa.h"
+#include "library_calls/bszip_calls.h"
+#include "library_calls/library_call.h"
+#include "session/sessao.h"
 
 #include "platform/gui/boxscript.h"
 #include "support/process_state.h"

@@ -2,10 +2,10 @@
 // they close, and the remote-support link.
 #include "platform/gui/menu.h"
 #include "platform/table/engine.h"
-#include "shell/apoio.h"
+#include "old_menus/apoio.h"
 #include "shell/features.h"
-#include "shell/process.h"
-#include "shell/relator.h"
+#include "old_menus/process.h"
+#include "old_menus/relator.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 

@@ -3,9 +3,9 @@
 // program directly, never through a shell.
 #include "platform/gui/boxscript.h"
 #include "platform/gui/menu.h"
-#include "shell/apoio.h"
+#include "old_menus/apoio.h"
 #include "shell/features.h"
-#include "shell/suporte.h"
+#include "site/suporte.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 

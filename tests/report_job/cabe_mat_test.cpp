@@ -1,8 +1,8 @@
-#include "shell/report_job.h"
+#include "report_job/report_job.h"
 
 #include "platform/print/dosprn.h"
 #include "platform/table/memvars.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 

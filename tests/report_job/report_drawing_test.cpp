@@ -1,11 +1,11 @@
 // The report job's drawing routines on the printer object, read back from its
 // recorded drawing: fonts and pens of the drawing state, centimetres turned
 // into printer pixels (1200 dots per inch here: 1 cm is 472.44 pixels).
-#include "shell/report_drawing.h"
+#include "report_job/report_drawing.h"
 
 #include "platform/print/print_script.h"
 #include "platform/table/memvars.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 

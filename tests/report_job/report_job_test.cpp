@@ -1,12 +1,12 @@
-#include "shell/report_job.h"
+#include "report_job/report_job.h"
 
 #include "platform/gui/boxscript.h"
 #include "platform/os/clock.h"
 #include "platform/print/dosprn.h"
 #include "platform/print/print_script.h"
 #include "platform/table/memvars.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
+#include "session/sessao.h"
+#include "session/texts.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 

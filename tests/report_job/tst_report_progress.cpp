@@ -1,5 +1,5 @@
 // The report's progress box: open without blocking, hourglass, ended by the report.
-#include "shell/report_progress.h"
+#include "report_job/report_progress.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include "platform/table/memvars.h"
 #include "support/process_state.h"

@@ -2,8 +2,8 @@
 // colours put back, refusing validations and XSETFOCUS.
 #include "platform/gui/dialog.h"
 #include "platform/gui/button.h"
-#include "shell/corget.h"
-#include "shell/funcoes.h"
+#include "session/corget.h"
+#include "session/funcoes.h"
 
 #include <QApplication>
 #include <QTest>

@@ -3,7 +3,7 @@
 #include "platform/gui/boxscript.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
-#include "shell/funcoes.h"
+#include "session/funcoes.h"
 #include "support/other_station.h"
 #include "support/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "shell/strextract.h"
+#include "site/strextract.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The crash-log upload against a real FTP server on 127.0.0.1.
-#include "shell/verifica_erro.h"
-#include "shell/sessao.h"
+#include "site/verifica_erro.h"
+#include "session/sessao.h"
 
 #include "platform/gui/boxscript.h"
 #include "platform/gui/events.h"

@@ -1,4 +1,4 @@
-#include "shell/validacao.h"
+#include "validation/validacao.h"
 
 #include "platform/gui/boxscript.h"
 #include "platform/os/clock.h"

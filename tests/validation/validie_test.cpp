@@ -1,12 +1,12 @@
 // VALIDIE through the real run-time loading path: the data folder is laid out
 // by the layout tool's code, which installs the library the build made into
 // the DLL folder, and the library is loaded from there for each call.
-#include "shell/validie.h"
+#include "validation/validie.h"
 
 #include "app/layout/data_layout.h"
 #include "platform/gui/boxscript.h"
 #include "platform/os/paths.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 
