@@ -8,7 +8,7 @@
 #include "reports/book_frame.h"
 #include "reports/ledger.h"
 #include "reports/summary_pages.h"
-#include "shell/report_job.h"
+#include "report_job/report_job.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 #include "app/layout/data_layout.h"
 #include "platform/table/engine.h"
 #include "preview/preview_options.h"
-#include "preview/txtpreview.h"
-#include "shell/sessao.h"
+#include "preview/text_preview_window.h"
+#include "session/sessao.h"
 
 #include <QApplication>
 #include <QFile>

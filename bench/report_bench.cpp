@@ -7,7 +7,7 @@
 #include "reports/book_frame.h"
 #include "reports/check_copy.h"
 #include "reports/official_book.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include <benchmark/benchmark.h>
 

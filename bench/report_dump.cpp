@@ -29,9 +29,9 @@
 #include "platform/print/dosprn.h"
 #include "registers/list_reports.h"
 #include "registers/lookup.h"
-#include "shell/report_job.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
+#include "report_job/report_job.h"
+#include "session/sessao.h"
+#include "session/texts.h"
 
 #include <QCoreApplication>
 

@@ -17,7 +17,7 @@
 #include "platform/table/engine.h"
 #include "shell/features.h"
 #include "shell/menu1.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include <QAbstractButton>
 #include <QApplication>

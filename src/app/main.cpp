@@ -1,6 +1,6 @@
 // The program's entry: a Qt application around the shell's start-up, with the
 // crash handler installed before it.
-#include "shell/crash_handler.h"
+#include "crash/crash_handler.h"
 #include "shell/main_routine.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
 #include "platform/zip/archive_files.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include <filesystem>
 

@@ -7,7 +7,7 @@
 #include "platform/gui/say.h"
 #include "platform/os/paths.h"
 #include "registers/lookup.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include <QAction>
 #include <QFont>

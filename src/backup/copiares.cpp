@@ -6,7 +6,7 @@
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
 #include "platform/table/engine.h"
-#include "shell/texts.h"
+#include "session/texts.h"
 
 #include <filesystem>
 #include <functional>

@@ -10,7 +10,7 @@
 #include "platform/os/paths.h"
 #include "platform/table/engine.h"
 #include "platform/text/codepage.h"
-#include "shell/texts.h"
+#include "session/texts.h"
 
 #include <QDir>
 

@@ -1,6 +1,5 @@
 #include "data/convcara.h"
 
-#include "platform/gui/layout_units.h"
 #include "data/period_tables.h"
 #include "data/session_folders.h"
 #include "data/shared_table.h"
@@ -8,11 +7,12 @@
 #include "platform/gui/button.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/group.h"
+#include "platform/gui/layout_units.h"
 #include "platform/gui/msgbox.h"
 #include "platform/gui/say.h"
 #include "platform/table/engine.h"
 #include "platform/text/ascii_case.h"
-#include "shell/funcoes.h"
+#include "session/funcoes.h"
 
 #include <QFont>
 

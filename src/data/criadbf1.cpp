@@ -11,7 +11,7 @@
 #include "platform/table/dbf_file.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include <algorithm>
 #include <system_error>

@@ -11,7 +11,7 @@
 #include "platform/table/engine.h"
 #include "platform/text/date_text.h"
 #include "platform/text/picture.h"
-#include "shell/funcoes.h"
+#include "session/funcoes.h"
 
 namespace vz::data {
 

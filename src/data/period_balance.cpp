@@ -3,7 +3,7 @@
 #include "data/period_moves.h"
 #include "data/period_tables.h"
 #include "platform/table/engine.h"
-#include "shell/funcoes.h"
+#include "session/funcoes.h"
 
 #include <algorithm>
 

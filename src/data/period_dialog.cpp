@@ -6,7 +6,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/group.h"
 #include "platform/gui/say.h"
-#include "shell/corget.h"
+#include "session/corget.h"
 
 #include <QFont>
 

@@ -10,7 +10,7 @@
 #include "data/session_folders.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/engine.h"
-#include "shell/funcoes.h"
+#include "session/funcoes.h"
 
 namespace vz::data {
 

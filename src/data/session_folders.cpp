@@ -1,6 +1,6 @@
 #include "data/session_folders.h"
 
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 namespace vz::data {
 

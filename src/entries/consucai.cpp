@@ -22,8 +22,8 @@
 #include "platform/table/workarea.h"
 #include "platform/text/date_text.h"
 #include "platform/text/picture.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
+#include "session/sessao.h"
+#include "session/texts.h"
 
 #include <QFont>
 

@@ -4,7 +4,7 @@
 #include "platform/gui/msgbox.h"
 #include "platform/os/sound.h"
 #include "platform/table/workarea.h"
-#include "shell/texts.h"
+#include "session/texts.h"
 
 namespace vz::entries {
 

@@ -8,8 +8,8 @@
 #include "platform/gui/layout_units.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/workarea.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
+#include "session/sessao.h"
+#include "session/texts.h"
 
 #include <QFont>
 

@@ -6,9 +6,9 @@
 #include "platform/text/codepage.h"
 #include "platform/text/date_text.h"
 #include "platform/text/picture.h"
-#include "registers/consucon.h"
-#include "registers/consuhis.h"
-#include "shell/funcoes.h"
+#include "registers/account_lookup.h"
+#include "registers/history_lookup.h"
+#include "session/funcoes.h"
 
 namespace vz::entries {
 

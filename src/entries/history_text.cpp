@@ -1,7 +1,7 @@
 #include "entries/history_text.h"
 
 #include "entries/book.h"
-#include "registers/consuhis.h"
+#include "registers/history_lookup.h"
 
 namespace vz::entries {
 

@@ -2,7 +2,7 @@
 
 #include "entries/book.h"
 #include "platform/table/workarea.h"
-#include "shell/funcoes.h"
+#include "session/funcoes.h"
 
 namespace vz::entries {
 

@@ -3,7 +3,7 @@
 #include "platform/table/engine.h"
 #include "platform/table/engine_paths.h"
 #include "preview/line_reader.h"
-#include "shell/report_names.h"
+#include "session/report_names.h"
 
 #include <QFile>
 

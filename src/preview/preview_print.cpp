@@ -6,7 +6,7 @@
 #include "platform/print/printer_selection.h"
 #include "platform/text/codepage.h"
 #include "preview/spool_page.h"
-#include "shell/report_names.h"
+#include "session/report_names.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -2,8 +2,8 @@
 
 #include "platform/gui/btnbmp.h"
 #include "platform/gui/say.h"
-#include "registers/consucon.h"
-#include "registers/consuhis.h"
+#include "registers/account_lookup.h"
+#include "registers/history_lookup.h"
 #include "registers/lookup_dialog.h"
 
 #include <QFont>

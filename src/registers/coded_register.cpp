@@ -6,8 +6,8 @@
 #include "registers/register_form.h"
 #include "registers/register_records.h"
 #include "registers/register_screen.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
+#include "session/sessao.h"
+#include "session/texts.h"
 
 namespace vz::registers {
 

@@ -6,15 +6,15 @@
 #include "platform/print/printer_object.h"
 #include "platform/table/engine.h"
 #include "platform/table/workarea.h"
-#include "registers/caixaemp1.h"
-#include "registers/consucon1.h"
-#include "registers/consuhis1.h"
+#include "registers/company_register.h"
+#include "registers/account_register.h"
+#include "registers/history_register.h"
 #include "registers/list_pages.h"
 #include "registers/lookup.h"
-#include "shell/report_job.h"
-#include "shell/report_progress.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
+#include "report_job/report_job.h"
+#include "report_job/report_progress.h"
+#include "session/sessao.h"
+#include "session/texts.h"
 
 namespace vz::registers {
 

@@ -9,7 +9,7 @@
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
 #include "registers/field_text.h"
-#include "shell/texts.h"
+#include "session/texts.h"
 
 #include <QWidget>
 

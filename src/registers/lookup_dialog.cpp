@@ -1,6 +1,6 @@
 #include "registers/lookup_dialog.h"
 
-#include "shell/funcoes.h"
+#include "session/funcoes.h"
 
 #include "platform/gui/browse.h"
 #include "platform/gui/btnbmp.h"
@@ -9,7 +9,7 @@
 #include "platform/gui/msgbox.h"
 #include "platform/gui/msgget.h"
 #include "platform/table/workarea.h"
-#include "shell/texts.h"
+#include "session/texts.h"
 
 #include <QFont>
 

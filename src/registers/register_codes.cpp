@@ -8,8 +8,8 @@
 #include "platform/table/table_error.h"
 #include "platform/text/codepage.h"
 #include "registers/field_text.h"
-#include "shell/funcoes.h"
-#include "shell/texts.h"
+#include "session/funcoes.h"
+#include "session/texts.h"
 
 #include <cerrno>
 #include <chrono>

@@ -7,7 +7,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/say.h"
 #include "registers/register_codes.h"
-#include "shell/corget.h"
+#include "session/corget.h"
 
 #include <QRect>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
 #include "registers/field_text.h"
-#include "shell/funcoes.h"
+#include "session/funcoes.h"
 
 namespace vz::registers {
 

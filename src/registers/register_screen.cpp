@@ -8,8 +8,8 @@
 #include "platform/table/engine.h"
 #include "registers/register_form.h"
 #include "registers/register_records.h"
-#include "shell/funcoes.h"
-#include "shell/texts.h"
+#include "session/funcoes.h"
+#include "session/texts.h"
 
 #include <QFont>
 

@@ -2,7 +2,7 @@
 
 #include "platform/gui/msgget.h"
 #include "platform/table/workarea.h"
-#include "shell/texts.h"
+#include "session/texts.h"
 
 namespace vz::registers {
 

@@ -12,8 +12,8 @@
 #include "platform/table/table_error.h"
 #include "platform/text/date_text.h"
 #include "platform/text/picture.h"
-#include "shell/report_job.h"
-#include "shell/sessao.h"
+#include "report_job/report_job.h"
+#include "session/sessao.h"
 
 #include <algorithm>
 #include <map>

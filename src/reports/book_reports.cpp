@@ -8,10 +8,10 @@
 #include "reports/official_book.h"
 #include "reports/page_counter.h"
 #include "reports/report_dialog.h"
-#include "shell/report_job.h"
-#include "shell/report_progress.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
+#include "report_job/report_job.h"
+#include "report_job/report_progress.h"
+#include "session/sessao.h"
+#include "session/texts.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "platform/table/engine.h"
 #include "reports/balance_columns.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 namespace vz::reports {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/table/engine.h"
 #include "platform/text/codepage.h"
 #include "reports/balance_columns.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 namespace vz::reports {
 namespace {

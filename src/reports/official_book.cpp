@@ -2,7 +2,7 @@
 
 #include "platform/table/engine.h"
 #include "reports/page_counter.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 namespace vz::reports {
 namespace {

@@ -5,7 +5,7 @@
 #include "reports/book_frame.h"
 #include "platform/table/table_error.h"
 #include "platform/text/codepage.h"
-#include "shell/funcoes.h"
+#include "session/funcoes.h"
 
 namespace vz::reports {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/gui/say.h"
 #include "platform/os/sound.h"
 #include "registers/code_field.h"
-#include "shell/corget.h"
+#include "session/corget.h"
 
 #include <QFont>
 

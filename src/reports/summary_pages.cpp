@@ -9,7 +9,7 @@
 #include "platform/text/date_text.h"
 #include "platform/text/picture.h"
 #include "reports/book_frame.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 namespace vz::reports {
 

@@ -23,14 +23,14 @@
 #include "platform/table/engine.h"
 #include "platform/text/codepage.h"
 #include "platform/web/web_panel.h"
-#include "registers/caixaemp.h"
-#include "shell/corget.h"
+#include "registers/company_lookup.h"
+#include "session/corget.h"
 #include "shell/icone.h"
-#include "shell/isconnected.h"
+#include "site/isconnected.h"
 #include "shell/likebox.h"
 #include "shell/menu1.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
+#include "session/sessao.h"
+#include "session/texts.h"
 
 #include <QFont>
 #include <QHostInfo>

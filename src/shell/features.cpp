@@ -8,15 +8,15 @@
 #include "data/restper.h"
 #include "entries/consucai.h"
 #include "platform/gui/msgbox.h"
-#include "registers/caixaemp1.h"
+#include "registers/company_register.h"
 #include "reports/book_extras.h"
 #include "reports/book_reports.h"
 #include "reports/page_counter.h"
-#include "registers/consucon1.h"
-#include "registers/consuhis1.h"
-#include "shell/suporte.h"
-#include "shell/table_error_report.h"
-#include "shell/texts.h"
+#include "registers/account_register.h"
+#include "registers/history_register.h"
+#include "site/suporte.h"
+#include "crash/table_error_report.h"
+#include "session/texts.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The feature routines that the ribbon and the menus start, by name. A routine
 // not built yet answers with an information box instead.
-#include "shell/texts.h"
+#include "session/texts.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include <filesystem>
 

@@ -13,9 +13,9 @@
 #include "shell/features.h"
 #include "shell/firewall.h"
 #include "shell/library_check.h"
-#include "shell/sessao.h"
-#include "shell/table_error_report.h"
-#include "shell/texts.h"
+#include "session/sessao.h"
+#include "crash/table_error_report.h"
+#include "session/texts.h"
 #include "shell/update_check.h"
 
 #include <QLocale>

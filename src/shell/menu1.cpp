@@ -12,8 +12,8 @@
 #include "shell/features.h"
 #include "shell/icone.h"
 #include "shell/menu_items.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
+#include "session/sessao.h"
+#include "session/texts.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -3,12 +3,12 @@
 #include "platform/gui/events.h"
 #include "platform/gui/msgbox.h"
 #include "platform/net/browser.h"
-#include "shell/isconnected.h"
-#include "shell/marker_files.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
-#include "shell/versaosite.h"
-#include "shell/web_server.h"
+#include "site/isconnected.h"
+#include "site/marker_files.h"
+#include "session/sessao.h"
+#include "session/texts.h"
+#include "site/versaosite.h"
+#include "site/web_server.h"
 
 namespace vz::shell {
 

@@ -3,7 +3,7 @@
 #include "backup/copia_dialog.h"
 #include "platform/gui/boxscript.h"
 #include "platform/gui/btnbmp.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 #include "support/dialog_driver.h"
 
 #include <QAction>

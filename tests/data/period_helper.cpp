@@ -3,7 +3,7 @@
 #include "data/period_tables.h"
 #include "data/table_defs.h"
 #include "platform/table/engine.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include <algorithm>
 

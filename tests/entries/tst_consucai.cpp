@@ -14,7 +14,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "preview_helper.h"
 
 #include "app/layout/data_layout.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include <QFile>
 

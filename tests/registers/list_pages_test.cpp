@@ -12,7 +12,7 @@
 #include "registers/list_pages.h"
 #include "registers/list_reports.h"
 #include "registers/lookup.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 #include "support/shared_registers.h"
 
 #include <gtest/gtest.h>

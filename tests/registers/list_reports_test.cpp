@@ -7,9 +7,9 @@
 #include "platform/print/print_script.h"
 #include "platform/table/engine.h"
 #include "registers/list_reports.h"
-#include "shell/report_progress.h"
-#include "shell/sessao.h"
-#include "shell/texts.h"
+#include "report_job/report_progress.h"
+#include "session/sessao.h"
+#include "session/texts.h"
 #include "support/shared_registers.h"
 
 #include <QApplication>

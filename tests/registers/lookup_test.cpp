@@ -4,9 +4,9 @@
 #include "data/company_password.h"
 #include "platform/gui/boxscript.h"
 #include "platform/os/sound.h"
-#include "registers/caixaemp.h"
-#include "registers/consucon.h"
-#include "registers/consuhis.h"
+#include "registers/company_lookup.h"
+#include "registers/account_lookup.h"
+#include "registers/history_lookup.h"
 #include "support/shared_registers.h"
 
 #include <gtest/gtest.h>

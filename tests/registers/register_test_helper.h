@@ -2,9 +2,9 @@
 // What the register tests share: the three registers and the two tone pairs
 // the screens sound (a save or delete, and a cancel that undid something).
 #include "platform/os/sound.h"
-#include "registers/caixaemp1.h"
-#include "registers/consucon1.h"
-#include "registers/consuhis1.h"
+#include "registers/company_register.h"
+#include "registers/account_register.h"
+#include "registers/history_register.h"
 
 #include <vector>
 

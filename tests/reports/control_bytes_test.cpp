@@ -13,8 +13,8 @@
 #include "reports/official_book.h"
 #include "reports/summary_pages.h"
 #include "report_book_helper.h"
-#include "shell/report_job.h"
-#include "shell/sessao.h"
+#include "report_job/report_job.h"
+#include "session/sessao.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "reports/check_copy.h"
 #include "reports/official_book.h"
 #include "report_book_helper.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include <gtest/gtest.h>
 

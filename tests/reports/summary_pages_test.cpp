@@ -6,8 +6,8 @@
 #include "platform/print/printer_object.h"
 #include "platform/table/engine.h"
 #include "reports/summary_pages.h"
-#include "shell/report_job.h"
-#include "shell/sessao.h"
+#include "report_job/report_job.h"
+#include "session/sessao.h"
 #include "support/shared_registers.h"
 
 #include <gtest/gtest.h>

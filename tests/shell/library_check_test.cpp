@@ -1,5 +1,5 @@
 #include "shell/library_check.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 
 #include "platform/gui/boxscript.h"
 #include "support/temp_folder.h"

@@ -6,7 +6,7 @@
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
 #include "preview/preview_options.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 

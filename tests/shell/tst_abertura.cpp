@@ -7,7 +7,7 @@
 #include "platform/os/sound.h"
 #include "shell/abertura.h"
 #include "shell/menu1.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 #include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/other_station.h"

@@ -1,8 +1,8 @@
 // The crash handler in whole processes: this program runs itself again as a
 // child (VZ_CRASH_CHILD names what the child does) in a fresh working folder,
 // and the test reads the child's exit code, its output and the logs it left.
-#include "shell/crash_dialog.h"
-#include "shell/crash_handler.h"
+#include "crash/crash_dialog.h"
+#include "crash/crash_handler.h"
 #include "shell/features.h"
 
 #include "platform/gui/boxscript.h"

@@ -12,9 +12,9 @@
 #include "platform/os/paths.h"
 #include "platform/table/engine.h"
 #include "shell/features.h"
-#include "shell/table_error_report.h"
+#include "crash/table_error_report.h"
 #include "shell/menu1.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 

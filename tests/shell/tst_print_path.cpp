@@ -6,7 +6,7 @@
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
 #include "registers/list_reports.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 #include "support/dialog_driver.h"
 #include "support/print_preview_input.h"
 #include "support/private_cups.h"

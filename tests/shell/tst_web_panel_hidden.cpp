@@ -3,7 +3,7 @@
 // process: none of these cases may follow one that shows the panel.
 #include "platform/net/fake_http_server.h"
 #include "shell/abertura.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 #include "shell/web_panel_helper.h"
 #include "support/dialog_driver.h"
 #include "support/process_state.h"

@@ -6,7 +6,7 @@
 #include "platform/net/fake_http_server.h"
 #include "platform/net/url_catcher.h"
 #include "shell/abertura.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 #include "shell/web_panel_helper.h"
 #include "support/dialog_controls.h"
 #include "support/dialog_driver.h"

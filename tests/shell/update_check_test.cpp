@@ -1,7 +1,7 @@
-#include "shell/isconnected.h"
-#include "shell/sessao.h"
+#include "site/isconnected.h"
+#include "session/sessao.h"
 #include "shell/update_check.h"
-#include "shell/versaosite.h"
+#include "site/versaosite.h"
 
 #include "platform/gui/boxscript.h"
 #include "platform/net/fake_http_server.h"

@@ -5,7 +5,7 @@
 // is ready. Included by one file of each of those programs only: it defines
 // the test programs' answer to whether the sandbox may be off.
 #include "platform/web/web_panel.h"
-#include "shell/sessao.h"
+#include "session/sessao.h"
 #include "support/process_state.h"
 #include "support/shared_registers.h"
 

@@ -1,0 +1,19 @@
+#include "library_calls/library_call.h"
+
+#include "platform/gui/msgbox.h"
+#include "platform/os/paths.h"
+#include "session/sessao.h"
+
+namespace vz::shell {
+
+std::filesystem::path libraryFile(const QString& name)
+{
+    return os::resolve(Sessao::CDLL.get() + name);
+}
+
+void reportLibraryNotLoaded(const QString& name)
+{
+    gui::MSGALERT(QStringLiteral("Error code: 0 loading ") + name);
+}
+
+} // namespace vz::shell

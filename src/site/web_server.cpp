@@ -1,0 +1,12 @@
+#include "site/web_server.h"
+
+#include "platform/os/settings.h"
+
+namespace vz::shell {
+
+QUrl webServerUrl(const QString& path)
+{
+    return QUrl(QStringLiteral("http://") + vz::os::setting(vz::os::Setting::WebServerHost).trimmed() + path);
+}
+
+} // namespace vz::shell

@@ -1,0 +1,170 @@
+#include "calculator/adding_machine.h"
+
+#include "platform/os/sound.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using vz::os::sound::Recorder;
+using vz::os::sound::Tone;
+using vz::shell::Calculator;
+using vz::text::Decimal;
+
+// Keys as the buttons name them: digits, "." and the operators + - * / % =.
+void key(Calculator& calc, const std::string& keys)
+{
+    for (char c : keys) {
+        if (c >= '0' && c <= '9')
+            calc.digit(c - '0');
+        else if (c == '.')
+            calc.point();
+        else
+            calc.press(QChar(c));
+    }
+}
+
+QString lines(const std::vector<const char*>& tape)
+{
+    QStringList joined;
+    for (const char* line : tape)
+        joined << QString::fromLatin1(line);
+    return joined.join(QStringLiteral("\r\n"));
+}
+
+const char* const kDashes = "------------------------------";
+const char* const kEquals = "===============";
+
+struct TapeCase {
+    const char* name;
+    const char* keys;
+    const char* result;
+    std::vector<const char*> tape;
+};
+
+class CalculatorTape : public ::testing::TestWithParam<TapeCase> {};
+
+TEST_P(CalculatorTape, CombinesEachNumberByTheOperatorKeyedBeforeIt)
+{
+    const TapeCase& c = GetParam();
+    Calculator calc;
+    key(calc, c.keys);
+    EXPECT_EQ(calc.result(), *Decimal::parse(c.result));
+    EXPECT_EQ(calc.tape(), lines(c.tape));
+    EXPECT_EQ(calc.entry(), QString(100, u' '));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CalculatorTape,
+    ::testing::Values(
+        TapeCase{"ShortSum", "2+3*4=", "20",
+                 {"              2.00+", "              3.00*", "              4.00*", kDashes,
+                  "             20.00=", kEquals}},
+        TapeCase{"Percentage", "200+5%", "10",
+                 {"            200.00+", "              5.00%", kDashes, "             10.00=", kEquals}},
+        TapeCase{"EmptyEntryWritesZero", "+", "0", {"              0.00+"}},
+        // A zero or empty entry never divides; "=" with nothing keyed shows the total only.
+        TapeCase{"NoDivisionByZero", "10/0/=", "10",
+                 {"             10.00/", "              0.00/", kDashes, "             10.00=", kEquals}},
+        // After "=" the next number goes on the tape alone; the one after it is
+        // combined by that number's operator.
+        TapeCase{"AfterTotal", "2+3=7+1=", "6",
+                 {"              2.00+", "              3.00+", kDashes, "              5.00=", kEquals,
+                  "              7.00+", "              1.00+", kDashes, "              6.00=", kEquals}},
+                // "=" again with an empty entry writes the total block once more.
+        TapeCase{"TotalAgain", "4+==", "4",
+                 {"              4.00+", kDashes, "              4.00=", kEquals, "              4.00=", kDashes,
+                  "              4.00=", kEquals}},
+        TapeCase{"ThousandsAndDecimals", "1234567.891+0.5-", "1234568.391",
+                 {"      1,234,567.89+", "              0.50-"}},
+        TapeCase{"ExactThirds", "10/3=*3=", "9.99999999",
+                 {"             10.00/", "              3.00/", kDashes, "              3.33=", kEquals,
+                  "              3.33*", "              3.00*", kDashes, "             10.00=", kEquals}},
+        TapeCase{"NegativeResult", "5-8=", "-3",
+                 {"              5.00-", "              8.00-", kDashes, "             -3.00=", kEquals}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EntryCase {
+    const char* entry;
+    const char* shown; // the operator line of " + "
+};
+
+void PrintTo(const EntryCase& c, std::ostream* out) { *out << '"' << c.entry << '"'; }
+
+class CalculatorEntry : public ::testing::TestWithParam<EntryCase> {};
+
+// What reaches the entry other than through its buttons: a comma, a sign or a
+// letter at either end, a second point.
+TEST_P(CalculatorEntry, ReadsTheNumberKeyed)
+{
+    Calculator calc;
+    calc.entry() = QString::fromLatin1(GetParam().entry).leftJustified(100);
+    calc.press(u'+');
+    EXPECT_EQ(calc.tape(), QString::fromLatin1(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CalculatorEntry,
+                         ::testing::Values(EntryCase{"1,5", "              1.50+"},
+                                           EntryCase{"-5", "              5.00+"},
+                                           EntryCase{"7x", "              7.00+"},
+                                           EntryCase{"x7y", "              7.00+"},
+                                           EntryCase{"1.2.3", "              1.20+"},
+                                           EntryCase{".25", "              0.25+"},
+                                           EntryCase{"abc", "              0.00+"},
+                                           EntryCase{"99999999999999999999999999999999", "              0.00+"}));
+
+TEST(CalculatorTest, DigitsAreAppendedToABlankPaddedEntry)
+{
+    Calculator calc;
+    key(calc, "12.5");
+    EXPECT_EQ(calc.entry(), QStringLiteral("12.5").leftJustified(100));
+}
+
+TEST(CalculatorTest, SecondPointSoundsAndChangesNothing)
+{
+    Recorder recorder;
+    Calculator calc;
+    key(calc, "1.");
+    EXPECT_TRUE(recorder.tones().empty());
+    key(calc, "5.");
+    EXPECT_EQ(calc.entry(), QStringLiteral("1.5").leftJustified(100));
+    EXPECT_EQ(recorder.tones(), (std::vector<Tone>{{300, 1}}));
+}
+
+TEST(CalculatorTest, EachOperatorEndsWithATick)
+{
+    Recorder recorder;
+    Calculator calc;
+    key(calc, "2+3=");
+    EXPECT_EQ(recorder.tones(), (std::vector<Tone>{{400, 1}, {400, 1}}));
+}
+
+TEST(CalculatorTest, ClearStartsOver)
+{
+    Calculator calc;
+    key(calc, "2*3=4");
+    calc.clear();
+    EXPECT_EQ(calc.pending(), u'+');
+    EXPECT_TRUE(calc.result().isZero());
+    EXPECT_TRUE(calc.tape().isEmpty());
+    EXPECT_EQ(calc.entry(), QString(100, u' '));
+    key(calc, "3*");
+    EXPECT_EQ(calc.result(), Decimal(3));
+}
+
+TEST(CalculatorTest, KeypadOperatorKeys)
+{
+    EXPECT_EQ(vz::shell::keypadOperator(107), u'+');
+    EXPECT_EQ(vz::shell::keypadOperator(109), u'-');
+    EXPECT_EQ(vz::shell::keypadOperator(106), u'*');
+    EXPECT_EQ(vz::shell::keypadOperator(111), u'/');
+    // The main keyboard's plus and minus, the keypad's digits and point.
+    for (int other : {187, 189, 96, 105, 110, 13})
+        EXPECT_EQ(vz::shell::keypadOperator(other), std::nullopt) << other;
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+// The report's progress box: open without blocking, hourglass, ended by the report.
+#include "report_job/report_progress.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace vz;
+
+class TestReportProgress : public QObject {
+    Q_OBJECT
+
+private slots:
+    void boxStaysOpenWithoutBlockingUntilTheReportEndsIt()
+    {
+        QVERIFY(shell::ODLGPREV() == nullptr);
+        shell::GERAPREV(); // returns at once: the box is not modal
+        QPointer<QDialog> box = shell::ODLGPREV();
+        QVERIFY(!box.isNull());
+        QVERIFY(box->isVisible());
+        QVERIFY(!box->isModal());
+        QCOMPARE(box->windowTitle(), QStringLiteral("Gerando Previsão..."));
+        QCOMPARE(box->size(), QSize(358, 130));
+        QStringList texts;
+        for (QLabel* label : box->findChildren<QLabel*>())
+            texts << label->text();
+        QCOMPARE(texts, QStringList{QStringLiteral("Gerando Previsão do Relatório...")});
+        const auto buttons = box->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons[0]->text(), QStringLiteral("Aguarde..."));
+        QTest::mouseClick(buttons[0], Qt::LeftButton); // does nothing
+        QVERIFY(box->isVisible());
+        QVERIFY(QApplication::overrideCursor() != nullptr);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+        shell::endProgressBox();
+        QVERIFY(shell::ODLGPREV() == nullptr);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QTRY_VERIFY(box.isNull()); // closed and released
+    }
+};
+
+QTEST_MAIN(TestReportProgress)
+#include "tst_report_progress.moc"
