@@ -2,7 +2,7 @@
 // closing date: each entry journaled, copied into the backup, committed and
 // deleted from the book, then the carried-balance entry (the rebuild that
 // follows is the pack's, measured in table_bench).
-#include "data/geraper.h"
+#include "data/period_close.h"
 #include "data/period_tables.h"
 #include "data/progress.h"
 #include "data/table_defs.h"
@@ -47,9 +47,10 @@ struct CountingProgress : vz::data::Progress {
     void setTitle(const QString&) override { ++calls; }
     void setTotal(int) override { ++calls; }
     void setPosition(int) override { ++calls; }
+    void tell(const vz::data::Notice&) override { ++calls; }
 };
 
-// range(0): 1 with the meter, as the close runs from its dialog; 0 without.
+// The close as it runs from its dialog, with its meter.
 void BM_CloseWholeBook(benchmark::State& state)
 {
     CountingProgress progress;
@@ -66,15 +67,15 @@ void BM_CloseWholeBook(benchmark::State& state)
         makeIndexed(root / "DUDUD" / "HISTORIC.DBF", vz::data::HISTORIC(), 0);
         state.ResumeTiming();
         vz::data::openPeriodTables(folders);
-        benchmark::DoNotOptimize(vz::data::closePeriod(folders, vz::table::Date::fromYmd(2099, 1, 1).value(),
-                                                       state.range(0) ? &progress : nullptr));
+        benchmark::DoNotOptimize(
+            vz::data::closePeriod(folders, vz::table::Date::fromYmd(2099, 1, 1).value(), progress));
         vz::table::closeAll();
     }
     fs::remove_all(root);
     state.counters["meter_calls"] = progress.calls / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_CloseWholeBook)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CloseWholeBook)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(2);
 
 } // namespace
 

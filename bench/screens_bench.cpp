@@ -9,7 +9,7 @@
 #include "app/layout/data_layout.h"
 #include "backup/copia_dialog.h"
 #include "book_tables.h"
-#include "data/period_dialog.h"
+#include "upkeep/period_dialog.h"
 #include "entries/consucai.h"
 #include "entries/totals.h"
 #include "platform/gui/bitmap.h"
@@ -259,7 +259,7 @@ void BM_PeriodDialog(benchmark::State& state)
     timeOpening(state, [] {
         vz::text::Date first;
         vz::text::Date last;
-        vz::data::askPeriod(vz::data::PeriodDialog::Close, first, last);
+        vz::upkeep::askPeriod(vz::upkeep::PeriodDialog::Close, first, last);
     });
 }
 BENCHMARK(BM_PeriodDialog)->UseManualTime()->Unit(benchmark::kMillisecond);

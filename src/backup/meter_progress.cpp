@@ -1,12 +1,12 @@
 #include "backup/meter_progress.h"
 
-#include "data/progress_box.h"
+#include "upkeep/progress_box.h"
 
 namespace vz::backup {
 
 void runWithMeter(const QString& title, int count, const std::function<void(const MeterStep&)>& work)
 {
-    data::runInMeter(
+    upkeep::runInMeter(
         QString(), title,
         [&](data::Progress& progress) {
             progress.setTotal(100);
@@ -16,7 +16,7 @@ void runWithMeter(const QString& title, int count, const std::function<void(cons
                 progress.setPosition(count > 0 ? position * 100 / count : 0);
             });
         },
-        data::CancelButton::None);
+        upkeep::CancelButton::None);
 }
 
 } // namespace vz::backup

@@ -1,7 +1,7 @@
 #include "backup/restored_indexes.h"
 
 #include "data/indexa.h"
-#include "data/progress_box.h"
+#include "upkeep/progress_box.h"
 #include "data/table_defs.h"
 #include "platform/table/engine.h"
 #include "platform/zip/member_names.h"
@@ -64,7 +64,7 @@ void rebuildIndexes(const RestoredIndexes& restored, const std::string& tmae)
 {
     if (!restored.shared && restored.companies.empty())
         return;
-    data::runInMeter(QStringLiteral("Preparando..."), QStringLiteral("Reorganizar Indices"), [&](data::Progress& progress) {
+    upkeep::runInMeter(QStringLiteral("Preparando..."), QStringLiteral("Reorganizar Indices"), [&](data::Progress& progress) {
         // A table still missing is created, with its index, by the next start or opening.
         const auto shared = data::sharedTables();
         if (restored.shared && std::all_of(shared.begin(), shared.end(),

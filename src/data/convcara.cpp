@@ -1,33 +1,17 @@
 #include "data/convcara.h"
 
-#include "data/period_tables.h"
 #include "data/session_folders.h"
 #include "data/shared_table.h"
 #include "data/table_defs.h"
-#include "platform/gui/button.h"
-#include "platform/gui/dialog.h"
-#include "platform/gui/group.h"
-#include "platform/gui/layout_units.h"
-#include "platform/gui/msgbox.h"
-#include "platform/gui/say.h"
 #include "platform/table/engine.h"
 #include "platform/text/ascii_case.h"
 #include "session/funcoes.h"
-
-#include <QFont>
 
 #include <string>
 
 namespace vz::data {
 
 namespace {
-
-QFont boldArial()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    return font;
-}
 
 void convertField(table::WorkArea& area, std::string_view field)
 {
@@ -36,28 +20,6 @@ void convertField(table::WorkArea& area, std::string_view field)
     for (area.goTop(); !area.eof(); area.skip())
         for (const auto& [from, to] : conversionPairs())
             TROCA(field, from, to);
-}
-
-bool showDialog()
-{
-    gui::TDialog dialog(QStringLiteral("Conversos Caracteres"), 239, 119);
-    auto* frame = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
-    gui::placeInUnits(*frame, 3, 2, 115 - 2, 35 - 3);
-    auto* say = new gui::TSay(&dialog, QStringLiteral("aviso"), QStringLiteral("Click Ok para Iniciar Conversão"));
-    say->setFont(boldArial());
-    gui::placeInUnits(*say, 15, 10, 100, 10);
-    bool lsave = false;
-    auto* ok = new gui::TButton(&dialog, QStringLiteral(" &Ok "), [&] {
-        lsave = true;
-        dialog.End(true);
-    });
-    auto* leave = new gui::TButton(&dialog, QStringLiteral(" &Sair "), [&] { dialog.End(false); });
-    for (auto* button : {ok, leave})
-        button->setFont(boldArial());
-    gui::placeInUnits(*ok, 40, 25, 30, 10);
-    gui::placeInUnits(*leave, 40, 65, 30, 10);
-    dialog.Activate();
-    return lsave;
 }
 
 } // namespace
@@ -102,7 +64,7 @@ void convertCharacters()
     convertField(his, "NOMEHIS");
 }
 
-std::optional<bool> CONVCARA1()
+bool openConverterTables()
 {
     table::setExclusive(false);
     const Folders folders = sessionFolders();
@@ -110,16 +72,10 @@ std::optional<bool> CONVCARA1()
     int area = 0;
     for (const TableDef* def : {&LIVCAIXA(), &HISTORIC()}) {
         if (!openSharedInArea(tableFile(*def, folders, ".DBF"), def->alias, ++area)) {
-            gui::MSGINFO(kInUseExclusive, kInformationTitle);
             table::closeAll();
-            return std::nullopt;
+            return false;
         }
     }
-    if (!showDialog()) {
-        table::closeAll();
-        return std::nullopt;
-    }
-    convertCharacters();
     return true;
 }
 

@@ -3,7 +3,6 @@
 // history texts of the book and in the names of the history texts become
 // plain letters, and every text it changes is stored in capitals.
 #include <array>
-#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -21,10 +20,9 @@ void TROCA(std::string_view tcam, char tch1, char tch2);
 // HISTOR2, then NOMEHIS, every visible record in order 1, every pair.
 void convertCharacters();
 
-// "Conversor Caracteres": opens the tables in areas 1 and 2 (whatever an
-// earlier run or feature left open there) and shows the dialog; after Ok the
-// passes run and it returns true, leaving the tables open. std::nullopt after
-// Sair (tables closed) or when a table is held exclusively elsewhere.
-std::optional<bool> CONVCARA1();
+// Opens `cai` and `his` shared in areas 1 and 2 (whatever an earlier run or
+// feature left open there). False, all tables closed, when one is held
+// exclusively elsewhere.
+bool openConverterTables();
 
 } // namespace vz::data

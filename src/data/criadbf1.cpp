@@ -2,16 +2,11 @@
 
 #include "data/cut_short_table.h"
 #include "data/period_run.h"
-#include "data/program_end.h"
-#include "data/progress_box.h"
-#include "data/session_folders.h"
-#include "platform/gui/msgbox.h"
 #include "platform/io/file_handle.h"
 #include "platform/os/paths.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
-#include "session/sessao.h"
 
 #include <algorithm>
 #include <system_error>
@@ -108,7 +103,7 @@ void createTable(Progress& progress, const TableDef& def, const Folders& folders
         throw;
     }
     // A copy cut short is kept, not erased: the new table holds only what was found.
-    if (fromCopy && !keepWhenCutShort(def, folders, alt, KeepBy::Moving))
+    if (fromCopy && !keepWhenCutShort(def, folders, alt, KeepBy::Moving, progress))
         eraseFile(alt);
 }
 
@@ -213,36 +208,6 @@ CheckResult checkTables(const std::vector<const TableDef*>& defs, const Folders&
     return result;
 }
 
-// Runs one of the checks inside the progress dialog with the session's folders
-// and counter; a table that cannot be rebuilt ends the program.
-bool checkInMeter(CheckResult (*work)(Progress&, const Folders&, int&))
-{
-    const Folders folders = sessionFolders();
-    int counter = static_cast<int>(shell::Sessao::TCTDCRIA.integer());
-    CheckResult result;
-    runInMeter(QStringLiteral("Criando Arquivos."), QStringLiteral(" Arquivos 1/1"),
-               [&](Progress& progress) { result = work(progress, folders, counter); });
-    shell::Sessao::TCTDCRIA.set(counter);
-    const QString title = QStringLiteral("INFORMAÇÃO");
-    switch (result.outcome) {
-    case CheckOutcome::Done:
-        return true;
-    case CheckOutcome::TableInUse:
-        gui::MSGINFO(QStringLiteral("Arquivo Aberto na Rede , Feche e Execute novamente"), title);
-        break;
-    case CheckOutcome::CopyInTheWay: {
-        const QString name = QString::fromStdString(result.table->name);
-        gui::MSGINFO(QStringLiteral("Estrutura de %1.DBF não pode ser refeita, já existe o arquivo "
-                                    "%1.ALT de uma reorganização anterior. Verifique e Execute novamente !!!")
-                         .arg(name),
-                     title);
-        break;
-    }
-    }
-    endProgram();
-    return false;
-}
-
 } // namespace
 
 bool fieldNamesMatch(const table::Structure& stored, const table::Structure& fields)
@@ -265,12 +230,8 @@ CheckResult CRIA_ARQ1(Progress& progress, const Folders& folders, int& tctdcria)
 {
     // A close or restore stopped midway is finished before the book is
     // checked: a repair or rebuild would renumber its records.
-    settleStoppedRun(folders);
+    settleStoppedRun(folders, progress);
     return checkTables({&LIVCAIXA()}, folders, progress, tctdcria);
 }
-
-bool CRIADBFE() { return checkInMeter(&CRIA_ARQ2); }
-
-bool CRIADBFF() { return checkInMeter(&CRIA_ARQ1); }
 
 } // namespace vz::data

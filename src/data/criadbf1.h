@@ -39,11 +39,4 @@ CheckResult CRIA_ARQ1(Progress& progress, const Folders& folders, int& tctdcria)
 // defined names (types and widths are not compared; extra fields are kept).
 bool fieldNamesMatch(const table::Structure& stored, const table::Structure& fields);
 
-// Checks the shared tables inside the progress dialog, reading the session's
-// TMAE and raising its TCTDCRIA; ends the program with a message when a table
-// cannot be rebuilt (false where the ending returns, as in tests).
-bool CRIADBFE();
-// The same for the cash book of the company in TEMP.
-bool CRIADBFF();
-
 } // namespace vz::data

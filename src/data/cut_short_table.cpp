@@ -1,6 +1,5 @@
 #include "data/cut_short_table.h"
 
-#include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/table_error.h"
@@ -47,7 +46,8 @@ std::string keptName(const TableDef& def, const Folders& folders)
 
 } // namespace
 
-bool keepWhenCutShort(const TableDef& def, const Folders& folders, const fs::path& file, KeepBy how)
+bool keepWhenCutShort(const TableDef& def, const Folders& folders, const fs::path& file, KeepBy how,
+                      Progress& progress)
 {
     const std::optional<Counts> counts = cutShort(file);
     if (!counts)
@@ -61,10 +61,11 @@ bool keepWhenCutShort(const TableDef& def, const Folders& folders, const fs::pat
         fs::copy_file(file, os::resolve(kept), error);
     if (error)
         throw table::TableError(table::TableError::Kind::Io, kept + ": " + error.message(), file);
-    gui::MSGALERT(kTableCutShort.arg(QString::fromStdString(programFile(def, folders, ".DBF")),
-                                     QString::number(counts->found), QString::number(counts->promised),
-                                     QString::fromStdString(kept)),
-                  QStringLiteral("Atenção"));
+    progress.tell({Notice::Kind::Alert,
+                   kTableCutShort.arg(QString::fromStdString(programFile(def, folders, ".DBF")),
+                                      QString::number(counts->found), QString::number(counts->promised),
+                                      QString::fromStdString(kept)),
+                   QStringLiteral("Atenção")});
     return true;
 }
 

@@ -4,6 +4,7 @@
 // found and write a header to match, so before it the file is kept beside the
 // table under a name that says it is damaged, and the operator is told what
 // was found against what the header held.
+#include "data/progress.h"
 #include "data/table_paths.h"
 
 #include <QString>
@@ -26,9 +27,10 @@ inline const QString kTableCutShort = QStringLiteral(
 // When `file` (the table's data file or its rebuild copy) holds fewer records
 // than its header, keeps it as "<table>.DANIFICADO" in the table's folder (a
 // number follows when that name is taken: "LIVCAIXA.DANIFICADO2"), tells the
-// operator and returns true. False, and nothing done, otherwise or when
-// another process holds the file exclusively.
+// operator through `progress` (an alert titled "Atenção") and returns true.
+// False, and nothing done, otherwise or when another process holds the file
+// exclusively.
 bool keepWhenCutShort(const TableDef& def, const Folders& folders, const std::filesystem::path& file,
-                      KeepBy how);
+                      KeepBy how, Progress& progress);
 
 } // namespace vz::data

@@ -2,11 +2,7 @@
 
 #include "data/cut_short_table.h"
 #include "data/period_run.h"
-#include "data/program_end.h"
-#include "data/progress_box.h"
-#include "data/session_folders.h"
 #include "data/table_defs.h"
-#include "platform/gui/msgbox.h"
 #include "platform/table/cdx_check.h"
 #include "platform/table/cdx_file.h"
 #include "platform/table/dbf_file.h"
@@ -163,13 +159,13 @@ struct Steps {
     }
 };
 
-table::WorkArea* openForRebuild(const TableDef& def, const Folders& folders)
+table::WorkArea* openForRebuild(const TableDef& def, const Folders& folders, Progress& progress)
 {
     table::closeAll();
     // The pack writes the header anew from the records found: a file cut
     // short is kept as it is first, and the operator told.
     const fs::path dbf = tableFile(def, folders, ".DBF");
-    keepWhenCutShort(def, folders, dbf, KeepBy::Copying);
+    keepWhenCutShort(def, folders, dbf, KeepBy::Copying, progress);
     return table::use(dbf, {}, table::OpenMode::Exclusive);
 }
 
@@ -196,7 +192,7 @@ bool startRebuild(Progress& progress, const std::vector<const TableDef*>& defs, 
 void rebuildTwoTagTable(Steps& steps, const TableDef& def, const Folders& folders,
                         const QString& label)
 {
-    table::WorkArea* area = openForRebuild(def, folders);
+    table::WorkArea* area = openForRebuild(def, folders, steps.progress);
     if (!area)
         return;
     steps.showTitle(*area);
@@ -207,27 +203,6 @@ void rebuildTwoTagTable(Steps& steps, const TableDef& def, const Folders& folder
     ++steps.counter;
     steps.progress.setText(label + QStringLiteral(" - 2/2"));
     createTag(*area, def, 1);
-}
-
-const QString busyText = QStringLiteral("Arquivos sendo organizados,Aguarde sistema será finalizado !!! ");
-
-// A table that must be reorganised is in use elsewhere: the operator is told
-// and the program ends.
-void endWhileInUse(const QString& text)
-{
-    gui::MSGALERT(text, QStringLiteral("Atenção "));
-    endProgram();
-}
-
-bool rebuildInMeter(bool (*work)(Progress&, const Folders&), const QString& busy)
-{
-    const Folders folders = sessionFolders();
-    bool done = true;
-    runInMeter(QStringLiteral("Preparando..."), QStringLiteral("Reorganizar Indices"),
-               [&](Progress& progress) { done = work(progress, folders); });
-    if (!done)
-        endWhileInUse(busy);
-    return done;
 }
 
 } // namespace
@@ -263,7 +238,7 @@ bool REORGANIZA(Progress& progress, const Folders& folders)
     steps.counter = 2;
     steps.showMeter();
 
-    if (table::WorkArea* area = openForRebuild(SEMPRE06(), folders)) {
+    if (table::WorkArea* area = openForRebuild(SEMPRE06(), folders, progress)) {
         steps.showTitle(*area);
         progress.setText(QStringLiteral("Empresas - 0/1"));
         area->pack();
@@ -295,7 +270,7 @@ bool REORGANIZ2(Progress& progress, const Folders& folders)
         return false;
     // The pack renumbers the records: a close or restore stopped midway is
     // finished first, while its journal's record numbers still hold.
-    settleStoppedRun(folders);
+    settleStoppedRun(folders, progress);
     progress.setText(QStringLiteral("Classificando Usuários"));
     table::setExclusive(true);
     table::closeAll();
@@ -303,7 +278,7 @@ bool REORGANIZ2(Progress& progress, const Folders& folders)
     Steps steps{progress, 1, 5};
     progress.setTotal(steps.total);
     progress.setText(QStringLiteral("Classificando Livro Dudud"));
-    if (table::WorkArea* area = openForRebuild(LIVCAIXA(), folders)) {
+    if (table::WorkArea* area = openForRebuild(LIVCAIXA(), folders, progress)) {
         steps.showTitle(*area);
         const auto advance = [&](int done) {
             progress.setText(QStringLiteral("Livro caixa - %1/4").arg(done));
@@ -319,58 +294,6 @@ bool REORGANIZ2(Progress& progress, const Folders& folders)
     }
     table::closeAll();
     return true;
-}
-
-bool SEL_EXCL()
-{
-    if (sharedTablesFree(sessionFolders()))
-        return true;
-    endWhileInUse(busyText);
-    return false;
-}
-
-bool SEL_EXCLEMP()
-{
-    if (companyTableFree(sessionFolders()))
-        return true;
-    endWhileInUse(busyText + QStringLiteral("01"));
-    return false;
-}
-
-bool APAGACDX()
-{
-    eraseSharedIndexes(sessionFolders());
-    return true;
-}
-
-bool APAGACDXEMP()
-{
-    eraseCompanyIndex(sessionFolders());
-    return true;
-}
-
-bool INDEXAR() { return rebuildInMeter(&REORGANIZA, busyText); }
-
-bool INDEXAREMP() { return rebuildInMeter(&REORGANIZ2, busyText + QStringLiteral("01")); }
-
-bool CRIACDX()
-{
-    if (!sharedIndexNeedsRebuild(sessionFolders()))
-        return true;
-    if (!SEL_EXCL())
-        return false;
-    APAGACDX();
-    return INDEXAR();
-}
-
-bool CRIACDXEMP()
-{
-    if (!companyIndexNeedsRebuild(sessionFolders()))
-        return true;
-    if (!SEL_EXCLEMP())
-        return false;
-    APAGACDXEMP();
-    return INDEXAREMP();
 }
 
 } // namespace vz::data

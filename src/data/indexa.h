@@ -28,24 +28,13 @@ bool companyTableFree(const Folders& folders);
 void eraseSharedIndexes(const Folders& folders);
 void eraseCompanyIndex(const Folders& folders);
 
-// The rebuilds, run inside the progress dialog: false when the exclusive-use
-// test failed (nothing erased; the caller ends the program). A table that
-// cannot be opened at its own step is skipped and keeps no index file. Before
-// the book is packed, a period close or restore stopped midway is settled, and
-// a table file cut short is kept beside the table (cut_short_table.h).
+// The rebuilds: false when the exclusive-use test failed (nothing erased; the
+// caller tells the operator and ends the program). A table that cannot be
+// opened at its own step is skipped and keeps no index file. Before the book
+// is packed, a period close or restore stopped midway is settled, and a table
+// file cut short is kept beside the table (cut_short_table.h); what the
+// operator must read of either goes to `progress`.
 bool REORGANIZA(Progress& progress, const Folders& folders);
 bool REORGANIZ2(Progress& progress, const Folders& folders);
-
-// The routines of the session (TMAE, TEMP). A table in use elsewhere ends the
-// program with its message; where the ending returns (tests), they return
-// false, and true otherwise.
-bool CRIACDX();    // rebuilds the shared indexes when one needs it
-bool CRIACDXEMP(); // rebuilds the company's index when it needs it
-bool APAGACDX();
-bool APAGACDXEMP();
-bool SEL_EXCL();
-bool SEL_EXCLEMP();
-bool INDEXAR();    // the shared rebuild inside the progress dialog
-bool INDEXAREMP(); // the company's rebuild inside it (also the ribbon's "Reorganizar")
 
 } // namespace vz::data

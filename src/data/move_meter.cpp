@@ -4,12 +4,10 @@
 
 namespace vz::data {
 
-MoveMeter::MoveMeter(Progress* progress, std::uint32_t total) : progress_(progress), total_(total)
+MoveMeter::MoveMeter(Progress& progress, std::uint32_t total) : progress_(progress), total_(total)
 {
-    if (!progress_)
-        return;
-    progress_->setTotal(static_cast<int>(total_));
-    progress_->setPosition(0);
+    progress_.setTotal(static_cast<int>(total_));
+    progress_.setPosition(0);
 }
 
 void MoveMeter::passed()
@@ -31,8 +29,7 @@ void MoveMeter::finish()
 
 void MoveMeter::show()
 {
-    if (progress_)
-        progress_->setPosition(static_cast<int>(count_));
+    progress_.setPosition(static_cast<int>(count_));
 }
 
 } // namespace vz::data

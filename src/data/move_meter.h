@@ -11,8 +11,7 @@ namespace vz::data {
 
 class MoveMeter {
 public:
-    // `progress` may be null: nobody watches.
-    MoveMeter(Progress* progress, std::uint32_t total);
+    MoveMeter(Progress& progress, std::uint32_t total);
     // One more entry passed (moved, or left in place because it was locked).
     void passed();
     // The run is over: the meter stands at the total.
@@ -20,7 +19,7 @@ public:
 
 private:
     void show();
-    Progress* progress_;
+    Progress& progress_;
     std::uint32_t total_;
     std::uint32_t count_ = 0;
     std::uint32_t shownShare_ = 0;

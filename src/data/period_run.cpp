@@ -5,7 +5,6 @@
 #include "data/period_moves.h"
 #include "data/period_tables.h"
 #include "data/table_defs.h"
-#include "platform/gui/msgbox.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
 
@@ -40,7 +39,7 @@ PeriodRun::PeriodRun(const Folders& folders)
 {
 }
 
-PeriodRun::Recovery PeriodRun::settle()
+PeriodRun::Recovery PeriodRun::settle(Progress& progress)
 {
     const std::optional<PendingMove> pending = journal.read();
     if (!pending)
@@ -51,29 +50,29 @@ PeriodRun::Recovery PeriodRun::settle()
         return Recovery::EntryInUse;
     }
     if (settled.outcome == MoveSettlement::Outcome::Unclear)
-        gui::MSGINFO(kMoveUnsettled.arg(settled.entry), kInformationTitle);
+        progress.tell({Notice::Kind::Information, kMoveUnsettled.arg(settled.entry), kInformationTitle});
     journal.record({});
     if (!settleCarriedBalance(cai, bkp, journal, book)) {
-        appendRefused("LIVCAIXA");
+        appendRefused("LIVCAIXA", progress);
         return Recovery::AppendRefused;
     }
     return Recovery::Done;
 }
 
-void PeriodRun::appendRefused(const char* table) const
+void PeriodRun::appendRefused(const char* table, Progress& progress)
 {
-    gui::MSGINFO(kAppendRefused.arg(QLatin1String(table)), kInformationTitle);
+    progress.tell({Notice::Kind::Information, kAppendRefused.arg(QLatin1String(table)), kInformationTitle});
 }
 
-bool PeriodRun::recover()
+bool PeriodRun::recover(Progress& progress)
 {
-    const Recovery recovery = settle();
+    const Recovery recovery = settle(progress);
     if (recovery == Recovery::EntryInUse)
-        gui::MSGINFO(kMoveEntryInUse.arg(lockedEntry_), kInformationTitle);
+        progress.tell({Notice::Kind::Information, kMoveEntryInUse.arg(lockedEntry_), kInformationTitle});
     return recovery == Recovery::Done;
 }
 
-void settleStoppedRun(const Folders& folders)
+void settleStoppedRun(const Folders& folders, Progress& progress)
 {
     if (!MoveJournal(journalFile(folders)).read() || !bookReadable(folders))
         return;
@@ -85,7 +84,7 @@ void settleStoppedRun(const Folders& folders)
         return;
     }
     PeriodRun run(folders);
-    if (run.settle() == PeriodRun::Recovery::Done)
+    if (run.settle(progress) == PeriodRun::Recovery::Done)
         run.journal.finish();
     table::closeAll();
 }

@@ -3,6 +3,7 @@
 // settle a stopped one, openBookAndBackup): the book `cai`, the backup `bkp`
 // and the journal of the moves between them.
 #include "data/period_journal.h"
+#include "data/progress.h"
 #include "data/table_paths.h"
 #include "platform/table/workarea.h"
 
@@ -27,16 +28,17 @@ public:
     enum class Recovery { Done, EntryInUse, AppendRefused };
     // Finishes what a stopped close or restore left: the entry it was moving
     // (period_moves.h) and the carried balance (period_balance.h). An entry
-    // whose copies cannot be told apart is named to the operator and both
-    // stay; a book that refuses an entry is told (AppendRefused). Unless
-    // Done, the journal stays so that a later run tries again; an entry
-    // locked elsewhere (EntryInUse) changes nothing and is not told.
-    Recovery settle();
+    // whose copies cannot be told apart is named to the operator through
+    // `progress` and both stay; a book that refuses an entry is told
+    // (AppendRefused). Unless Done, the journal stays so that a later run
+    // tries again; an entry locked elsewhere (EntryInUse) changes nothing and
+    // is not told.
+    Recovery settle(Progress& progress);
     // settle() before a close or restore: true when the run may go on;
     // otherwise the operator has been told, the locked entry named.
-    bool recover();
+    bool recover(Progress& progress);
     // Tells the operator that the book refused an append; the journal stays.
-    void appendRefused(const char* table) const;
+    static void appendRefused(const char* table, Progress& progress);
 
     table::WorkArea& cai;
     table::WorkArea& bkp;
@@ -52,7 +54,7 @@ private:
 // book's rebuild (before the pack, which renumbers the records). Nothing to
 // do without a journal; a book or backup in use elsewhere, a book without the
 // book's fields or a damaged one, or an entry locked elsewhere leaves the
-// journal for a later settlement.
-void settleStoppedRun(const Folders& folders);
+// journal for a later settlement. What the operator must read goes to `progress`.
+void settleStoppedRun(const Folders& folders, Progress& progress);
 
 } // namespace vz::data

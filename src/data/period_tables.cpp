@@ -1,9 +1,7 @@
 #include "data/period_tables.h"
 
-#include "data/indexa.h"
 #include "data/shared_table.h"
 #include "data/table_defs.h"
-#include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
 #include "platform/table/engine.h"
 #include "platform/text/codepage.h"
@@ -22,7 +20,6 @@ constexpr std::array<std::string_view, 7> kEntryFields{"DATAMOV", "TIPOMOV", "VA
 
 bool refuseInUse()
 {
-    gui::MSGINFO(kInUseExclusive, kInformationTitle);
     table::closeAll();
     return false;
 }
@@ -139,16 +136,6 @@ bool appendCarriedEntry(table::WorkArea& cai, const text::Date& date, const text
     cai.put("HISTOR2", table::Value(std::string(kCarriedMark)));
     cai.commit();
     return true;
-}
-
-void INDEXAR2()
-{
-    table::closeAll();
-    if (SEL_EXCLEMP()) {
-        APAGACDXEMP();
-        INDEXAREMP();
-    }
-    table::closeAll();
 }
 
 } // namespace vz::data

@@ -1,8 +1,8 @@
 #pragma once
 // What the period close and the period restore share: their tables (the
 // company's cash book as `cai`, the history texts as `his`, the backup table
-// as `bkp`), the carried-balance entry that stands in the book for the
-// entries kept in the backup, and the rebuild that ends both.
+// as `bkp`) and the carried-balance entry that stands in the book for the
+// entries kept in the backup.
 #include "data/table_paths.h"
 #include "platform/table/workarea.h"
 #include "platform/text/date.h"
@@ -32,7 +32,8 @@ std::filesystem::path bkpcaixaFile(const Folders& folders);
 // without index, creating it as a copy of the book's structure when missing.
 // The backup is held exclusively: it is this feature's alone, and one close
 // or restore at a time keeps its record numbers and the move journal true.
-// A table in use elsewhere: kInUseExclusive, all tables closed, false.
+// A table in use elsewhere: all tables closed, false (the caller tells the
+// operator kInUseExclusive).
 bool openPeriodTables(const Folders& folders);
 // Only the book `cai` (shared, with its index file when it has one, in record
 // order) and the backup `bkp` as above, for the settlement of a stopped run
@@ -58,11 +59,5 @@ std::uint32_t countUpTo(table::WorkArea& area, const text::Date& until);
 // Appends the carried-balance entry holding `balance`, dated `date`, to `cai`
 // and commits it. False (NETERR) when the append was refused.
 bool appendCarriedEntry(table::WorkArea& cai, const text::Date& date, const text::Decimal& balance);
-
-// Closes all tables, then packs and reindexes the company's book under the
-// progress dialog. The exclusive-use test comes before the index file is
-// erased, so a book in use elsewhere keeps its index (the program ends with
-// the rebuild's message).
-void INDEXAR2();
 
 } // namespace vz::data

@@ -1,8 +1,5 @@
 #include "shell/abertura.h"
 
-#include "data/criadbf1.h"
-#include "data/program_end.h"
-#include "data/indexa.h"
 #include "data/company_password.h"
 #include "data/session_folders.h"
 #include "data/shared_table.h"
@@ -28,6 +25,9 @@
 #include "shell/icone.h"
 #include "site/isconnected.h"
 #include "shell/likebox.h"
+#include "upkeep/index_routines.h"
+#include "upkeep/program_end.h"
+#include "upkeep/structure_routines.h"
 #include "shell/menu1.h"
 #include "session/sessao.h"
 #include "session/texts.h"
@@ -243,7 +243,7 @@ bool ENTRADA()
         const bool goOn = askPassword(typed);
         Sessao::TEMSENHA.set(goOn);
         if (!goOn) {
-            data::endProgram();
+            upkeep::endProgram();
             return false;
         }
         if (passwordMatches(Sessao::VNUMREMP.get(), typed))
@@ -259,8 +259,8 @@ bool openChosenCompany()
         return false;
     Sessao::TEMP.set(QStringLiteral("EMP") + Sessao::VNUMREMP.get());
     Sessao::TMAE.set(QString::fromUtf8(os::kDataFolderName));
-    data::CRIADBFF();
-    return data::CRIACDXEMP();
+    upkeep::CRIADBFF();
+    return upkeep::CRIACDXEMP();
 }
 
 void ABERTURA1()
@@ -269,8 +269,8 @@ void ABERTURA1()
     Sessao::TSIS.set(kSystemName);
     Sessao::USUARIO.set(QStringLiteral("Operador"));
 
-    data::CRIADBFE();
-    if (!data::CRIACDX())
+    upkeep::CRIADBFE();
+    if (!upkeep::CRIACDX())
         return;
     table::closeAll();
     gui::setConfirm(false);

@@ -2,10 +2,6 @@
 
 #include "backup/copiares.h"
 #include "backup/copiaseg.h"
-#include "data/convcara.h"
-#include "data/geraper.h"
-#include "data/indexa.h"
-#include "data/restper.h"
 #include "entries/consucai.h"
 #include "platform/gui/msgbox.h"
 #include "registers/company_register.h"
@@ -17,6 +13,9 @@
 #include "site/suporte.h"
 #include "crash/table_error_report.h"
 #include "session/texts.h"
+#include "upkeep/character_converter.h"
+#include "upkeep/index_routines.h"
+#include "upkeep/period_screens.h"
 
 #include <map>
 #include <string>
@@ -35,8 +34,8 @@ RoutineWithText ignoringText(Routine routine)
 Registry builtRoutines()
 {
     Registry routines;
-    routines["INDEXAREMP"] = ignoringText(data::INDEXAREMP);
-    routines["CRIACDX"] = ignoringText([] { data::CRIACDX(); });
+    routines["INDEXAREMP"] = ignoringText(upkeep::INDEXAREMP);
+    routines["CRIACDX"] = ignoringText([] { upkeep::CRIACDX(); });
     routines["CAIXAEMP1"] = ignoringText(registers::CAIXAEMP1);
     routines["CONSUCON1"] = ignoringText(registers::CONSUCON1);
     routines["CONSUHIS1"] = ignoringText(registers::CONSUHIS1);
@@ -48,9 +47,9 @@ Registry builtRoutines()
     routines["CAIXARES1"] = ignoringText(reports::CAIXARES1);
     routines["RESUCON1"] = ignoringText(reports::RESUCON1);
     routines["CAIXAPAG1"] = ignoringText(reports::CAIXAPAG1);
-    routines["GERAPER1"] = ignoringText(data::GERAPER1);
-    routines["RESTPER1"] = ignoringText(data::RESTPER1);
-    routines["CONVCARA1"] = ignoringText([] { data::CONVCARA1(); });
+    routines["GERAPER1"] = ignoringText(upkeep::GERAPER1);
+    routines["RESTPER1"] = ignoringText(upkeep::RESTPER1);
+    routines["CONVCARA1"] = ignoringText([] { upkeep::CONVCARA1(); });
     routines["COPIASEG1"] = ignoringText([] { backup::COPIASEG1(); });
     routines["COPIASEG2"] = ignoringText(backup::COPIASEG2);
     routines["COPIARES1"] = ignoringText(backup::COPIARES1);

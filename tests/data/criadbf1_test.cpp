@@ -512,12 +512,13 @@ TEST_F(CriaDbfTest, RebuildOfABookCutShortKeepsItsCopyAndTellsTheOperator)
     const auto files = snapshot(companyFolder());
     ASSERT_TRUE(files.count("LIVCAIXA.DANIFICADO"));
     EXPECT_EQ(files.at("LIVCAIXA.DANIFICADO").bytes, damaged);
-    EXPECT_EQ(boxes.shown(),
-              std::vector<gui::ShownBox>({{gui::BoxKind::Alert,
-                                           "O arquivo \\DUDUD\\EMP01\\LIVCAIXA.DBF estava danificado: seu cabeçalho "
-                                           "indicava 300 registros, mas só foram encontrados 100. O arquivo danificado "
-                                           "foi guardado como \\DUDUD\\EMP01\\LIVCAIXA.DANIFICADO.",
-                                           "Atenção"}}));
+    EXPECT_EQ(progress.notices,
+              std::vector<Notice>({{Notice::Kind::Alert,
+                                    "O arquivo \\DUDUD\\EMP01\\LIVCAIXA.DBF estava danificado: seu cabeçalho "
+                                    "indicava 300 registros, mas só foram encontrados 100. O arquivo danificado "
+                                    "foi guardado como \\DUDUD\\EMP01\\LIVCAIXA.DANIFICADO.",
+                                    "Atenção"}}));
+    EXPECT_TRUE(boxes.shown().empty()); // the caller's progress box shows it
 }
 
 // An empty HISTORIC beside its rebuild copy: what an earlier version left when

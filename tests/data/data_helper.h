@@ -32,6 +32,8 @@ struct RecordingProgress : Progress {
     void setTitle(const QString& title) override { titles << title; }
     void setTotal(int total) override { totals.push_back(total); }
     void setPosition(int position) override { positions.push_back(position); }
+    void tell(const Notice& notice) override { notices.push_back(notice); }
+    std::vector<Notice> notices;
 };
 
 using Row = std::map<std::string, std::string>; // field -> value as text, trimmed

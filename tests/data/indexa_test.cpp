@@ -327,6 +327,7 @@ TEST_F(IndexaTest, RebuildOfABookCutShortKeepsTheDamagedFileAndTellsTheOperator)
     cutShort(dbf, 100);
     const std::string damaged = snapshot(companyFolder()).at("LIVCAIXA.DBF").bytes;
     gui::BoxScript boxes;
+    progress.notices.clear();
 
     ASSERT_TRUE(companyIndexNeedsRebuild(folders));
     ASSERT_TRUE(REORGANIZ2(progress, folders));
@@ -335,7 +336,7 @@ TEST_F(IndexaTest, RebuildOfABookCutShortKeepsTheDamagedFileAndTellsTheOperator)
     EXPECT_EQ(readRows(dbf).size(), 100u);
     EXPECT_EQ(snapshot(companyFolder()).at("LIVCAIXA.DANIFICADO").bytes, damaged);
     const auto told = [](int promised, int found, const QString& kept) {
-        return gui::ShownBox{gui::BoxKind::Alert,
+        return Notice{Notice::Kind::Alert,
                              QStringLiteral("O arquivo \\DUDUD\\EMP01\\LIVCAIXA.DBF estava danificado: seu cabeçalho "
                                             "indicava %1 registros, mas só foram encontrados %2. O arquivo danificado "
                                             "foi guardado como \\DUDUD\\EMP01\\%3.")
@@ -344,17 +345,18 @@ TEST_F(IndexaTest, RebuildOfABookCutShortKeepsTheDamagedFileAndTellsTheOperator)
                                  .arg(kept),
                              QStringLiteral("Atenção")};
     };
-    EXPECT_EQ(boxes.shown(), std::vector<gui::ShownBox>({told(5000, 100, "LIVCAIXA.DANIFICADO")}));
+    EXPECT_EQ(progress.notices, std::vector<Notice>({told(5000, 100, "LIVCAIXA.DANIFICADO")}));
+    EXPECT_TRUE(boxes.shown().empty()); // the caller's progress box shows it
     EXPECT_FALSE(companyIndexNeedsRebuild(folders));
 
     // Sound now: a rebuild keeps nothing more and says nothing.
-    boxes.clearShown();
+    progress.notices.clear();
     ASSERT_TRUE(REORGANIZ2(progress, folders));
-    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(progress.notices.empty());
     // Cut short again: the first copy stays, the second takes a number.
     cutShort(dbf, 40);
     ASSERT_TRUE(REORGANIZ2(progress, folders));
-    EXPECT_EQ(boxes.shown(), std::vector<gui::ShownBox>({told(100, 40, "LIVCAIXA.DANIFICADO2")}));
+    EXPECT_EQ(progress.notices, std::vector<Notice>({told(100, 40, "LIVCAIXA.DANIFICADO2")}));
     EXPECT_EQ(snapshot(companyFolder()).at("LIVCAIXA.DANIFICADO").bytes, damaged);
     EXPECT_EQ(readRows(dbf).size(), 40u);
 }

@@ -5,9 +5,9 @@
 // the work with nothing lost or doubled.
 #include "period_helper.h"
 
-#include "data/geraper.h"
+#include "data/period_close.h"
 #include "data/period_tables.h"
-#include "data/restper.h"
+#include "data/period_restore.h"
 #include "platform/io/file_handle.h"
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
@@ -43,9 +43,9 @@ protected:
     {
         ASSERT_TRUE(openPeriodTables(folders));
         if (restore)
-            restorePeriod(folders, *text::Date::fromDtos("20241231"));
+            restorePeriod(folders, *text::Date::fromDtos("20241231"), progress);
         else
-            closePeriod(folders, *text::Date::fromDtos(kClosedUntil));
+            closePeriod(folders, *text::Date::fromDtos(kClosedUntil), progress);
         table::closeAll();
     }
 
@@ -57,6 +57,8 @@ protected:
         if (GetParam().restore)
             runStep(false);
     }
+
+    RecordingProgress progress;
 };
 
 TEST_P(PeriodFailureTest, FailedRunIsReportedAndTheNextOneFinishesIt)

@@ -3,15 +3,14 @@
 #include "period_helper.h"
 
 #include "data/criadbf1.h"
-#include "data/geraper.h"
+#include "data/period_close.h"
 #include "data/period_journal.h"
 #include "data/period_run.h"
 #include "data/period_tables.h"
-#include "data/restper.h"
+#include "data/period_restore.h"
 #include "data/table_defs.h"
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
-#include "platform/table/memvars.h"
 #include "support/other_station.h"
 
 #include <algorithm>
@@ -29,22 +28,32 @@ const std::vector<Row> kBook = {
 
 class PeriodCloseTest : public PeriodTest {
 protected:
-    std::optional<text::Decimal> close(const std::string& until, Progress* progress = nullptr)
+    // A run told by `progress` when given, by `told` otherwise.
+    std::optional<text::Decimal> close(const std::string& until, RecordingProgress* progress = nullptr)
     {
         if (!openPeriodTables(folders))
             return std::nullopt;
-        auto saldo = closePeriod(folders, *text::Date::fromDtos(until), progress);
+        auto saldo = closePeriod(folders, *text::Date::fromDtos(until), progress ? *progress : told);
         table::closeAll();
         return saldo;
     }
-    std::optional<std::uint32_t> restore(const std::string& until, Progress* progress = nullptr)
+    std::optional<std::uint32_t> restore(const std::string& until, RecordingProgress* progress = nullptr)
     {
         if (!openPeriodTables(folders))
             return std::nullopt;
-        auto left = restorePeriod(folders, *text::Date::fromDtos(until), progress);
+        auto left = restorePeriod(folders, *text::Date::fromDtos(until), progress ? *progress : told);
         table::closeAll();
         return left;
     }
+    // What the runs told the operator; the routines themselves show no box.
+    std::vector<QString> toldTexts() const
+    {
+        std::vector<QString> texts;
+        for (const Notice& notice : told.notices)
+            texts.push_back(notice.text);
+        return texts;
+    }
+    RecordingProgress told;
     gui::BoxScript boxes;
 };
 
@@ -125,6 +134,7 @@ TEST_F(PeriodCloseTest, TwoClosesThenAFullRestoreGiveTheBookBack)
     EXPECT_EQ(namesOf(book()), namesOf(kBook));
     EXPECT_TRUE(carriedOf(book()).empty());
     EXPECT_TRUE(backup().empty());
+    EXPECT_TRUE(told.notices.empty());
     EXPECT_TRUE(boxes.shown().empty());
 }
 
@@ -286,10 +296,8 @@ TEST_P(PackedJournalCases, EntryIsFoundByItsContents)
     names.insert(names.end(), kept.begin(), kept.end());
     EXPECT_EQ(std::count(names.begin(), names.end(), "E1"), c.e1Left);
     EXPECT_EQ(std::count(names.begin(), names.end(), "EMPTY"), 1);
-    std::vector<QString> shown;
-    for (const gui::ShownBox& box : boxes.shown())
-        shown.push_back(box.text);
-    EXPECT_EQ(shown, c.message.isEmpty() ? std::vector<QString>() : std::vector<QString>{c.message});
+    EXPECT_EQ(toldTexts(), c.message.isEmpty() ? std::vector<QString>() : std::vector<QString>{c.message});
+    EXPECT_TRUE(boxes.shown().empty());
     EXPECT_FALSE(std::filesystem::exists(companyFolder() / "bkpcaixa.mov"));
 }
 
@@ -310,25 +318,30 @@ TEST_F(PeriodCloseTest, EntryOfAStoppedMoveLockedElsewhereWaitsForItsRelease)
     const auto journal = companyFolder() / "bkpcaixa.mov";
     MoveJournal(journal).record({PendingMove::Kind::Close, 1, 1, 0, fileIdentity(bookFile())});
     const std::vector<Row> bookBefore = book();
-    table::memvars::set("TCTDCRIA", table::Value::number(1));
+    // The company's opening: its structure check settles first; what it told.
+    const auto opening = [&] {
+        RecordingProgress progress;
+        int counter = 1;
+        EXPECT_EQ(CRIA_ARQ1(progress, folders, counter).outcome, CheckOutcome::Done);
+        table::closeAll();
+        return progress.notices;
+    };
     {
         OtherStation station(bookFile(), table::OpenMode::Shared, OtherStation::recordLock(1));
         ASSERT_TRUE(station.granted());
 
         EXPECT_FALSE(close("20240131"));
-        ASSERT_EQ(boxes.shown().size(), 1u);
-        EXPECT_EQ(boxes.shown()[0].text, kMoveEntryInUse.arg(QStringLiteral("10/01/2024 E 100,00 E1")));
-        boxes.clearShown();
+        EXPECT_EQ(told.notices, std::vector<Notice>({{Notice::Kind::Information,
+                                                      kMoveEntryInUse.arg(QStringLiteral("10/01/2024 E 100,00 E1")),
+                                                      QStringLiteral("Informação")}}));
 
-        CRIADBFF();
-        EXPECT_TRUE(std::none_of(boxes.shown().begin(), boxes.shown().end(),
-                                 [](const gui::ShownBox& box) { return box.kind != gui::BoxKind::Meter; }));
+        EXPECT_TRUE(opening().empty());
         EXPECT_EQ(book(), bookBefore);
         EXPECT_EQ(namesOf(backup()), std::vector<std::string>{"E1"});
         EXPECT_TRUE(std::filesystem::exists(journal));
     }
 
-    CRIADBFF();
+    EXPECT_TRUE(opening().empty());
 
     EXPECT_EQ(namesOf(book()), (std::vector<std::string>{"E2", "EMPTY", "S1", "S2"}));
     EXPECT_EQ(namesOf(backup()), std::vector<std::string>{"E1"});
@@ -342,9 +355,7 @@ TEST_F(PeriodCloseTest, BookHeldExclusivelyElsewhereChangesNothing)
     OtherStation station(bookFile(), table::OpenMode::Exclusive);
     ASSERT_TRUE(station.granted());
     EXPECT_FALSE(openPeriodTables(folders));
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Arquivo está em uso em modo exclusivo"));
-    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Informação"));
+    EXPECT_TRUE(boxes.shown().empty()); // the caller tells the operator
     EXPECT_EQ(table::current(), nullptr);
 }
 

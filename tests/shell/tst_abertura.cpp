@@ -1,6 +1,6 @@
 // The opening dialog, the company password and the change of company, driven
 // through the real dialogs on the offscreen platform.
-#include "data/program_end.h"
+#include "upkeep/program_end.h"
 #include "data/company_password.h"
 #include "platform/gui/boxscript.h"
 #include "platform/gui/window.h"
@@ -58,12 +58,12 @@ private slots:
         boxes_ = std::make_unique<gui::BoxScript>();
         sounds_ = std::make_unique<os::sound::Recorder>();
         ended_ = false;
-        data::setProgramEnd([this] { ended_ = true; });
+        upkeep::setProgramEnd([this] { ended_ = true; });
     }
 
     void cleanup()
     {
-        data::setProgramEnd({});
+        upkeep::setProgramEnd({});
         sounds_.reset();
         boxes_.reset();
         folder_.reset();

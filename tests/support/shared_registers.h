@@ -25,12 +25,14 @@ namespace vz::registers::test {
 
 using Fields = std::map<std::string, QString>; // field name -> text (character fields)
 
-// Progress of the table checks and rebuilds that nobody watches.
+// Progress of the table checks and rebuilds that nobody watches; the fresh
+// registers give nothing to tell.
 struct SilentProgress : data::Progress {
     void setText(const QString&) override {}
     void setTitle(const QString&) override {}
     void setTotal(int) override {}
     void setPosition(int) override {}
+    void tell(const data::Notice&) override {}
 };
 
 class SharedRegisters {

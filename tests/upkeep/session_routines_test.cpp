@@ -1,17 +1,20 @@
 // The routines the opening and the ribbon call: session variables in, the
 // progress dialog, the messages and the end of the program out.
 #include "data_helper.h"
-#include "data/criadbf1.h"
-#include "data/program_end.h"
-#include "data/indexa.h"
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
 #include "support/other_station.h"
+#include "upkeep/index_routines.h"
+#include "upkeep/program_end.h"
+#include "upkeep/structure_routines.h"
 
 #include <filesystem>
 
-namespace vz::data::test {
+namespace vz::upkeep::test {
+
+using namespace vz::data;
+using namespace vz::data::test;
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,4 +164,4 @@ TEST_F(RoutinesTest, ReorganiseWhileTheBookIsOpenElsewhereEndsTheProgram)
 }
 
 } // namespace
-} // namespace vz::data::test
+} // namespace vz::upkeep::test

@@ -1,7 +1,7 @@
-#include "data/period_dialog.h"
+#include "upkeep/period_dialog.h"
 
-#include "platform/gui/layout_units.h"
 #include "data/period_tables.h"
+#include "platform/gui/layout_units.h"
 #include "platform/gui/btnbmp.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/group.h"
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace vz::data {
+namespace vz::upkeep {
 
 namespace {
 
@@ -39,7 +39,7 @@ bool askPeriod(PeriodDialog kind, text::Date& data1, text::Date& data2)
 {
     const bool close = kind == PeriodDialog::Close;
     const int width = std::max(close ? 249 : 339, kButtonsRight);
-    gui::TDialog dialog(close ? kCloseTitle : kRestoreTitle, width, 119);
+    gui::TDialog dialog(close ? data::kCloseTitle : data::kRestoreTitle, width, 119);
     auto* frame = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
     const int frameRight = std::min(close ? 115 : 315, width / gui::kLayoutUnit - 2);
     gui::placeInUnits(*frame, 3, 2, frameRight - 2, 35 - 3);
@@ -54,4 +54,4 @@ bool askPeriod(PeriodDialog kind, text::Date& data1, text::Date& data2)
     return saved;
 }
 
-} // namespace vz::data
+} // namespace vz::upkeep

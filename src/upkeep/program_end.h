@@ -1,10 +1,10 @@
 #pragma once
-// Ending the program from inside the table routines, after the operator has
+// Ending the program from the session's table routines, after the operator has
 // read why (a table in use elsewhere). By default the process exits with every
 // table closed; tests put an observer in its place and see the routine return.
 #include <functional>
 
-namespace vz::data {
+namespace vz::upkeep {
 
 using ProgramEnd = std::function<void()>;
 
@@ -14,4 +14,4 @@ void endProgram();
 // Replaces the ending; returns the one it replaces. An empty one restores the default.
 ProgramEnd setProgramEnd(ProgramEnd ending);
 
-} // namespace vz::data
+} // namespace vz::upkeep

@@ -1,14 +1,10 @@
-#include "data/restper.h"
+#include "data/period_restore.h"
 
 #include "data/move_meter.h"
 #include "data/period_balance.h"
-#include "data/period_dialog.h"
 #include "data/period_moves.h"
 #include "data/period_run.h"
 #include "data/period_tables.h"
-#include "data/progress_box.h"
-#include "data/session_folders.h"
-#include "platform/gui/msgbox.h"
 #include "platform/table/engine.h"
 #include "session/funcoes.h"
 
@@ -27,13 +23,13 @@ BackupDates backupDates()
     return dates;
 }
 
-std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::Date& until, Progress* progress)
+std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::Date& until, Progress& progress)
 {
     PeriodRun run(folders);
-    if (!run.recover())
+    if (!run.recover(progress))
         return std::nullopt;
     table::select("bkp");
-    MoveMeter meter(progress, progress ? countUpTo(run.bkp, until) : 0);
+    MoveMeter meter(progress, countUpTo(run.bkp, until));
     run.bkp.goTop();
     if (run.bkp.eof()) {
         run.journal.finish();
@@ -47,13 +43,13 @@ std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::D
         if (!shell::TRAVAREG())
             continue;
         if (!moveBackToBook(run.bkp, run.cai, run.journal, run.book)) {
-            run.appendRefused("LIVCAIXA");
+            PeriodRun::appendRefused("LIVCAIXA", progress);
             return std::nullopt;
         }
     }
     const std::optional<std::uint32_t> left = settleCarriedBalance(run.cai, run.bkp, run.journal, run.book);
     if (!left) {
-        run.appendRefused("LIVCAIXA");
+        PeriodRun::appendRefused("LIVCAIXA", progress);
         return std::nullopt;
     }
     run.journal.finish();
@@ -65,31 +61,6 @@ QString entriesLeftMessage(std::uint32_t left)
 {
     return QStringLiteral("Ficaram %1 lançamento(s) no backup do período; o saldo deles continua no livro.")
         .arg(left);
-}
-
-void RESTPER1()
-{
-    const Folders folders = sessionFolders();
-    if (!openPeriodTables(folders))
-        return;
-    const BackupDates dates = backupDates();
-    text::Date data1 = dates.first;
-    text::Date data2 = dates.last;
-    if (!askPeriod(PeriodDialog::Restore, data1, data2)) {
-        table::closeAll();
-        return;
-    }
-    std::optional<std::uint32_t> left;
-    runInMeter(
-        kMovingEntries, kRestoreTitle, [&](Progress& progress) { left = restorePeriod(folders, data2, &progress); },
-        CancelButton::None);
-    if (!left) {
-        table::closeAll();
-        return;
-    }
-    if (*left > 0)
-        gui::MSGINFO(entriesLeftMessage(*left), kInformationTitle);
-    INDEXAR2();
 }
 
 } // namespace vz::data

@@ -7,21 +7,24 @@
 #include "kill_helper.h"
 #include "period_helper.h"
 
-#include "data/criadbf1.h"
-#include "data/geraper.h"
-#include "data/indexa.h"
+#include "data/period_close.h"
+#include "data/period_restore.h"
 #include "data/period_tables.h"
-#include "data/restper.h"
 #include "platform/gui/boxscript.h"
 #include "platform/io/file_handle.h"
 #include "platform/io/write_budget.h"
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
+#include "upkeep/index_routines.h"
+#include "upkeep/structure_routines.h"
 
 #include <algorithm>
 #include <functional>
 
-namespace vz::data::test {
+namespace vz::upkeep::test {
+
+using namespace vz::data;
+using namespace vz::data::test;
 namespace {
 
 const std::vector<Row> kBook = {
@@ -92,9 +95,9 @@ protected:
     void runStep(Step kind)
     {
         if (kind == Step::Close)
-            closePeriod(folders, *text::Date::fromDtos(kClosedUntil));
+            closePeriod(folders, *text::Date::fromDtos(kClosedUntil), progress);
         else
-            restorePeriod(folders, *text::Date::fromDtos("20241231"));
+            restorePeriod(folders, *text::Date::fromDtos("20241231"), progress);
     }
 
     void run(Step kind)
@@ -169,6 +172,7 @@ protected:
     }
 
     gui::BoxScript boxes;
+    RecordingProgress progress; // of the runs: what they told the operator
 };
 
 TEST_P(PeriodKillTest, KilledRunLosesNothingAndTheNextOneFinishesIt)
@@ -194,6 +198,7 @@ TEST_P(PeriodKillTest, KilledRunLosesNothingAndTheNextOneFinishesIt)
         ASSERT_EQ(found, distinct);
 
         boxes.clearShown();
+        progress.notices.clear();
         EXPECT_EQ(touchBook(), 0);
         if (settlesFirst()) {
             // Settled before the book was touched: nothing waits for the next run.
@@ -209,6 +214,7 @@ TEST_P(PeriodKillTest, KilledRunLosesNothingAndTheNextOneFinishesIt)
         EXPECT_EQ(balanceOf(book()), balanceOf(rows()));
         EXPECT_FALSE(std::filesystem::exists(companyFolder() / "bkpcaixa.mov"));
         EXPECT_EQ(messagesIn(boxes.shown()), 0);
+        EXPECT_TRUE(progress.notices.empty());
     }
 }
 
@@ -225,4 +231,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
-} // namespace vz::data::test
+} // namespace vz::upkeep::test

@@ -5,11 +5,10 @@
 #include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 
-#include "data/convcara.h"
-#include "data/geraper.h"
-#include "data/restper.h"
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
+#include "upkeep/character_converter.h"
+#include "upkeep/period_screens.h"
 
 #include <optional>
 
@@ -19,7 +18,10 @@
 #include <QTimer>
 #include <QTest>
 
-namespace vz::data::test {
+namespace vz::upkeep::test {
+
+using namespace vz::data;
+using namespace vz::data::test;
 
 using vz::test::child;
 using vz::test::DialogDriver;
@@ -201,7 +203,7 @@ private:
     std::unique_ptr<Folder> folder_;
 };
 
-} // namespace vz::data::test
+} // namespace vz::upkeep::test
 
-QTEST_MAIN(vz::data::test::TestPeriodDialogs)
+QTEST_MAIN(vz::upkeep::test::TestPeriodDialogs)
 #include "tst_period_dialogs.moc"

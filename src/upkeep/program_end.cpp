@@ -1,10 +1,10 @@
-#include "data/program_end.h"
+#include "upkeep/program_end.h"
 
 #include "platform/table/engine.h"
 
 #include <cstdlib>
 
-namespace vz::data {
+namespace vz::upkeep {
 
 namespace {
 
@@ -33,4 +33,4 @@ ProgramEnd setProgramEnd(ProgramEnd ending)
     return previous;
 }
 
-} // namespace vz::data
+} // namespace vz::upkeep

@@ -25,16 +25,13 @@ BackupDates backupDates();
 // back in record order (the scan stops at the first later one). When the
 // backup held nothing, the book is left alone; otherwise its carried-balance
 // entries are set for what stays (period_balance.h). Returns the number of
-// records left in the backup; std::nullopt when an append was refused (the
-// operator was told). `progress`, when given, counts the records passed out of
-// those up to `until`.
-std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::Date& until,
-                                           Progress* progress = nullptr);
+// records left in the backup; std::nullopt when the entry of a stopped run is
+// locked elsewhere or an append was refused (the operator is told through
+// `progress`). The meter of `progress` counts the records passed out of those
+// up to `until`.
+std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::Date& until, Progress& progress);
 
 // What the operator reads when records stay in the backup.
 QString entriesLeftMessage(std::uint32_t left);
-
-// "Res&taurar Periodo": the dialog, the restore and the rebuild.
-void RESTPER1();
 
 } // namespace vz::data

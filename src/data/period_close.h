@@ -21,15 +21,12 @@ text::Date firstBookDate();
 // run left is finished, then the entries up to `until` move in date order
 // (one locked elsewhere stays, uncounted) and the carried-balance entry is
 // appended. Returns SALDO, the balance of the moved entries; std::nullopt
-// when an append was refused (the operator was told, nothing else changed).
-// `progress`, when given, counts the entries passed out of those up to `until`.
-std::optional<text::Decimal> closePeriod(const Folders& folders, const text::Date& until,
-                                         Progress* progress = nullptr);
+// when the entry of a stopped run is locked elsewhere or an append was
+// refused (the operator is told through `progress`, nothing else changed).
+// The meter of `progress` counts the entries passed out of those up to `until`.
+std::optional<text::Decimal> closePeriod(const Folders& folders, const text::Date& until, Progress& progress);
 
 // "Data Final:dd/mm/yyyy Saldo Final:" + the balance in "@E 999,999.99".
 QString closingMessage(const text::Date& until, const text::Decimal& balance);
-
-// "&Gerar Periodo": the dialog, the close, the message and the rebuild.
-void GERAPER1();
 
 } // namespace vz::data

@@ -1,5 +1,6 @@
-#include "data/progress_box.h"
+#include "upkeep/progress_box.h"
 
+#include "platform/gui/boxscript.h"
 #include "platform/gui/meter.h"
 #include "platform/table/table_error.h"
 
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
-namespace vz::data {
+namespace vz::upkeep {
+
+using data::Progress;
 namespace {
 
 TEST(Medidor, RoutineRunsInsideTheProgressDialogWhichShowsWhatItSets)
@@ -46,6 +49,27 @@ TEST(Medidor, RoutineRunsInsideTheProgressDialogWhichShowsWhatItSets)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr); // closed when the routine returned
 }
 
+// What the routine tells is shown at once, over the box, in the box its kind
+// names, and the routine goes on.
+TEST(Medidor, NoticeOfTheRoutineIsShownAtOnce)
+{
+    gui::BoxScript script;
+    std::vector<gui::ShownBox> seen;
+    const std::vector<data::Notice> notices = {
+        {data::Notice::Kind::Alert, QStringLiteral("O arquivo estava danificado"), QStringLiteral("Atenção")},
+        {data::Notice::Kind::Information, QStringLiteral("Confira o livro."), QStringLiteral("Informação")},
+    };
+    runInMeter(QStringLiteral("Preparando..."), QStringLiteral("Reorganizar Indices"), [&](Progress& progress) {
+        for (const data::Notice& notice : notices) {
+            progress.tell(notice);
+            seen.push_back(script.shown().back());
+        }
+    });
+
+    EXPECT_EQ(seen, std::vector<gui::ShownBox>({{gui::BoxKind::Alert, notices[0].text, notices[0].title},
+                                                {gui::BoxKind::Info, notices[1].text, notices[1].title}}));
+}
+
 // A damaged table met inside the dialog: the error reaches the caller, the
 // dialog is gone and the program goes on.
 TEST(Medidor, ErrorOfTheRoutineComesOutOnceTheDialogIsClosed)
@@ -61,4 +85,4 @@ TEST(Medidor, ErrorOfTheRoutineComesOutOnceTheDialogIsClosed)
 }
 
 } // namespace
-} // namespace vz::data
+} // namespace vz::upkeep

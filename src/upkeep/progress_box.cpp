@@ -1,7 +1,8 @@
-#include "data/progress_box.h"
+#include "upkeep/progress_box.h"
 
 #include "platform/gui/dialog.h"
 #include "platform/gui/meter.h"
+#include "platform/gui/msgbox.h"
 #include "platform/gui/msgmeter.h"
 #include "platform/gui/say.h"
 
@@ -10,14 +11,14 @@
 #include <algorithm>
 #include <exception>
 
-namespace vz::data {
+namespace vz::upkeep {
 
 namespace {
 
 // The progress box's controls as the routine's Progress; each change lets the
 // window messages through, as the program's long jobs do. The box's cancel
 // flag is not consulted: the table routines always run to their end.
-class MeterProgress : public Progress {
+class MeterProgress : public data::Progress {
 public:
     MeterProgress(gui::TMeter& meter, gui::TSay& text, gui::TDialog& box)
         : meter_(meter), text_(text), box_(box) {}
@@ -25,6 +26,13 @@ public:
     void setTitle(const QString& title) override { box_.setWindowTitle(title); refresh(); }
     void setTotal(int total) override { meter_.SetTotal(total); refresh(); }
     void setPosition(int position) override { meter_.Set(std::min(position, meter_.Total())); refresh(); }
+    void tell(const data::Notice& notice) override
+    {
+        if (notice.kind == data::Notice::Kind::Alert)
+            gui::MSGALERT(notice.text, notice.title);
+        else
+            gui::MSGINFO(notice.text, notice.title);
+    }
 
 private:
     static void refresh() { QCoreApplication::processEvents(); }
@@ -35,7 +43,7 @@ private:
 
 } // namespace
 
-void runInMeter(const QString& text, const QString& title, const std::function<void(Progress&)>& work,
+void runInMeter(const QString& text, const QString& title, const std::function<void(data::Progress&)>& work,
                 CancelButton cancel)
 {
     // An error of the routine leaves the dialog first: unwinding through the
@@ -58,4 +66,4 @@ void runInMeter(const QString& text, const QString& title, const std::function<v
         std::rethrow_exception(failure);
 }
 
-} // namespace vz::data
+} // namespace vz::upkeep
