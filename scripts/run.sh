@@ -4,7 +4,7 @@
 # data folder and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-VZ_TARGETS="vazezar vazezar_layout dllinsce bszip vz_prev32" scripts/build.sh
+scripts/install-deps.sh program
+VZ_TARGETS="vazezar vazezar_layout dllinsce bszip vz_prev32" scripts/build.sh -DVZ_TESTS=OFF
 build/vazezar_layout
 exec build/vazezar
