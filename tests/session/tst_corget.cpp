@@ -1,5 +1,5 @@
 // The focus-coloured field in a real dialog: colours while tabbing, the saved
-// colours put back, refusing validations and XSETFOCUS.
+// colours put back, its white-on-blue twin, refusing validations and XSETFOCUS.
 #include "platform/gui/dialog.h"
 #include "platform/gui/button.h"
 #include "session/corget.h"
@@ -147,6 +147,25 @@ private slots:
         QTest::keyClick(gb_, Qt::Key_Tab);
         QTRY_VERIFY(gc_->hasFocus());
         QCOMPARE(gb_->nClrPane(), gui::kWhite);
+    }
+
+    void voTgetColoursWhiteOnBlueAndGivesItsOwnBack()
+    {
+        QString v = "   ";
+        auto* field = new shell::VoTget(dlg_, "OV", gui::bindGet(v), "999");
+        field->setGeometry(10, 100, 60, 20);
+        field->show();
+        QTest::keyClick(ga_, Qt::Key_Tab);
+        QTest::keyClick(gb_, Qt::Key_Tab);
+        QTest::keyClick(gc_, Qt::Key_Tab);
+        QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(field->nClrText(), NRGB(255, 255, 255));
+        QCOMPARE(field->nClrPane(), Colour(16711680)); // blue
+        QCOMPARE(gc_->nClrPane(), gui::kWhite);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTRY_VERIFY(ga_->hasFocus());
+        QCOMPARE(field->nClrPane(), gui::kWhite);
+        QVERIFY(focusColoured(*ga_));
     }
 
     void cancelButtonSkipsValidation()
