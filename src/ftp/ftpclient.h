@@ -76,7 +76,8 @@ public:
     // Lists the path (the current folder when empty) into acDir.
     bool Dir(const QString& path = QString());
     // Uploads in blocks of 10,240 bytes, calling `progress` with the percentage
-    // sent after each; the remote name defaults to the local file's name.
+    // sent after each; the remote name defaults to the local file's name. True
+    // only when the whole file crossed the data connection before the 226.
     bool Stor(const QString& localFile, const QString& remoteName = QString(),
               ProgressCallback progress = {});
     // Downloads into the local file (default: the remote name's last part),
