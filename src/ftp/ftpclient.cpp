@@ -1,5 +1,6 @@
 #include "ftp/ftpclient.h"
 
+#include "ftp/download_scratch.h"
 #include "ftp/ftp_limits.h"
 #include "ftp/ftp_text.h"
 #include "platform/net/name_lookup.h"
@@ -87,14 +88,19 @@ bool qFTPClient::Connect()
         if (bResolving)
             bResolving(*this);
         cServerIP = QStringLiteral("0.0.0.0");
-        for (const QHostAddress& address : net::lookupHost(cServer.trimmed(), timeout)) {
+        const QList<QHostAddress> addresses = net::lookupHost(cServer.trimmed(), timeout);
+        for (const QHostAddress& address : addresses) {
             if (address.protocol() == QAbstractSocket::IPv4Protocol) {
                 cServerIP = address.toString();
                 break;
             }
         }
         if (QHostAddress(cServerIP).toIPv4Address() == 0) {
-            Dump(QStringLiteral("E:Server name not resolved"));
+            // PORT and PASV carry IPv4 addresses only.
+            Dump(addresses.isEmpty()
+                     ? QStringLiteral("E:Server name not resolved: ") + cServer.trimmed()
+                     : QStringLiteral("E:Server ") + cServer.trimmed()
+                           + QStringLiteral(" has no IPv4 address: the client speaks IPv4 only"));
             return false;
         }
     }
@@ -196,11 +202,9 @@ void qFTPClient::statusStep(const QString& code)
     switch (nStatus) {
     case ST_CONNECTING:
         if (code == u"220") {
-            send(QStringLiteral("USER ") + cUser.trimmed());
-            Dump(QStringLiteral("S:USER ") + cUser.trimmed());
+            command(QStringLiteral("USER ") + cUser.trimmed());
         } else if (code == u"331") {
-            send(QStringLiteral("PASS ") + password_.trimmed());
-            Dump(QStringLiteral("S:PASS *****"));
+            command(QStringLiteral("PASS ") + password_.trimmed(), QStringLiteral("PASS *****"));
         } else if (code == u"230") {
             nStatus = ST_CONNECTED;
             lConnected = true;
@@ -222,7 +226,10 @@ void qFTPClient::statusStep(const QString& code)
         starts(ST_STOROK, ST_STORBAD);
         lSendFile = nStatus == ST_STOROK;
         return;
-    case ST_STOROK: return next("226", ST_STORDONE, ST_STORBAD);
+    case ST_STOROK:
+        next("226", ST_STORDONE, ST_STORBAD);
+        storEarlyReply_ = nStatus == ST_STORDONE && !storCarried_;
+        return;
     case ST_DOPASV: return next("227", ST_PASVOK, ST_PASVBAD);
     case ST_DODIR: return starts(ST_DIROK, ST_DIRBAD);
     case ST_DIROK:
@@ -262,11 +269,14 @@ void qFTPClient::reportUnknownReply(const QString& code, int status)
         Dump(QStringLiteral("E:") + line);
 }
 
-void qFTPClient::send(const QString& line)
+bool qFTPClient::command(const QString& line, const QString& shown)
 {
     // A closed connection takes nothing; the wait that follows ends at once.
-    if (oSocket && oSocket->state() == QAbstractSocket::ConnectedState)
-        oSocket->write(line.toUtf8() + "\r\n");
+    if (!oSocket || oSocket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    oSocket->write(line.toUtf8() + "\r\n");
+    Dump(QStringLiteral("S:") + (shown.isNull() ? line : shown));
+    return true;
 }
 
 bool qFTPClient::refuseUnsafe(const QString& command, const QStringList& arguments)
@@ -285,8 +295,7 @@ bool qFTPClient::refuseUnsafe(const QString& command, const QStringList& argumen
 bool qFTPClient::simpleCommand(int doStatus, const QString& line, int okStatus)
 {
     nStatus = doStatus;
-    send(line);
-    Dump(QStringLiteral("S:") + line);
+    command(line);
     DoWait(doStatus);
     return nStatus == okStatus;
 }

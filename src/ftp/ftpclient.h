@@ -33,6 +33,8 @@ class TMeter;
 
 namespace vz::backup {
 
+class DownloadScratch;
+
 class qFTPClient : public QObject {
     Q_OBJECT
 public:
@@ -74,11 +76,13 @@ public:
     // Lists the path (the current folder when empty) into acDir.
     bool Dir(const QString& path = QString());
     // Uploads in blocks of 10,240 bytes, calling `progress` with the percentage
-    // sent after each; the remote name defaults to the local file's name.
+    // sent after each; the remote name defaults to the local file's name. True
+    // only when the whole file crossed the data connection before the 226.
     bool Stor(const QString& localFile, const QString& remoteName = QString(),
               ProgressCallback progress = {});
-    // Downloads into the local file (emptied first; default: the remote
-    // name's last part), moving the meter, when given, to the bytes received.
+    // Downloads into the local file (default: the remote name's last part),
+    // moving the meter, when given, to the bytes received. The file is
+    // replaced only by a whole download; a failed one leaves it as it was.
     bool Retr(const QString& remoteFile, const QString& localFile = QString(), gui::TMeter* meter = nullptr);
 
     // Passes one line to the log callback, when there is one.
@@ -125,7 +129,9 @@ private:
     void onConnectError();
     void statusStep(const QString& code);
     void reportUnknownReply(const QString& code, int status);
-    void send(const QString& line);
+    // Sends the line and logs "S:" + `shown` (the line itself when null);
+    // false, with nothing logged, when the session has ended and nothing was sent.
+    bool command(const QString& line, const QString& shown = QString());
     bool refuseUnsafe(const QString& command, const QStringList& arguments);
     bool simpleCommand(int doStatus, const QString& line, int okStatus);
     bool aborted() const;
@@ -144,15 +150,19 @@ private:
     void watchDataSocket(const DataHandlers& handlers);
     void dataClosed(const DataHandlers& handlers);
     void endDataConnection();
-    bool sendFile(QFile& file);
+    // Sends the file on the data connection once the server's 150 has come;
+    // the bytes sent. Sets storCarried_ when every byte left before the close.
+    qint64 sendFile(QFile& file);
 
     QString password_;
     QTcpSocket* oSocket = nullptr;
     QTcpServer* listener_ = nullptr;     // active mode: waits for the server's data connection
     QTcpSocket* oTrnSocket = nullptr;    // the data connection of the current transfer
     bool dataClosed_ = false;
-    std::unique_ptr<QFile> retrFile_;    // the file a download writes
-    bool retrWriteFailed_ = false;
+    bool storCarried_ = false;           // the upload's data connection carried the whole file
+    bool storEarlyReply_ = false;        // the upload's 226 came before the whole file had left
+    std::unique_ptr<DownloadScratch> retrFile_; // the file a download writes
+    QString retrWriteError_;             // why the download could not be written; empty while it can
     QElapsedTimer activity_;
     QElapsedTimer replyClock_;           // since the first byte of the reply being received
     qsizetype replyBytes_ = 0;           // bytes of the lines in acReply

@@ -1,12 +1,15 @@
 // qFTPClient's data connection: PORT and PASV, the listing, the upload and
 // the download.
+#include "ftp/download_scratch.h"
 #include "ftp/ftp_limits.h"
 #include "ftp/ftp_text.h"
 #include "ftp/ftpclient.h"
 
 #include "platform/gui/meter.h"
+#include "platform/io/file_error.h"
 #include "platform/os/paths.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -58,6 +61,8 @@ bool qFTPClient::Pasv()
     cDataIP = address.ip;
     nDataPort = address.port;
     Dump(QStringLiteral("I: Server has opened connection on port ") + NTRIM(nDataPort));
+    if (nDataPort == 0)
+        Dump(QStringLiteral("E:Passive reply names no data port: ") + cReply);
     return true;
 }
 
@@ -69,14 +74,14 @@ bool qFTPClient::openDataConnection(const DataHandlers& handlers)
         return false;
     if (!lPassive) {
         listener_ = new QTcpServer(this);
-        const QString command = Port(*listener_);
-        if (command.isEmpty()) {
+        const QString portLine = Port(*listener_);
+        if (portLine.isEmpty()) {
             Dump(QStringLiteral("E:No local port to listen on"));
             return false;
         }
         connect(listener_, &QTcpServer::newConnection, this, [this, handlers] { acceptData(handlers); });
         Dump(QStringLiteral("I:Listening on port ") + NTRIM(listener_->serverPort()));
-        return simpleCommand(ST_DOPORT, command, ST_PORTOK);
+        return simpleCommand(ST_DOPORT, portLine, ST_PORTOK);
     }
     if (!Pasv() || nDataPort == 0)
         return false;
@@ -199,12 +204,11 @@ bool qFTPClient::Dir(const QString& path)
         Dump(dirMarker(lPassive ? 751 : 737));
         return false;
     }
-    QString command = QStringLiteral("LIST ") + path;
-    while (command.endsWith(u' '))
-        command.chop(1);
+    QString line = QStringLiteral("LIST ") + path;
+    while (line.endsWith(u' '))
+        line.chop(1);
     nStatus = ST_DODIR;
-    Dump(QStringLiteral("S:") + command + QStringLiteral("\r\n"));
-    send(command);
+    command(line, line + QStringLiteral("\r\n"));
     DoWait(ST_DODIR);
     DoWait(ST_DIROK);
     if (nStatus != ST_DIRDONE && nStatus != ST_DIRREADY) {
@@ -259,12 +263,20 @@ bool qFTPClient::Stor(const QString& localFile, const QString& remoteName, Progr
     if (!openDataConnection(handlers))
         return false;
     nStatus = ST_DOSTOR;
-    Dump(QStringLiteral("S:STOR ") + remote);
-    send(QStringLiteral("STOR ") + remote);
+    storCarried_ = false;
+    storEarlyReply_ = false;
+    command(QStringLiteral("STOR ") + remote);
     DoWait(ST_DOSTOR);
-    if (nStatus == ST_STOROK && sendFile(file))
+    qint64 sent = 0;
+    if (nStatus == ST_STOROK)
+        sent = sendFile(file);
+    if (nStatus == ST_STOROK && storCarried_)
         DoWait(ST_STOROK);
-    if (nStatus != ST_STORDONE) {
+    // Done only when the data connection carried every byte and the 226 came after that.
+    if (nStatus == ST_STORDONE && (!storCarried_ || storEarlyReply_))
+        Dump(QStringLiteral("E:Upload not done: the server's 226 came after ") + NTRIM(sent) + QStringLiteral(" of ")
+             + NTRIM(file.size()) + QStringLiteral(" bytes were sent"));
+    if (nStatus != ST_STORDONE || !storCarried_ || storEarlyReply_) {
         Abort();
         endDataConnection();
         return false;
@@ -273,7 +285,7 @@ bool qFTPClient::Stor(const QString& localFile, const QString& remoteName, Progr
     return true;
 }
 
-bool qFTPClient::sendFile(QFile& file)
+qint64 qFTPClient::sendFile(QFile& file)
 {
     // The server may connect before its 150 or after it: in active mode the
     // connection is awaited on the listener, in passive mode it is being made.
@@ -282,36 +294,47 @@ bool qFTPClient::sendFile(QFile& file)
             return false;
         return oTrnSocket ? oTrnSocket->state() != QAbstractSocket::ConnectedState : listener_ != nullptr;
     });
-    if (!oTrnSocket || dataClosed_ || lClosed || oTrnSocket->state() != QAbstractSocket::ConnectedState)
-        return false;
+    const auto connected = [this] {
+        return oTrnSocket && !dataClosed_ && !lClosed && oTrnSocket->state() == QAbstractSocket::ConnectedState;
+    };
+    if (nStatus != ST_STOROK || !connected())
+        return 0;
     QElapsedTimer clock;
     clock.start();
     const qint64 size = file.size();
     qint64 sent = 0;
+    bool whole = false;
     for (;;) {
         const QByteArray block = file.read(kBlockSize);
         if (!block.isEmpty())
             oTrnSocket->write(block);
         sent += block.size();
         bStorProg(size > 0 ? std::round(sent * 10000.0 / size) / 100.0 : 0.0);
-        if (block.size() < kBlockSize || dataClosed_ || aborted())
+        whole = block.size() < kBlockSize;
+        // A reply that has come meanwhile is read before the next block.
+        QCoreApplication::processEvents();
+        // Any reply before the end of the file (an early 226, an error) ends the sending.
+        if (whole || dataClosed_ || aborted() || nStatus != ST_STOROK || !connected())
             break;
         // Memory holds a few blocks at a time, however large the file.
-        const auto queueFull = [this] {
-            return oTrnSocket && !dataClosed_ && oTrnSocket->bytesToWrite() > kBlocksQueued * kBlockSize;
-        };
-        if (!waitWhile(queueFull))
-            return false;
-        if (!oTrnSocket || lClosed)
-            return false;
+        const auto queueFull = [&] { return connected() && oTrnSocket->bytesToWrite() > kBlocksQueued * kBlockSize; };
+        if (!waitWhile(queueFull) || !connected())
+            return sent;
     }
     Dump(QStringLiteral("I:") + NTRIM(sent) + QStringLiteral(" bytes of file sent in ")
          + QString::number(clock.elapsed() / 1000.0, 'f', 2) + QStringLiteral(" seconds. Closing socket"));
+    if (!whole)
+        return sent;
+    // The 226 counts only once every byte has left: it must come after them.
+    if (!waitWhile([&] { return nStatus == ST_STOROK && connected() && oTrnSocket->bytesToWrite() > 0; }))
+        return sent;
+    storCarried_ = nStatus == ST_STOROK && connected();
+    if (!storCarried_)
+        return sent;
     Dump(QStringLiteral("I:Waiting for acknowledgement "));
-    // Closes once the queued bytes are written; the server then replies 226.
-    if (oTrnSocket)
-        oTrnSocket->disconnectFromHost();
-    return true;
+    // The server replies 226 once it sees the close.
+    oTrnSocket->disconnectFromHost();
+    return sent;
 }
 
 bool qFTPClient::Retr(const QString& remoteFile, const QString& localFile, gui::TMeter* meter)
@@ -319,52 +342,61 @@ bool qFTPClient::Retr(const QString& remoteFile, const QString& localFile, gui::
     if (refuseUnsafe(QStringLiteral("RETR"), {remoteFile}))
         return false;
     const QString local = localFile.isEmpty() ? lastPart(remoteFile) : localFile;
-    retrFile_ = std::make_unique<QFile>(localPath(local));
-    if (!retrFile_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Dump(QStringLiteral("E:Local file cannot be created: ") + local);
-        retrFile_.reset();
+    const std::filesystem::path target = os::resolve(local);
+    removeDownloadLeftovers(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
+    try {
+        retrFile_ = std::make_unique<DownloadScratch>(target);
+    } catch (const io::FileError& error) {
+        Dump(QStringLiteral("E:Local file cannot be created: ") + local + QStringLiteral(" (")
+             + QString::fromLocal8Bit(error.what()) + u')');
         return false;
     }
     nRetrBRead = 0;
-    retrWriteFailed_ = false;
+    retrWriteError_.clear();
     const DataHandlers handlers{
         QStringLiteral("I:Retr data connection established"),
         [this, meter](QTcpSocket& socket) {
             const QByteArray bytes = socket.readAll();
-            if (!retrFile_)
+            if (!retrFile_ || !retrWriteError_.isEmpty())
                 return;
             nRetrBRead += bytes.size();
             if (meter)
                 meter->Set(static_cast<int>(std::min<qint64>(nRetrBRead, INT_MAX)));
-            if (retrFile_->write(bytes) != bytes.size())
-                retrWriteFailed_ = true;
+            try {
+                retrFile_->write(bytes);
+            } catch (const io::FileError& error) {
+                retrWriteError_ = QString::fromLocal8Bit(error.what());
+            }
         },
-        [this] {
-            Dump(QStringLiteral("I:Retr Data completed"));
-            if (retrFile_)
-                retrFile_->close();
-        }};
+        [this] { Dump(QStringLiteral("I:Retr Data completed")); }};
     bool result = XfrType(QStringLiteral("I")) && openDataConnection(handlers);
     if (result) {
         nStatus = ST_DORETR;
-        Dump(QStringLiteral("S:RETR ") + remoteFile);
-        send(QStringLiteral("RETR ") + remoteFile);
+        command(QStringLiteral("RETR ") + remoteFile);
         DoWait(ST_DORETR);
         DoWait(ST_RETROK);
         // The 226 may come before the last bytes: the download is whole once the
         // data connection has closed too.
         if (nStatus == ST_RETRDONE)
             waitWhile([this] { return !dataClosed_; });
-        result = nStatus == ST_RETRDONE && dataClosed_ && !retrWriteFailed_;
-        if (retrWriteFailed_)
-            Dump(QStringLiteral("E:Local file cannot be written: ") + local);
+        result = nStatus == ST_RETRDONE && dataClosed_ && retrWriteError_.isEmpty();
+        if (!retrWriteError_.isEmpty())
+            Dump(QStringLiteral("E:Local file cannot be written: ") + local + QStringLiteral(" (") + retrWriteError_
+                 + u')');
         if (!result)
             Abort();
     }
     endDataConnection();
-    // A part of the file must not pass for the whole of it.
-    if (!result)
-        retrFile_->remove();
+    // Only a whole download replaces the local file; otherwise it stays as it was.
+    if (result) {
+        try {
+            retrFile_->putInPlace();
+        } catch (const io::FileError& error) {
+            Dump(QStringLiteral("E:Local file cannot be replaced: ") + local + QStringLiteral(" (")
+                 + QString::fromLocal8Bit(error.what()) + u')');
+            result = false;
+        }
+    }
     retrFile_.reset();
     return result;
 }

@@ -1,6 +1,7 @@
 #include "shell/main_routine.h"
 
 #include "backup/archive_leftovers.h"
+#include "ftp/download_scratch.h"
 #include "platform/gui/hotkey.h"
 #include "platform/gui/msgbox.h"
 #include "platform/os/paths.h"
@@ -62,6 +63,7 @@ void MAIN()
     if (!enterWorkingFolder())
         return;
     backup::removeArchiveLeftovers(std::filesystem::current_path());
+    backup::removeDownloadLeftovers(std::filesystem::current_path());
     Sessao::reset();
     preview::SETMTXTPREVIEW(true, 5, 2, false, true);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

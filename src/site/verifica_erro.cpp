@@ -40,17 +40,18 @@ QString variableOf(os::Setting which)
 UploadSettings uploadSettings()
 {
     UploadSettings upload;
-    const auto read = [&upload](os::Setting which) {
+    // The server and the password have no built-in value; the user and the folders have theirs.
+    const auto required = [&upload](os::Setting which) {
         const QString value = os::setting(which);
         if (value.trimmed().isEmpty())
             upload.unset.append(variableOf(which));
         return value;
     };
-    QString host = read(os::Setting::ErrorFtpHost).trimmed();
-    upload.account.CUSER = read(os::Setting::ErrorFtpUser).trimmed();
-    upload.account.CPASSWORD = read(os::Setting::ErrorFtpPassword);
-    upload.logFolder = read(os::Setting::ErrorFtpLogFolder).trimmed();
-    upload.dataFolder = read(os::Setting::ErrorFtpDataFolder).trimmed();
+    QString host = required(os::Setting::ErrorFtpHost).trimmed();
+    upload.account.CUSER = os::setting(os::Setting::ErrorFtpUser).trimmed();
+    upload.account.CPASSWORD = required(os::Setting::ErrorFtpPassword);
+    upload.logFolder = os::setting(os::Setting::ErrorFtpLogFolder).trimmed();
+    upload.dataFolder = os::setting(os::Setting::ErrorFtpDataFolder).trimmed();
     // "host:port"; port 21 otherwise.
     static const QRegularExpression withPort(QStringLiteral("^(.+):(\\d+)$"));
     if (const auto match = withPort.match(host); match.hasMatch()) {
@@ -110,8 +111,8 @@ bool exists(const QString& name)
     return fs::exists(os::resolve(name), error);
 }
 
-// Packs the logs, sends the archive; the logs, the archive and the trace file
-// go only once the server took it, so a failed upload loses no crash log.
+// Packs the logs, sends the archive; the logs and the trace file go only once
+// the server took the whole archive, so a failed upload loses no crash log.
 void sendCrashLogs(const UploadSettings& upload, const QStringList& logs, const QString& archive)
 {
     if (backup::COMPRIME(archive, logs, false)
@@ -131,8 +132,8 @@ void sendMachineData(const UploadSettings& upload, const QString& machineFile)
         return;
     file.write(QStringLiteral("RESOLUCAO : %1 x %2").arg(screen.width()).arg(screen.height()).toLatin1());
     file.close();
-    if (!backup::FTPPUTFILE(upload.account, machineFile, remotePath(upload.dataFolder, machineFile)))
-        erase(machineFile); // made again, and sent, next time
+    // The file stays whatever the sending gave: it is made, and sent, once.
+    backup::FTPPUTFILE(upload.account, machineFile, remotePath(upload.dataFolder, machineFile));
 }
 
 } // namespace

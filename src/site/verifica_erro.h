@@ -5,10 +5,11 @@
 namespace vz::shell {
 
 // False when skipped: a marker file at the drive's root, nothing to send, or
-// an upload setting unset (said in "putftp.txt"). Otherwise true, whether or
-// not the machine is online and the sending went well. The crash logs sent
-// and the archive are erased only after the server took the archive; the
-// machine-data file stays only once the server took it, so it goes once.
+// the server or password setting unset (said in "putftp.txt"). Otherwise
+// true, whether or not the machine is online and the sending went well. The
+// crash logs are erased only after the server took the whole archive; the
+// archive always goes. The machine-data file stays once made, sent or not,
+// so it goes once.
 bool VERIFICA_ERRO();
 
 } // namespace vz::shell

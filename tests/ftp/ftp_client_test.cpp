@@ -1,17 +1,22 @@
+#include "ftp/download_scratch.h"
 #include "ftp/ftpclient.h"
 #include "ftp_client_helper.h"
 #include "support/ftp_server.h"
 
 #include "platform/gui/meter.h"
+#include "platform/io/failing_file_system.h"
 #include "support/process_state.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <optional>
 
 namespace vz::backup {
 namespace {
@@ -118,15 +123,9 @@ TEST_F(FtpClientTest, FolderCommandsChangeTheServersFolders)
     EXPECT_FALSE(session.logHas("E:Unknown exception"));
 }
 
-TEST_F(FtpClientTest, MissingRemoteFileFailsAndLeavesNoLocalFile)
+TEST_F(FtpClientTest, ListingOfAMissingFileFails)
 {
     login();
-    const QString target = localFile("alvo.bin");
-    writeFile(target, "antigo");
-    EXPECT_FALSE(ftp().Retr("nada.bin", target));
-    EXPECT_TRUE(session.logHas("R:42:550"));
-    EXPECT_FALSE(QFileInfo::exists(target));
-
     EXPECT_FALSE(ftp().Dir("nada.bin"));
     EXPECT_TRUE(ftp().acDir.isEmpty());
     EXPECT_TRUE(session.log.contains("797 from Dir"));
@@ -331,6 +330,99 @@ TEST(FtpDataConnection, ActiveModeRefusesADataConnectionFromAnotherAddress)
     ASSERT_TRUE(client.Dir()) << joined(log).toStdString();
     EXPECT_EQ(client.acDir.size(), 1);
     EXPECT_TRUE(log.contains("E:Data connection from 127.0.0.2 refused")) << joined(log).toStdString();
+}
+
+// A download that fails, whether anything arrived or not, leaves the local
+// file of the same name byte for byte as it was, and nothing beside it.
+TEST(FtpDownloadFailures, LeaveTheEarlierLocalFileAsItWas)
+{
+    enum class During { Nothing, ServerDies, ServerFreezes };
+    struct Case {
+        const char* name;
+        QStringList serverOptions;
+        bool passive;
+        const char* remote;
+        During during;
+        std::optional<std::pair<io::FileCall, int>> localDisk; // the local disk's failing call and its errno
+        const char* told;                                      // the log line that tells the failure starts so
+    };
+    const Case cases[] = {
+        {"no such remote file (550)", {}, false, "nada.bin", During::Nothing, {}, "R:42:550"},
+        {"TYPE refused", {"--refuse-type"}, false, "grande.bin", During::Nothing, {}, "R:7:504"},
+        {"426 after part of the file", {"--cut-retr", "100000"}, false, "grande.bin", During::Nothing, {},
+         "R:43:426"},
+        {"426 after part of the file, passive", {"--cut-retr", "100000"}, true, "grande.bin", During::Nothing, {},
+         "R:43:426"},
+        {"connection reset midway", {"--throttle", "1000000"}, true, "grande.bin", During::ServerDies, {},
+         "I:Server closed down"},
+        {"time-out midway", {"--throttle", "1000000"}, false, "grande.bin", During::ServerFreezes, {}, "E:Time-out"},
+        {"local disk full", {}, false, "grande.bin", During::Nothing, std::pair{io::FileCall::Write, ENOSPC},
+         "E:Local file cannot be written: alvo.bin"},
+        {"local file cannot be replaced", {}, false, "grande.bin", During::Nothing,
+         std::pair{io::FileCall::Rename, EACCES}, "E:Local file cannot be replaced: alvo.bin"},
+    };
+    const QByteArray remoteBytes = testBytes(3 * 1024 * 1024);
+    const QByteArray earlier = testBytes(7777).toBase64();
+    for (const Case& c : cases) {
+        test::TempFolder local;
+        test::ScopedWorkingFolder inLocal(local.path());
+        writeFile("alvo.bin", earlier);
+        FtpTestServer server(c.serverOptions);
+        writeFile(server.homeFile("grande.bin"), remoteBytes);
+        LoggedClient session(server.port());
+        session.client->timeout = 1s;
+        ASSERT_TRUE(session.client->Connect()) << c.name;
+        session.client->lPassive = c.passive;
+        gui::TMeter meter(nullptr, "meter", remoteBytes.size());
+        QObject::connect(&meter, &QProgressBar::valueChanged, [&] {
+            if (c.during == During::ServerDies)
+                server.kill();
+            else if (c.during == During::ServerFreezes)
+                server.pause();
+        });
+        io::FailingFileSystem disk;
+        std::optional<io::ScopedFileSystem> onDisk;
+        if (c.localDisk) {
+            onDisk.emplace(disk);
+            disk.arm(static_cast<io::FileCalls>(c.localDisk->first), 0, {c.localDisk->second, false});
+        }
+        EXPECT_FALSE(session.client->Retr(c.remote, "alvo.bin", &meter)) << c.name;
+        onDisk.reset();
+        EXPECT_TRUE(readFile("alvo.bin") == earlier) << c.name;
+        EXPECT_EQ(QDir(".").entryList(QDir::Files), QStringList{"alvo.bin"}) << c.name << ": nothing left beside it";
+        EXPECT_EQ(session.linesStartingWith(c.told).size(), 1) << c.name << "\n"
+                                                               << joined(session.log).toStdString();
+    }
+}
+
+// A download sweeps the scratch files that stopped downloads left beside its
+// target; its own, held while it runs, no sweep takes away.
+TEST(FtpDownloadScratch, StaleScratchFilesGoTheLiveOneStays)
+{
+    FtpTestServer server({"--throttle", "1000000"});
+    const QByteArray bytes = testBytes(2 * 1024 * 1024);
+    writeFile(server.homeFile("grande.bin"), bytes);
+    test::TempFolder local;
+    test::ScopedWorkingFolder inLocal(local.path());
+    writeFile("grande.bin.download.4711_0.tmp", "sobra");
+    writeFile("LIVCAIXA.DBF.4711_0.tmp", "sobra de tabela");
+    LoggedClient session(server.port());
+    ASSERT_TRUE(session.client->Connect());
+    gui::TMeter meter(nullptr, "meter", bytes.size());
+    QStringList during;
+    QObject::connect(&meter, &QProgressBar::valueChanged, [&] {
+        if (!during.isEmpty())
+            return;
+        removeDownloadLeftovers("."); // another station starting meanwhile
+        during = QDir(".").entryList(QDir::Files, QDir::Name);
+    });
+    ASSERT_TRUE(session.client->Retr("grande.bin", "grande.bin", &meter)) << joined(session.log).toStdString();
+    EXPECT_TRUE(readFile("grande.bin") == bytes);
+    ASSERT_EQ(during.size(), 2) << during.join(u' ').toStdString();
+    EXPECT_EQ(during[0], "LIVCAIXA.DBF.4711_0.tmp");
+    EXPECT_TRUE(QRegularExpression("^grande\\.bin\\.download\\.\\d+_\\d+\\.tmp$").match(during[1]).hasMatch())
+        << during[1].toStdString();
+    EXPECT_EQ(QDir(".").entryList(QDir::Files, QDir::Name), (QStringList{"LIVCAIXA.DBF.4711_0.tmp", "grande.bin"}));
 }
 
 // The server dies while a transfer runs: the wait ends and the transfer fails.

@@ -8,6 +8,7 @@
 #include "support/temp_folder.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -57,7 +58,26 @@ TEST(FtpReplies, SilenceAfterLoginEndsTheWaitAndTheSession)
     EXPECT_EQ(session.log.filter("E:Time-out").size(), 1);
     EXPECT_TRUE(session.client.lClosed);
     EXPECT_FALSE(session.client.MkDir("outra"));
+    session.client.Abort();
+    session.client.Quit();
     EXPECT_EQ(server.received.last(), "CWD pasta") << "nothing is sent once the session has ended";
+    const QStringList afterEnd = session.log.mid(session.log.indexOf(session.log.filter("E:Time-out").value(0)));
+    EXPECT_TRUE(afterEnd.filter(QRegularExpression("^S:")).isEmpty())
+        << "the log shows only what was sent:\n" << afterEnd.join(u'\n').toStdString();
+}
+
+// A server name that gives no IPv4 address: the log says which way it failed.
+TEST(FtpReplies, UnresolvedServerSaysWhatFailed)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"::1", "E:Server ::1 has no IPv4 address: the client speaks IPv4 only"},
+        {"nenhum.invalid", "E:Server name not resolved: nenhum.invalid"},
+    };
+    for (const auto& [name, told] : cases) {
+        Session session(name, 21);
+        EXPECT_FALSE(session.client.Connect()) << name;
+        EXPECT_EQ(session.log, QStringList{told}) << name;
+    }
 }
 
 TEST(FtpReplies, AbortCallbackEndsTheWaitAndSendsAbor)
@@ -80,11 +100,16 @@ TEST(FtpReplies, RefusedDataPortsLeaveTheirMarkers)
         QByteArray verb;
         QByteArray answer;
         const char* marker;
+        const char* error; // the log's "E:" line; none when null
     };
     const Case cases[] = {
-        {false, "PORT", "500 nao\r\n", "737 from Dir"},
-        {true, "PASV", "227 Entering Passive Mode\r\n", "751 from Dir"},
-        {true, "PASV", "227 Entering Passive Mode (127,0,0,1,0,0)\r\n", "751 from Dir"},
+        {false, "PORT", "500 nao\r\n", "737 from Dir", nullptr},
+        {true, "PASV", "227 Entering Passive Mode\r\n", "751 from Dir",
+         "E:Passive reply names no data port: 227 Entering Passive Mode"},
+        {true, "PASV", "227 Entering Passive Mode (127,0,0,1,0,0)\r\n", "751 from Dir",
+         "E:Passive reply names no data port: 227 Entering Passive Mode (127,0,0,1,0,0)"},
+        {true, "PASV", "227 Entering Passive Mode (127,0,0,1,x,9)\r\n", "751 from Dir",
+         "E:Passive reply names no data port: 227 Entering Passive Mode (127,0,0,1,x,9)"},
     };
     for (const Case& c : cases) {
         std::map<QByteArray, QByteArray> answers = kLogin;
@@ -95,6 +120,8 @@ TEST(FtpReplies, RefusedDataPortsLeaveTheirMarkers)
         session.client.lPassive = c.passive;
         EXPECT_FALSE(session.client.Dir()) << c.marker;
         EXPECT_EQ(session.log.last(), c.marker);
+        EXPECT_EQ(session.log.filter(QRegularExpression("^E:")), c.error ? QStringList{c.error} : QStringList{})
+            << c.answer.toStdString();
         EXPECT_FALSE(server.received.last().startsWith("LIST")) << c.marker;
     }
 }
@@ -176,6 +203,93 @@ TEST(FtpReplies, ActiveUploadWaitsForTheDataConnectionInEitherOrder)
         EXPECT_EQ(session.client.nStatus, ST_STORDONE) << c.name;
         EXPECT_TRUE(received == bytes) << c.name << ": " << received.size() << " bytes";
         EXPECT_FALSE(server.received.contains("ABOR")) << c.name;
+    }
+}
+
+// A server that acknowledges an upload before the file has crossed the data
+// connection: the upload is not done, and the log says how far it got.
+TEST(FtpReplies, UploadAcknowledgedBeforeTheFileCrossedIsNotDone)
+{
+    struct Case {
+        const char* name;
+        bool passive;
+        bool acknowledgesAtFirstBytes; // else 150 and 226 come at once, before the data connection
+    };
+    const Case cases[] = {
+        {"active, 150 and 226 before the data connection", false, false},
+        {"passive, 150 and 226 before the data connection", true, false},
+        {"active, 226 at the first bytes", false, true},
+        {"passive, 226 at the first bytes", true, true},
+    };
+    const QByteArray bytes = test::testBytes(5000000);
+    test::TempFolder local;
+    const QString source = QString::fromStdString(local.file("Err_0001.Log").string());
+    test::writeFile(source, bytes);
+    for (const Case& c : cases) {
+        std::map<QByteArray, QByteArray> answers = kLogin;
+        answers["ABOR"] = "225 abortado\r\n";
+        ScriptedServer server("220 ", "pronto\r\n", answers);
+        QTcpServer passiveListener;
+        ASSERT_TRUE(passiveListener.listen(QHostAddress::LocalHost, 0));
+        quint16 activePort = 0;
+        QTcpSocket outgoing;
+        QTcpSocket* data = &outgoing;
+        qint64 received = 0;
+        QTcpSocket* control = nullptr;
+        const auto watch = [&] {
+            QObject::connect(data, &QTcpSocket::readyRead, data, [&] {
+                received += data->readAll().size();
+                if (c.acknowledgesAtFirstBytes && control) {
+                    control->write("226 recebido\r\n");
+                    control->flush();
+                    control = nullptr;
+                }
+            });
+        };
+        QObject::connect(&passiveListener, &QTcpServer::newConnection, &passiveListener, [&] {
+            data = passiveListener.nextPendingConnection();
+            watch();
+        });
+        server.actions["PORT"] = [&](QTcpSocket& reply, const QByteArray& line) {
+            activePort = test::announcedPort(line);
+            reply.write("200 porta\r\n");
+        };
+        const quint16 passivePort = passiveListener.serverPort();
+        server.actions["PASV"] = [&](QTcpSocket& reply, const QByteArray&) {
+            reply.write(QStringLiteral("227 Entering Passive Mode (127,0,0,1,%1,%2)\r\n")
+                            .arg(passivePort / 256)
+                            .arg(passivePort % 256)
+                            .toLatin1());
+        };
+        server.actions["STOR"] = [&](QTcpSocket& reply, const QByteArray&) {
+            if (!c.acknowledgesAtFirstBytes) {
+                reply.write("150 abrindo\r\n226 recebido\r\n");
+                reply.flush();
+            } else {
+                // Its 226 must not wait for the 150's acknowledgement (Nagle).
+                reply.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                reply.write("150 abrindo\r\n");
+                control = &reply;
+            }
+            if (!c.passive) {
+                watch();
+                // Connects after the replies, as a server that answered first.
+                QTimer::singleShot(100, &outgoing, [&] { outgoing.connectToHost(QHostAddress::LocalHost, activePort); });
+            }
+        };
+        Session session("127.0.0.1", server.port());
+        ASSERT_TRUE(session.client.Connect()) << c.name;
+        session.client.lPassive = c.passive;
+        EXPECT_FALSE(session.client.Stor(source, "Err_0001.Log")) << c.name << "\n"
+                                                                  << session.log.join(u'\n').toStdString();
+        EXPECT_LT(received, bytes.size()) << c.name;
+        const QStringList told = session.log.filter(QRegularExpression(
+            "^E:Upload not done: the server's 226 came after \\d+ of 5000000 bytes were sent$"));
+        EXPECT_EQ(told.size(), 1) << c.name << "\n" << session.log.join(u'\n').toStdString();
+        if (!c.acknowledgesAtFirstBytes) {
+            EXPECT_EQ(told.value(0), "E:Upload not done: the server's 226 came after 0 of 5000000 bytes were sent")
+                << c.name;
+        }
     }
 }
 

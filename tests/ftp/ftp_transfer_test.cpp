@@ -121,6 +121,21 @@ TEST_F(FtpRoutinesTest, FileSizeNamesTheMissingOrTheAmbiguous)
     EXPECT_FALSE(log.contains("S:LIST nada.bin\r\n")) << "erased by the next call";
 }
 
+// The size query says the file is missing, the download then fails: the
+// local file of that name is left as it was.
+TEST_F(FtpRoutinesTest, GetFileOfAMissingFileKeepsTheLocalOne)
+{
+    const QByteArray earlier = testBytes(4321);
+    writeFile(work("volta.bin"), earlier);
+    FTPGETFILE(account, "nada.bin", "volta.bin");
+    EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{
+                                 {BoxKind::Meter, "nada.bin", "Downloading"},
+                                 {BoxKind::Stop, "Não Encontrado Arquivos para o Download...", "Atenção"},
+                             }));
+    EXPECT_TRUE(readFile(work("volta.bin")) == earlier);
+    EXPECT_FALSE(logLines("getftp.txt").filter(QRegularExpression("^R:42:550 ")).isEmpty());
+}
+
 TEST_F(FtpRoutinesTest, DirShowsEachLineInABoxAndKeepsItsLog)
 {
     ASSERT_TRUE(QDir(QString::fromStdString(server.home().string())).mkpath("pasta/vazia"));

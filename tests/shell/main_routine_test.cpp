@@ -64,13 +64,14 @@ TEST_F(MainRoutine, MissingLibraryEndsTheRunBeforeAnyTable)
     EXPECT_EQ(vz::preview::previewOptions(), (vz::preview::PreviewOptions{true, 5, 2, false, true}));
 }
 
-// What backups stopped midway left beside our archives in the data folder goes
-// at start-up, before anything else; other files stay.
+// What backups and downloads stopped midway left in the data folder goes at
+// start-up, before anything else; other files stay.
 TEST_F(MainRoutine, StartUpTakesAwayWhatStoppedBackupsLeftInTheDataFolder)
 {
     const fs::path data = drive.path() / "DUDUD";
     fs::create_directories(data);
-    const std::vector<std::string> left = {"Dudud.zip.4711_0.tmp", "Dudud.zip.Qw12Er", "EMP01.zip.a1b2c3"};
+    const std::vector<std::string> left = {"Dudud.zip.4711_0.tmp", "Dudud.zip.Qw12Er", "EMP01.zip.a1b2c3",
+                                           "copia.bin.download.4711_0.tmp"};
     const std::vector<std::string> kept = {"Dudud.zip", "outra.zip.a1b2c3", "SEMPRE06.DBF.tmp"};
     for (const auto& names : {left, kept})
         for (const std::string& name : names)

@@ -9,6 +9,7 @@
 #include "support/ftp_server.h"
 #include "support/process_state.h"
 #include "support/raw_archive.h"
+#include "support/scripted_ftp_server.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -155,7 +157,7 @@ TEST_F(VerificaErroTest, NoCrashLogAndTheMachineDataSentDoNothing)
 }
 
 // A refused login and a refused folder: the crash logs stay for the next
-// try, and so does nothing that would mark the machine data as sent.
+// try; the machine-data file, once made, stays as after any try.
 TEST_F(VerificaErroTest, ARefusedUploadKeepsTheCrashLogs)
 {
     const std::vector<std::vector<std::pair<const char*, const char*>>> refusals{
@@ -171,17 +173,36 @@ TEST_F(VerificaErroTest, ARefusedUploadKeepsTheCrashLogs)
         EXPECT_TRUE(logsKept()) << what;
         EXPECT_TRUE(fs::exists(data() / "TRACE.log")) << what;
         EXPECT_FALSE(fs::exists(data() / archiveName())) << what;
-        EXPECT_FALSE(fs::exists(data() / machineFileName())) << what;
+        EXPECT_EQ(contents(data() / machineFileName()), resolution()) << what;
         EXPECT_TRUE(fs::is_empty(server.home() / "erros")) << what;
         EXPECT_TRUE(fs::is_empty(server.home() / "dados")) << what;
     }
     expectPasswordNowhere();
 }
 
-TEST_F(VerificaErroTest, AnUnsetSettingSkipsTheUploadAndSaysSoInTheLog)
+// A server that answers 150 and 226 before its data connection is up took
+// nothing: the crash logs stay, and putftp.txt says why.
+TEST_F(VerificaErroTest, AnUploadAcknowledgedBeforeItsDataKeepsTheCrashLogs)
 {
-    for (const char* variable : {"VAZEZAR_ERROR_FTP_HOST", "VAZEZAR_ERROR_FTP_USER", "VAZEZAR_ERROR_FTP_PASSWORD",
-                                 "VAZEZAR_ERROR_FTP_LOG_FOLDER", "VAZEZAR_ERROR_FTP_DATA_FOLDER"}) {
+    std::map<QByteArray, QByteArray> answers = test::loginAnswers();
+    answers["PORT"] = "200 porta\r\n";
+    answers["STOR"] = "150 abrindo\r\n226 recebido\r\n";
+    answers["ABOR"] = "225 abortado\r\n";
+    answers["QUIT"] = "221 tchau\r\n";
+    test::ScriptedServer hostile("220 ", "pronto\r\n", answers);
+    ScopedEnv hostileHost("VAZEZAR_ERROR_FTP_HOST", "127.0.0.1:" + QByteArray::number(hostile.port()));
+    EXPECT_TRUE(VERIFICA_ERRO());
+    EXPECT_TRUE(logsKept());
+    EXPECT_TRUE(fs::exists(data() / "TRACE.log"));
+    EXPECT_TRUE(hostile.received.contains(QString::fromStdString("STOR erros/" + archiveName())));
+    const QString log = text::fromWindows1252(contents(data() / "putftp.txt"));
+    EXPECT_TRUE(log.contains(QStringLiteral("E:Upload not done: the server's 226 came after 0 of ")))
+        << log.toStdString();
+}
+
+TEST_F(VerificaErroTest, AnUnsetServerOrPasswordSkipsTheUploadAndSaysSoInTheLog)
+{
+    for (const char* variable : {"VAZEZAR_ERROR_FTP_HOST", "VAZEZAR_ERROR_FTP_PASSWORD"}) {
         ScopedEnv unset(variable, std::nullopt);
         fs::remove(data() / "putftp.txt");
         EXPECT_FALSE(VERIFICA_ERRO()) << variable;
@@ -194,6 +215,23 @@ TEST_F(VerificaErroTest, AnUnsetSettingSkipsTheUploadAndSaysSoInTheLog)
     EXPECT_TRUE(fs::is_empty(server.home() / "erros"));
     EXPECT_TRUE(boxes.shown().empty());
     expectPasswordNowhere();
+}
+
+// Without settings of their own, the upload logs in as "quarmivente1" and
+// sends into "erros/" and "dados/".
+TEST_F(VerificaErroTest, UserAndFoldersHaveBuiltInValues)
+{
+    FtpTestServer maker({}, "quarmivente1");
+    fs::create_directories(maker.home() / "erros");
+    fs::create_directories(maker.home() / "dados");
+    ScopedEnv makerHost("VAZEZAR_ERROR_FTP_HOST", "127.0.0.1:" + QByteArray::number(maker.port()));
+    std::vector<std::unique_ptr<ScopedEnv>> unset;
+    for (const char* variable : {"VAZEZAR_ERROR_FTP_USER", "VAZEZAR_ERROR_FTP_LOG_FOLDER", "VAZEZAR_ERROR_FTP_DATA_FOLDER"})
+        unset.push_back(std::make_unique<ScopedEnv>(variable, std::nullopt));
+    EXPECT_TRUE(VERIFICA_ERRO());
+    EXPECT_EQ(test::readRawArchive(maker.home() / "erros" / archiveName()).size(), 2u);
+    EXPECT_EQ(contents(maker.home() / "dados" / machineFileName()), resolution());
+    EXPECT_FALSE(logsKept());
 }
 
 } // namespace

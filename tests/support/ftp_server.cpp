@@ -4,14 +4,16 @@
 #include <QRandomGenerator>
 #include <stdexcept>
 
+#include <csignal>
+
 namespace vz::test {
 
-FtpTestServer::FtpTestServer(const QStringList& options)
+FtpTestServer::FtpTestServer(const QStringList& options, const char* user)
 {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(QStringLiteral("/usr/bin/python3"),
                    QStringList{QStringLiteral(VZ_FTP_SERVER_SCRIPT), QString::fromStdString(home_.path().string()),
-                               QString::fromLatin1(kUser), QString::fromLatin1(kPassword)}
+                               QString::fromLatin1(user), QString::fromLatin1(kPassword)}
                        + options);
     if (!process_.waitForStarted(10000))
         throw std::runtime_error("the FTP server did not start");
@@ -38,6 +40,12 @@ void FtpTestServer::kill()
         return;
     process_.kill();
     process_.waitForFinished(5000);
+}
+
+void FtpTestServer::pause()
+{
+    if (process_.state() != QProcess::NotRunning)
+        ::kill(static_cast<pid_t>(process_.processId()), SIGSTOP);
 }
 
 QByteArray testBytes(qint64 size)

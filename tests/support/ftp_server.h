@@ -18,8 +18,11 @@ public:
     static constexpr const char* kPassword = "Senha#Forte9";
 
     // Starts the server and waits until it listens. `options` go to the
-    // script: "--throttle", "N" (bytes per second) or "--masquerade", "ADDRESS".
-    explicit FtpTestServer(const QStringList& options = {});
+    // script: "--throttle", "N" (bytes per second), "--masquerade", "ADDRESS",
+    // "--refuse-type" (TYPE answered 504) or "--cut-retr", "N" (a download's
+    // data connection ends after N bytes, with a 426). The user is kUser
+    // unless another is given; the password is always kPassword.
+    explicit FtpTestServer(const QStringList& options = {}, const char* user = kUser);
     ~FtpTestServer();
 
     quint16 port() const { return port_; }
@@ -27,6 +30,8 @@ public:
     QString homeFile(const QString& name) const;
     // Ends the server at once: every connection drops.
     void kill();
+    // Stops the server where it is: its connections stay open and silent.
+    void pause();
 
 private:
     TempFolder home_;

@@ -41,13 +41,13 @@ constexpr std::array<SettingInfo, 20> kSettings{{
     {Setting::ErrorFtpHost, "VAZEZAR_ERROR_FTP_HOST", "",
      "FTP server (name or address, optionally :port, else port 21) that the crash-log upload sends to; "
      "unset, nothing is sent"},
-    {Setting::ErrorFtpUser, "VAZEZAR_ERROR_FTP_USER", "", "user of the crash-log upload; unset, nothing is sent"},
+    {Setting::ErrorFtpUser, "VAZEZAR_ERROR_FTP_USER", "quarmivente1", "user of the crash-log upload"},
     {Setting::ErrorFtpPassword, "VAZEZAR_ERROR_FTP_PASSWORD", "",
      "password of that user, never written into any log; unset, nothing is sent"},
-    {Setting::ErrorFtpLogFolder, "VAZEZAR_ERROR_FTP_LOG_FOLDER", "",
-     "remote folder that receives the packed crash logs; unset, nothing is sent"},
-    {Setting::ErrorFtpDataFolder, "VAZEZAR_ERROR_FTP_DATA_FOLDER", "",
-     "remote folder that receives the machine-data file (screen resolution); unset, nothing is sent"},
+    {Setting::ErrorFtpLogFolder, "VAZEZAR_ERROR_FTP_LOG_FOLDER", "erros/",
+     "remote folder that receives the packed crash logs"},
+    {Setting::ErrorFtpDataFolder, "VAZEZAR_ERROR_FTP_DATA_FOLDER", "dados/",
+     "remote folder that receives the machine-data file (screen resolution)"},
     {Setting::SocialSite, "VAZEZAR_SOCIAL_SITE", "https://www.rede-social.example",
      "the social network (scheme, host, optionally :port) whose page plug-in /plugins/likebox.php the opening "
      "dialog's web panel shows"},

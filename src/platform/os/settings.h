@@ -22,7 +22,7 @@ enum class Setting {
     SupportEmail,      // the maker's support e-mail address, shown by the crash report
     SupportPhone,      // the maker's support telephone number, shown by the crash report
     ErrorFtpHost,      // FTP server of the crash-log upload (no default: unset skips the upload)
-    ErrorFtpUser,      // its user
+    ErrorFtpUser,      // its user (no password default: unset skips the upload)
     ErrorFtpPassword,  // its password, never written into any log
     ErrorFtpLogFolder, // remote folder of the crash-log archives
     ErrorFtpDataFolder, // remote folder of the machine-data files
