@@ -8,6 +8,7 @@
 #include "platform/os/settings.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
+#include "platform/zip/staged_members.h"
 #include "preview/preview_options.h"
 #include "shell/abertura.h"
 #include "shell/features.h"
@@ -62,6 +63,7 @@ void MAIN()
     if (!enterWorkingFolder())
         return;
     backup::removeArchiveLeftovers(std::filesystem::current_path());
+    zip::removeStagedLeftovers(std::filesystem::current_path());
     Sessao::reset();
     preview::SETMTXTPREVIEW(true, 5, 2, false, true);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
