@@ -83,6 +83,10 @@ std::vector<Refusal> refusedMembers(const zip::StagedMembers& staged, const QStr
     std::stable_sort(refused.begin(), refused.end(), [&](const Refusal& a, const Refusal& b) {
         return names.indexOf(a.name) < names.indexOf(b.name);
     });
+    // A name the archive lists twice is told once.
+    refused.erase(std::unique(refused.begin(), refused.end(),
+                              [](const Refusal& a, const Refusal& b) { return a.name == b.name; }),
+                  refused.end());
     return refused;
 }
 
@@ -106,8 +110,8 @@ QString refusalText(const std::vector<Refusal>& refused)
     const auto name = [](const Refusal& refusal) { return refusal.name; };
     const auto sized = [](const Refusal& refusal) { return refusal.name + QStringLiteral(": ") + bytes(refusal.size); };
     group(Refusal::Why::Damaged, QStringLiteral("Arquivos danificados ou fora da pasta de dados:"), name);
-    group(Refusal::Why::TooLarge, QStringLiteral("Arquivos maiores que qualquer tabela (") + bytes(kLargestTable) + QStringLiteral("):"),
-          sized);
+    group(Refusal::Why::TooLarge,
+          QStringLiteral("Arquivos maiores que qualquer tabela (") + bytes(kLargestTable) + QStringLiteral("):"), sized);
     const auto noRoom = std::find_if(refused.begin(), refused.end(),
                                      [](const Refusal& refusal) { return refusal.why == Refusal::Why::NoRoom; });
     if (noRoom != refused.end())
