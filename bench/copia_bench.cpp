@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <sys/resource.h>
 
@@ -165,8 +166,9 @@ void BM_Restore(benchmark::State& state)
     const CoresUsed cores;
     for (auto _ : state) {
         std::optional<vz::zip::StagedMembers> staged =
-            vz::zip::StagedMembers::stage(folder().archive(), names, folder().restored(), {});
-        if (!staged || !staged->failed().isEmpty() || !staged->swapIn())
+            vz::zip::StagedMembers::stage(folder().archive(), names, folder().restored(),
+                                          std::numeric_limits<std::uint64_t>::max(), {});
+        if (!staged || !staged->failed().isEmpty() || staged->swapIn())
             state.SkipWithError("restore failed");
     }
     report(state);

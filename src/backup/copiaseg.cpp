@@ -3,6 +3,7 @@
 #include "backup/comprime.h"
 #include "backup/copia_dialog.h"
 #include "backup/copia_texts.h"
+#include "backup/table_holds.h"
 #include "data/session_folders.h"
 #include "data/table_defs.h"
 #include "platform/gui/events.h"
@@ -13,6 +14,9 @@
 #include "session/texts.h"
 
 #include <QDir>
+
+#include <filesystem>
+#include <vector>
 
 namespace vz::backup {
 
@@ -32,6 +36,25 @@ auto runBackupEntry(const QString& title, Work work) -> decltype(work(QString())
         result = work(*vdrive);
     table::closeAll();
     return result;
+}
+
+// Stores the files (paths relative to the working folder) while holding each
+// table shared, as the engine's shared open does, so that none is copied in
+// the middle of another station's pack, rebuild or period close; when one is
+// held exclusively, nothing is stored and the archive stays as it was.
+bool storeHeld(const QString& archive, const QStringList& files)
+{
+    const QString folder = QString::fromStdString(std::filesystem::current_path().string()) + u'/';
+    std::vector<std::filesystem::path> tables;
+    for (const QString& file : files)
+        tables.push_back(os::resolve(folder + file));
+    TableHolds holds;
+    if (!holds.take(tables, TableHolds::Mode::Shared)) {
+        gui::MSGSTOP(kNotAvailableNow, kTryAgain);
+        gui::SYSREFRESH();
+        return false;
+    }
+    return COMPRIME(archive, files);
 }
 
 } // namespace
@@ -68,7 +91,7 @@ bool backupAllCompanies(const QString& vdrive, const data::Folders& folders)
         gui::SYSREFRESH();
     }
     table::closeArea("SEMPRE06");
-    return COMPRIME(archive, files);
+    return storeHeld(archive, files);
 }
 
 bool backupCurrentCompany(const QString& vdrive, const data::Folders& folders)
@@ -76,7 +99,7 @@ bool backupCurrentCompany(const QString& vdrive, const data::Folders& folders)
     const QString company = QString::fromStdString(folders.temp);
     const QString archive = vdrive.trimmed() + u'\\' + company;
     const QString folder = QStringLiteral("\\") + QString::fromStdString(folders.tmae) + u'\\' + company;
-    return COMPRIME(archive, tablesOf(os::resolve(folder), company + u'\\'));
+    return storeHeld(archive, tablesOf(os::resolve(folder), company + u'\\'));
 }
 
 bool COPIASEG1()

@@ -1,6 +1,7 @@
 #include "backup/descomprime.h"
 
 #include "backup/copia_texts.h"
+#include "backup/disk_reason.h"
 #include "backup/meter_progress.h"
 #include "backup/restored_indexes.h"
 #include "backup/table_holds.h"
@@ -13,7 +14,11 @@
 #include "platform/zip/member_names.h"
 #include "platform/zip/staged_members.h"
 
+#include <QLocale>
+
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -23,6 +28,12 @@ namespace vz::backup {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The file the disk refused and why.
+QString writeFailure(const zip::StagedMembers::Refusal& refusal)
+{
+    return QString::fromStdString(refusal.file.string()) + QStringLiteral(": ") + diskReason(refusal.error);
+}
 
 const QString kNotRestored = QStringLiteral("Não Foi Possivel Descompactar os Dados");
 
@@ -44,26 +55,72 @@ std::vector<fs::path> tablesReplaced(const QStringList& members, const fs::path&
     return tables;
 }
 
+// The tables' locks lie from 0x77FFFFFF up to 0x7FFFFFFE, beyond their
+// records (platform/table/dbf_lock_layout.h): no table of this program
+// reaches 2 GiB, and no member of its archives may declare more.
+constexpr std::uint64_t kLargestTable = std::uint64_t{1} << 31;
+
+using Refusal = zip::StagedMembers::Refusal;
+
 // The members that may not be swapped in, in archive order: those not
 // written whole, and each table whose file is not a whole table. Index files
 // (CDX) are not read: the restored tables' indexes are built anew afterwards,
 // and the next opening judges any other.
-QStringList refusedMembers(const zip::StagedMembers& staged, const QStringList& names)
+std::vector<Refusal> refusedMembers(const zip::StagedMembers& staged, const QStringList& names)
 {
-    QStringList refused = staged.failed();
+    std::vector<Refusal> refused = staged.refusals();
     for (const zip::StagedMembers::Member& member : staged.written()) {
         if (member.scratch.empty() || !namesTable(member.target))
             continue;
         try {
             table::DbfFile::check(member.file, member.scratch);
         } catch (const table::TableError&) {
-            refused.append(member.name);
+            Refusal damaged;
+            damaged.name = member.name;
+            refused.push_back(damaged);
         }
     }
-    std::sort(refused.begin(), refused.end(),
-              [&](const QString& a, const QString& b) { return names.indexOf(a) < names.indexOf(b); });
-    refused.removeDuplicates();
+    std::stable_sort(refused.begin(), refused.end(), [&](const Refusal& a, const Refusal& b) {
+        return names.indexOf(a.name) < names.indexOf(b.name);
+    });
+    // A name the archive lists twice is told once.
+    refused.erase(std::unique(refused.begin(), refused.end(),
+                              [](const Refusal& a, const Refusal& b) { return a.name == b.name; }),
+                  refused.end());
     return refused;
+}
+
+QString bytes(std::uint64_t count)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(static_cast<qulonglong>(count)) + QStringLiteral(" bytes");
+}
+
+// One line for each refused member, under a heading for each reason.
+QString refusalText(const std::vector<Refusal>& refused)
+{
+    QString text = kNotRestored + QStringLiteral("\r\nNenhum arquivo foi restaurado.");
+    const auto group = [&](Refusal::Why why, const QString& heading, const std::function<QString(const Refusal&)>& line) {
+        QString lines;
+        for (const Refusal& refusal : refused)
+            if (refusal.why == why)
+                lines += QStringLiteral("\r\n") + line(refusal);
+        if (!lines.isEmpty())
+            text += QStringLiteral("\r\n") + heading + lines;
+    };
+    const auto name = [](const Refusal& refusal) { return refusal.name; };
+    const auto sized = [](const Refusal& refusal) { return refusal.name + QStringLiteral(": ") + bytes(refusal.size); };
+    group(Refusal::Why::Damaged, QStringLiteral("Arquivos danificados ou fora da pasta de dados:"), name);
+    group(Refusal::Why::TooLarge,
+          QStringLiteral("Arquivos maiores que qualquer tabela (") + bytes(kLargestTable) + QStringLiteral("):"), sized);
+    const auto noRoom = std::find_if(refused.begin(), refused.end(),
+                                     [](const Refusal& refusal) { return refusal.why == Refusal::Why::NoRoom; });
+    if (noRoom != refused.end())
+        group(Refusal::Why::NoRoom,
+              QStringLiteral("Arquivos maiores que o espaço livre da pasta de dados (") + bytes(noRoom->limit)
+                  + QStringLiteral(" livres):"),
+              sized);
+    group(Refusal::Why::NotWritten, QStringLiteral("A pasta de dados não pôde ser gravada:"), writeFailure);
+    return text;
 }
 
 } // namespace
@@ -79,7 +136,7 @@ bool DESCOMPRIME(const QString& archivePath)
         return false;
     }
     TableHolds holds;
-    if (!holds.take(tablesReplaced(*names, folder))) {
+    if (!holds.take(tablesReplaced(*names, folder), TableHolds::Mode::Exclusive)) {
         gui::MSGSTOP(kNotAvailableNow, kTryAgain);
         return false;
     }
@@ -89,7 +146,7 @@ bool DESCOMPRIME(const QString& archivePath)
     runWithMeter(QStringLiteral("Espere a Descompactação dos Dados..."), static_cast<int>(names->size()),
                  [&](const MeterStep& step) {
                      std::optional<zip::StagedMembers> written =
-                         zip::StagedMembers::stage(archive, *names, folder, [&](const QString& name, int position) {
+                         zip::StagedMembers::stage(archive, *names, folder, kLargestTable, [&](const QString& name, int position) {
                              step(QStringLiteral("Descompactando\r\n") + name, position);
                          });
                      if (written)
@@ -99,26 +156,25 @@ bool DESCOMPRIME(const QString& archivePath)
         gui::MSGSTOP(kNotRestored);
         return false;
     }
-    const QStringList refused = refusedMembers(*staged, *names);
-    if (!refused.isEmpty()) {
-        gui::MSGSTOP(kNotRestored + QStringLiteral("\r\nArquivos danificados ou fora da pasta de dados; nenhum arquivo "
-                                                   "foi restaurado:\r\n")
-                     + refused.join(QStringLiteral("\r\n")));
+    const std::vector<Refusal> refused = refusedMembers(*staged, *names);
+    if (!refused.empty()) {
+        gui::MSGSTOP(refusalText(refused));
         return false;
     }
 
     const RestoredIndexes indexes = restoredIndexes(*names);
     eraseIndexes(indexes, tmae);
-    const bool done = staged->swapIn();
+    const std::optional<Refusal> unswapped = staged->swapIn();
     staged.reset();
     holds.release();
     rebuildIndexes(indexes, tmae);
 
-    if (done)
+    if (!unswapped)
         gui::MSGINFO(QStringLiteral("Restauração Completada Com Exito\r\n\r\n"), QStringLiteral("Quarmivente Informatica"));
     else
-        gui::MSGSTOP(kNotRestored);
-    return done;
+        gui::MSGSTOP(kNotRestored + QStringLiteral("\r\nA pasta de dados não pôde ser gravada:\r\n")
+                     + writeFailure(*unswapped));
+    return !unswapped;
 }
 
 } // namespace vz::backup

@@ -7,7 +7,7 @@
 
 namespace vz::backup {
 
-bool TableHolds::take(const std::vector<std::filesystem::path>& tables)
+bool TableHolds::take(const std::vector<std::filesystem::path>& tables, Mode mode)
 {
     release();
     for (const std::filesystem::path& path : tables) {
@@ -18,10 +18,12 @@ bool TableHolds::take(const std::vector<std::filesystem::path>& tables)
         try {
             file = io::FileHandle::open(path);
         } catch (const table::TableError&) {
+            if (mode == Mode::Shared)
+                continue; // not to be read: the copy leaves it out
             release();
             return false;
         }
-        if (!io::tryOpenLock(file.fd(), true)) {
+        if (!io::tryOpenLock(file.fd(), mode == Mode::Exclusive)) {
             release();
             return false;
         }

@@ -1,8 +1,10 @@
 #pragma once
-// Exclusive opens held on table files that are about to be replaced, so that
-// no other station has one open while it is swapped. The open lock is the
-// table engine's own, taken on the file whatever its contents (a damaged
-// table can be replaced too).
+// Opens held on table files: exclusive on those about to be replaced, so that
+// no other station has one open while it is swapped; shared on those being
+// copied, so that no station packs, rebuilds or closes a period on one (the
+// engine's exclusive open) while it is read. The open lock is the table
+// engine's own, taken on the file whatever its contents (a damaged table can
+// be replaced or copied too).
 #include "platform/io/file_handle.h"
 
 #include <filesystem>
@@ -12,9 +14,12 @@ namespace vz::backup {
 
 class TableHolds {
 public:
-    // Takes every table file exclusively; false, holding none, when another
-    // process has one open. Files that do not exist need no hold.
-    bool take(const std::vector<std::filesystem::path>& tables);
+    enum class Mode { Shared, Exclusive };
+
+    // Takes every table file; false, holding none, when another process has
+    // one open in a way that conflicts (any open, for an exclusive hold; an
+    // exclusive open, for a shared one). Files that do not exist need no hold.
+    bool take(const std::vector<std::filesystem::path>& tables, Mode mode);
     void release() { held_.clear(); }
 
 private:

@@ -6,10 +6,15 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/random.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace bszip {
@@ -101,34 +106,96 @@ bool sameFile(const fs::path& a, const fs::path& b)
     return fs::equivalent(a, b, error);
 }
 
-// Writes the member's bytes beside the target and swaps them in whole.
+// A scratch file beside the target under a name no one can guess, made
+// afresh: never an existing file, never through a link. -1 when none can be.
+int createPart(const fs::path& target, fs::path& part)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        unsigned char random[8];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            return -1;
+        char hex[2 * sizeof random + 1];
+        for (std::size_t i = 0; i < sizeof random; ++i)
+            std::snprintf(hex + 2 * i, 3, "%02x", random[i]);
+        part = target.string() + "." + hex + ".bszip-part";
+        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const char* data, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Copies the member into `fd`, never past the size its entry declares: a
+// member that inflates further is damaged and refused at once. Its checksum
+// is checked at its end. Empty, or why it failed.
+std::string copyMember(zip_t* archive, zip_uint64_t index, int fd)
+{
+    zip_stat_t stat;
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return "damaged: no size";
+    zip_file_t* member = zip_fopen_index(archive, index, 0);
+    if (!member)
+        return std::string("damaged: ") + zip_strerror(archive);
+    std::string why;
+    std::vector<char> buffer(65536);
+    zip_uint64_t offset = 0;
+    for (;;) {
+        // One byte past the declared size is asked for, to see whether there is more.
+        const zip_int64_t got = zip_fread(member, buffer.data(), std::min<zip_uint64_t>(buffer.size(), stat.size - offset + 1));
+        if (got == 0)
+            break;
+        if (got < 0) {
+            why = std::string("damaged: ") + zip_error_strerror(zip_file_get_error(member));
+            break;
+        }
+        if (offset + static_cast<zip_uint64_t>(got) > stat.size) {
+            why = "damaged: it inflates past its size";
+            break;
+        }
+        if (!writeAll(fd, buffer.data(), static_cast<std::size_t>(got))) {
+            why = "cannot be written";
+            break;
+        }
+        offset += static_cast<zip_uint64_t>(got);
+    }
+    if (why.empty() && offset != stat.size)
+        why = "damaged: shorter than its size";
+    zip_fclose(member);
+    return why;
+}
+
+// Writes the member's bytes beside the target and swaps them in once whole.
 bool writeMember(zip_t* archive, zip_uint64_t index, const fs::path& target, std::string& why)
 {
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
-    const fs::path part = target.string() + ".bszip-part";
-    zip_file_t* member = zip_fopen_index(archive, index, 0);
-    if (!member) {
-        why = zip_strerror(archive);
+    fs::path part;
+    const int fd = createPart(target, part);
+    if (fd < 0) {
+        why = "cannot be written";
         return false;
     }
-    bool ok = true;
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        char buffer[65536];
-        zip_int64_t got = 0;
-        while (ok && (got = zip_fread(member, buffer, sizeof buffer)) > 0)
-            ok = static_cast<bool>(out.write(buffer, got));
-        ok = ok && got == 0 && out.good();
-        out.close();
-        ok = ok && out.good();
-    }
-    zip_fclose(member);
-    if (ok)
-        fs::rename(part, target, error);
-    if (!ok || error) {
-        fs::remove(part, error);
+    why = copyMember(archive, index, fd);
+    if (::close(fd) != 0 && why.empty())
         why = "cannot be written";
+    if (why.empty() && ::rename(part.c_str(), target.c_str()) != 0)
+        why = "cannot be written";
+    if (!why.empty()) {
+        ::unlink(part.c_str());
         return false;
     }
     return true;

@@ -53,7 +53,11 @@ BSZIP_API const char* zOrderFile(const char* path, const char* storedName, int32
  * their folders when `keepFolders` is not 0. An existing file is replaced
  * only when `overwrite` is not 0. A member whose name would leave the folder
  * or pass through a link is never written. Each member is written beside its
- * target and swapped in whole. Goes on after a member that fails unless
+ * target into a scratch file made afresh under a name no one can guess (never
+ * an existing file, never through a link), no further than the size its
+ * entry declares (a member that inflates past it is damaged), and takes its
+ * target's name only once whole with its checksum checked; a member refused
+ * leaves nothing behind. Goes on after a member that fails unless
  * `stopAtFailure` is not 0. The number of members written, or -1 when the
  * archive cannot be read or `first` is out of range. */
 BSZIP_API int32_t zExtractAll(const char* archive, const char* folder, int32_t overwrite, int32_t keepFolders,

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -16,10 +17,12 @@ namespace {
 
 QString systemPath(const QString& windowsPath) { return QString::fromStdString(os::resolve(windowsPath).string()); }
 
-QString bareName(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/]"))) + 1);
-}
+qsizetype lastSeparator(const QString& path) { return path.lastIndexOf(QRegularExpression(QStringLiteral("[\\\\/]"))); }
+
+QString bareName(const QString& path) { return path.mid(lastSeparator(path) + 1); }
+
+// The folder the path names before its file, as written; empty for a bare name.
+QString folderOf(const QString& path) { return path.left(std::max<qsizetype>(lastSeparator(path), 0)); }
 
 } // namespace
 
@@ -55,6 +58,14 @@ bool ZIPA(const QString& archive, const QStringList& files)
     ZCLOSEZIPFILE();
     gui::SYSREFRESH();
 
+    // An archive whose folder does not exist stores nothing: the folder is named, not the files.
+    const QString folder = folderOf(archive);
+    std::error_code missing;
+    if (!written && !folder.isEmpty() && !std::filesystem::is_directory(systemPath(folder).toStdString(), missing)) {
+        gui::MSGALERT(kZipaNotStored.arg(archive) + QStringLiteral("\r\nA pasta ") + folder
+                      + QStringLiteral(" não existe."));
+        return false;
+    }
     QString leftOut;
     for (qsizetype i = 0; i < files.size(); ++i)
         if (!stored[static_cast<std::size_t>(i)])

@@ -9,6 +9,7 @@
 #include "platform/os/settings.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
+#include "platform/zip/staged_members.h"
 #include "preview/preview_options.h"
 #include "shell/abertura.h"
 #include "shell/features.h"
@@ -64,6 +65,7 @@ void MAIN()
         return;
     backup::removeArchiveLeftovers(std::filesystem::current_path());
     backup::removeDownloadLeftovers(std::filesystem::current_path());
+    zip::removeStagedLeftovers(std::filesystem::current_path());
     Sessao::reset();
     preview::SETMTXTPREVIEW(true, 5, 2, false, true);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -4,6 +4,7 @@
 #include "data/criadbf1.h"
 #include "data/indexa.h"
 #include "platform/gui/boxscript.h"
+#include "platform/io/failing_file_system.h"
 #include "platform/io/file_handle.h"
 #include "platform/table/engine.h"
 #include "platform/zip/archive_files.h"
@@ -11,9 +12,12 @@
 #include "support/other_station.h"
 #include "support/raw_archive.h"
 #include "support/shared_registers.h"
+#include "support/small_disk.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -45,6 +49,16 @@ std::map<std::string, std::string> contents(const fs::path& folder)
         if (entry.is_regular_file())
             files[fs::relative(entry.path(), folder).string()] = readFile(entry.path());
     return files;
+}
+
+// The scratch files below a folder.
+std::vector<fs::path> scratchFiles(const fs::path& folder)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (io::scratchOf(entry.path().filename().string()))
+            found.push_back(entry.path());
+    return found;
 }
 
 std::uint32_t visibleRecords(const fs::path& table)
@@ -138,8 +152,47 @@ TEST_F(CopiaTest, AFolderWithoutTablesCannotBeStored)
 {
     fs::create_directories(data / "EMP07");
     EXPECT_FALSE(backupCurrentCompany(QString::fromStdString(backups.string()), company("EMP07")));
-    EXPECT_EQ(boxes.shown().back(), (ShownBox{BoxKind::Stop, "Não Pode Zipa o Arquivo", "Stop"}));
+    EXPECT_EQ(boxes.shown().back(),
+              (ShownBox{BoxKind::Stop, "Não Pode Zipa o Arquivo\r\nNenhuma tabela a guardar.", "Stop"}));
     EXPECT_FALSE(fs::exists(backups / "EMP07.zip"));
+}
+
+// The line under "Não Pode Zipa o Arquivo" says why and where: a folder that
+// does not exist, or one that refuses writing (a full disk, a read-only
+// folder, no permission).
+TEST_F(CopiaTest, AnArchiveThatCannotBeWrittenSaysWhyAndWhere)
+{
+    const QString missing = QString::fromStdString((backups / "nao-existe").string());
+    EXPECT_FALSE(backupCurrentCompany(missing, company("EMP01")));
+    EXPECT_EQ(boxes.shown().back(),
+              (ShownBox{BoxKind::Stop, "Não Pode Zipa o Arquivo\r\nA pasta " + missing + " não existe.", "Stop"}));
+
+    const QString folder = QString::fromStdString(backups.string());
+    const struct {
+        const char* name;
+        int error;
+        const char* reason;
+    } faults[] = {{"disk full", ENOSPC, "o disco está cheio"},
+                  {"read-only", EROFS, "a pasta é somente para leitura"},
+                  {"no permission", EACCES, "sem permissão para gravar na pasta"},
+                  {"other", EIO, nullptr}};
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        // The archive is written whole beside its place, then renamed there.
+        io::FailingFileSystem disk;
+        const io::ScopedFileSystem scope(disk);
+        disk.arm(static_cast<io::FileCalls>(io::FileCall::Rename), 0, {fault.error, false});
+        boxes.clearShown();
+
+        EXPECT_FALSE(backupCurrentCompany(folder, company("EMP01")));
+        EXPECT_TRUE(disk.failed());
+        const QString reason = fault.reason ? QString::fromUtf8(fault.reason) : QString::fromLocal8Bit(std::strerror(fault.error));
+        EXPECT_EQ(boxes.shown().back(), (ShownBox{BoxKind::Stop,
+                                                  "Não Pode Zipa o Arquivo\r\nA pasta " + folder
+                                                      + " não pôde ser gravada: " + reason + ".",
+                                                  "Stop"}));
+        EXPECT_FALSE(fs::exists(backups / "EMP01.zip"));
+    }
 }
 
 TEST_F(CopiaTest, AllCompaniesRefusesWhileTheRegisterIsOpenElsewhere)
@@ -152,6 +205,42 @@ TEST_F(CopiaTest, AllCompaniesRefusesWhileTheRegisterIsOpenElsewhere)
     EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{{BoxKind::Alert, kWarning, "Informação"},
                                                     {BoxKind::Stop, "Arquivo Não Disponível no Momento", "Tente Novamente"}}));
     EXPECT_FALSE(fs::exists(backups / "Dudud.zip"));
+}
+
+// A table another station holds exclusively (a pack, a rebuild, a period
+// close) is not copied: the backup stops with "Arquivo Não Disponível no
+// Momento" and the earlier archive stays as it was, byte for byte.
+TEST_F(CopiaTest, ABackupStopsWhileAnotherStationHoldsATableExclusively)
+{
+    const QString folder = QString::fromStdString(backups.string());
+    const struct {
+        const char* name;
+        fs::path held;
+        bool all;
+    } cases[] = {{"all companies, a book held", book("EMP02"), true},
+                 {"all companies, a register held", SharedRegisters::tablePath(data::HISTORIC()), true},
+                 {"one company, its book held", book("EMP01"), false}};
+    for (const auto& held : cases) {
+        SCOPED_TRACE(held.name);
+        const auto backup = [&] {
+            return held.all ? backupAllCompanies(folder, SharedRegisters::folders())
+                            : backupCurrentCompany(folder, company("EMP01"));
+        };
+        ASSERT_TRUE(backup());
+        const fs::path archive = backups / (held.all ? "Dudud.zip" : "EMP01.zip");
+        const std::string earlier = readFile(archive);
+        appendEntries("EMP01", 1);
+        appendEntries("EMP02", 1);
+        test::OtherStation station(held.held, table::OpenMode::Exclusive);
+        ASSERT_TRUE(station.granted());
+        boxes.clearShown();
+
+        EXPECT_FALSE(backup());
+
+        EXPECT_EQ(boxes.shown().back(), (ShownBox{BoxKind::Stop, "Arquivo Não Disponível no Momento", "Tente Novamente"}));
+        EXPECT_EQ(boxes.shown().size(), held.all ? 2u : 1u); // after the warning of the all-companies backup
+        EXPECT_TRUE(readFile(archive) == earlier) << "the earlier archive changed";
+    }
 }
 
 TEST_F(CopiaTest, RestoreAllBringsTheTablesBackAndRebuildsTheirIndexes)
@@ -261,11 +350,148 @@ TEST_F(CopiaTest, DamagedMembersRefuseTheWholeRestoreAndAreNamed)
               (std::vector<ShownBox>{{BoxKind::Alert, kWarning, "Informação"},
                                      {BoxKind::Meter, "", "Espere a Descompactação dos Dados..."},
                                      {BoxKind::Stop,
-                                      "Não Foi Possivel Descompactar os Dados\r\nArquivos danificados ou fora da pasta "
-                                      "de dados; nenhum arquivo foi restaurado:\r\nCONTAS.DBF\r\nSEMPRE06.DBF\r\n"
+                                      "Não Foi Possivel Descompactar os Dados\r\nNenhum arquivo foi restaurado.\r\n"
+                                      "Arquivos danificados ou fora da pasta de dados:\r\nCONTAS.DBF\r\nSEMPRE06.DBF\r\n"
                                       "EMP01/LIVCAIXA.DBF",
                                       "Stop"},
                                      {BoxKind::Info, "Processo Finalizado .", "Informação"}}));
+}
+
+// A sound archive restored into a company folder whose disk refuses it (a
+// failing disk, at its writes, its flush, its renames): the message says
+// the data folder could not be written, naming the file and why, never that
+// the archive is damaged; what was not swapped in is as it was.
+TEST_F(CopiaTest, ARestoreTheDiskRefusesNamesTheFileAndWhy)
+{
+    ASSERT_TRUE(backupCurrentCompany(QString::fromStdString(backups.string()), company("EMP01")));
+    const QString archive = QString::fromStdString((backups / "EMP01.zip").string());
+    const QString book1 = QString::fromStdString(book("EMP01").string());
+    const QString copy1 = QString::fromStdString((data / "EMP01" / "bkpcaixa.dbf").string());
+    const struct {
+        const char* name;
+        io::FileCall call;
+        int error;
+        const char* reason;
+        bool swapping;
+    } faults[] = {{"a write, the disk full", io::FileCall::Write, ENOSPC, "o disco está cheio", false},
+                  {"the flush", io::FileCall::Sync, EIO, nullptr, false},
+                  {"a rename, the folder read-only", io::FileCall::Rename, EROFS, "a pasta é somente para leitura", true}};
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        appendEntries("EMP01", 1);
+        const auto before = contents(data);
+        boxes.clearShown();
+        {
+            io::FailingFileSystem disk;
+            const io::ScopedFileSystem scope(disk);
+            disk.arm(static_cast<io::FileCalls>(fault.call), 0, {fault.error, false});
+            restoreCurrent(archive);
+            EXPECT_TRUE(disk.failed());
+        }
+        const QString reason =
+            fault.reason ? QString::fromUtf8(fault.reason) : QString::fromLocal8Bit(std::strerror(fault.error));
+        ASSERT_FALSE(boxes.shown().empty());
+        const ShownBox& box = boxes.shown().back();
+        EXPECT_EQ(box.kind, BoxKind::Stop);
+        const QString heading = fault.swapping ? "Não Foi Possivel Descompactar os Dados\r\n"
+                                               : "Não Foi Possivel Descompactar os Dados\r\nNenhum arquivo foi restaurado.\r\n";
+        EXPECT_TRUE(box.text == heading + "A pasta de dados não pôde ser gravada:\r\n" + book1 + ": " + reason
+                    || box.text == heading + "A pasta de dados não pôde ser gravada:\r\n" + copy1 + ": " + reason)
+            << box.text.toStdString();
+        if (!fault.swapping) {
+            EXPECT_EQ(contents(data), before);
+        }
+        EXPECT_TRUE(scratchFiles(data).empty());
+    }
+}
+
+// The same on a small disk of its own, really full or really read-only.
+TEST_F(CopiaTest, ARestoreOnAFullOrReadOnlyDiskNamesTheFileAndWhy)
+{
+    ASSERT_TRUE(backupCurrentCompany(QString::fromStdString(backups.string()), company("EMP01")));
+    appendEntries("EMP01", 2);
+    const QString archive = QString::fromStdString((backups / "EMP01.zip").string());
+    const fs::path aside = registers.root() / "EMP01-aside";
+    fs::rename(data / "EMP01", aside);
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "full");
+        fs::create_directories(data / "EMP01");
+        test::SmallDisk disk(data / "EMP01", 256 << 10);
+        if (!disk.mounted()) {
+            GTEST_SKIP() << disk.whyNot();
+        }
+        fs::copy(aside, data / "EMP01", fs::copy_options::recursive);
+        // Room for the members as their entries count them, but not for
+        // both on a disk of 4,096-byte blocks.
+        disk.leaveFree(4096);
+        ASSERT_LT(fs::file_size(book("EMP01")) + fs::file_size(data / "EMP01" / "bkpcaixa.dbf"), 4096u);
+        if (readOnly) {
+            ASSERT_TRUE(disk.makeReadOnly());
+        }
+        const auto before = contents(data);
+        boxes.clearShown();
+
+        restoreCurrent(archive);
+
+        ASSERT_FALSE(boxes.shown().empty());
+        const QString text = boxes.shown().back().text;
+        EXPECT_TRUE(text.startsWith("Não Foi Possivel Descompactar os Dados\r\nNenhum arquivo foi restaurado.\r\n"
+                                    "A pasta de dados não pôde ser gravada:\r\n" + QString::fromStdString(data.string())))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(readOnly ? ": a pasta é somente para leitura" : ": o disco está cheio"))
+            << text.toStdString();
+        EXPECT_EQ(contents(data), before);
+    }
+}
+
+// Members declaring more than the disk has left are refused before anything
+// is written, and named with their sizes.
+TEST_F(CopiaTest, ARestoreLargerThanTheFreeSpaceIsRefusedUnwritten)
+{
+    ASSERT_TRUE(backupCurrentCompany(QString::fromStdString(backups.string()), company("EMP01")));
+    const QString archive = QString::fromStdString((backups / "EMP01.zip").string());
+    test::SmallDisk disk(data / "EMP01", 256 << 10);
+    if (!disk.mounted()) {
+        GTEST_SKIP() << disk.whyNot();
+    }
+    disk.leaveFree(0);
+    const auto before = contents(data);
+
+    restoreCurrent(archive);
+
+    EXPECT_EQ(contents(data), before);
+    ASSERT_FALSE(boxes.shown().empty());
+    const QString text = boxes.shown().back().text;
+    EXPECT_TRUE(text.startsWith("Não Foi Possivel Descompactar os Dados\r\nNenhum arquivo foi restaurado.\r\n"
+                                "Arquivos maiores que o espaço livre da pasta de dados (0 bytes livres):\r\n"
+                                "EMP01/bkpcaixa.dbf: "))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\r\nEMP01/LIVCAIXA.DBF: ")) << text.toStdString();
+}
+
+// A table member declaring more than any table this program writes is
+// refused before it is written; one that inflates past the size it declares
+// is stopped there and refused as damaged. One message names both.
+TEST_F(CopiaTest, MembersLargerThanAnyTableOrThanTheyDeclareRefuseTheRestore)
+{
+    const fs::path archive = backups / "EMP01.zip";
+    test::writeRawArchive(archive, {{"EMP01/bkpcaixa.dbf", std::string(8 << 20, '\0')},
+                                    {"EMP01/LIVCAIXA.DBF", readFile(book("EMP01"))}});
+    test::declareUnpackedSize(archive, "EMP01/bkpcaixa.dbf", 1024);
+    test::declareUnpackedSize(archive, "EMP01/LIVCAIXA.DBF", 3'000'000'000u);
+    appendEntries("EMP01", 2);
+    const auto before = contents(data);
+
+    restoreCurrent(QString::fromStdString(archive.string()));
+
+    EXPECT_EQ(contents(data), before);
+    EXPECT_EQ(boxes.shown().back(),
+              (ShownBox{BoxKind::Stop,
+                        "Não Foi Possivel Descompactar os Dados\r\nNenhum arquivo foi restaurado.\r\n"
+                        "Arquivos danificados ou fora da pasta de dados:\r\nEMP01/bkpcaixa.dbf\r\n"
+                        "Arquivos maiores que qualquer tabela (2.147.483.648 bytes):\r\n"
+                        "EMP01/LIVCAIXA.DBF: 3.000.000.000 bytes",
+                        "Stop"}));
 }
 
 TEST_F(CopiaTest, RestoreWritesNothingWhileATableIsOpenElsewhere)

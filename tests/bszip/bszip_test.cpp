@@ -2,6 +2,7 @@
 // back, the reading calls, extraction and the refusals.
 #include "bszip/bszip.h"
 
+#include "support/file_size_limit.h"
 #include "support/process_state.h"
 #include "support/raw_archive.h"
 #include "support/temp_folder.h"
@@ -9,9 +10,13 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -182,6 +187,60 @@ TEST_F(BszipTest, ExtractionNeverWritesOutsideTheFolder)
     fs::remove(folder.file("alvo/bom.txt"));
     EXPECT_EQ(zExtractAll(at("mau.zip").c_str(), at("alvo").c_str(), 1, 1, 1, 0, 0), 0);
     EXPECT_FALSE(fs::exists(folder.file("alvo/bom.txt")));
+}
+
+std::vector<fs::path> partFiles(const fs::path& folder)
+{
+    std::vector<fs::path> parts;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().string().find("bszip-part") != std::string::npos)
+            parts.push_back(entry.path());
+    return parts;
+}
+
+// A member whose entry declares 1,024 bytes while its bytes inflate to 8 MB,
+// with its own checksum or a wrong one: extraction stops at the declared
+// size, refuses the member and leaves nothing of it; the member after it is
+// written.
+TEST_F(BszipTest, AMemberInflatingPastItsDeclaredSizeIsStoppedThereAndRefused)
+{
+    for (const bool wrongChecksum : {false, true}) {
+        SCOPED_TRACE(wrongChecksum ? "wrong checksum" : "its own checksum");
+        rawArchive(folder.file("bomba.zip"), {{"bomba.txt", std::string(8 << 20, '\0')}, {"bom.txt", "b"}});
+        ASSERT_LT(fs::file_size(folder.file("bomba.zip")), 64u << 10);
+        vz::test::declareUnpackedSize(folder.file("bomba.zip"), "bomba.txt", 1024,
+                                      wrongChecksum ? std::optional<std::uint32_t>(0x12345678) : std::nullopt);
+        fs::remove_all(folder.file("alvo"));
+
+        EXPECT_TRUE(vz::test::endsWithinFileSize(
+            [&] {
+                return zExtractAll(at("bomba.zip").c_str(), at("alvo").c_str(), 1, 1, 0, 0, 0) == 1
+                       && std::string(zGetLastOperResult(0)).starts_with("skipped: damaged")
+                       && std::string(zGetLastOperResult(1)) == "ok";
+            },
+            1 << 20));
+        EXPECT_FALSE(fs::exists(folder.file("alvo/bomba.txt")));
+        EXPECT_EQ(contents(folder.file("alvo/bom.txt")), "b");
+        EXPECT_TRUE(partFiles(folder.path()).empty());
+    }
+}
+
+// A link planted where the scratch file was once named sends nothing out of
+// the folder and never becomes the member.
+TEST_F(BszipTest, ALinkPlantedBesideTheTargetIsNeverWrittenThrough)
+{
+    rawArchive(folder.file("a.zip"), {{"dados.txt", "conteudo do membro"}});
+    write(folder.file("fora/segredo.txt"), "intocado");
+    fs::create_directories(folder.file("alvo"));
+    fs::create_symlink(folder.file("fora/segredo.txt"), folder.file("alvo/dados.txt.bszip-part"));
+
+    EXPECT_EQ(zExtractAll(at("a.zip").c_str(), at("alvo").c_str(), 1, 1, 0, 0, 0), 1);
+
+    EXPECT_EQ(contents(folder.file("fora/segredo.txt")), "intocado");
+    EXPECT_FALSE(fs::is_symlink(folder.file("alvo/dados.txt")));
+    EXPECT_EQ(contents(folder.file("alvo/dados.txt")), "conteudo do membro");
+    // Only the planted link stays: no scratch file of ours.
+    EXPECT_EQ(partFiles(folder.file("alvo")), std::vector<fs::path>{folder.file("alvo/dados.txt.bszip-part")});
 }
 
 } // namespace

@@ -85,6 +85,21 @@ TEST_F(ZipaTest, NothingToStoreWritesNoArchive)
               (std::vector<ShownBox>{{BoxKind::Alert, "Arquivos não guardados em copia.zip:\r\nfalta.dbf", "Alert"}}));
 }
 
+// An archive in a folder that does not exist: the box names the folder, not
+// the files.
+TEST_F(ZipaTest, AnArchiveWhoseFolderDoesNotExistNamesTheFolder)
+{
+    installLibrary();
+    write(folder.file("Err_0001.Log"), "log um\r\n");
+    fs::create_directories(folder.file("copias"));
+    EXPECT_FALSE(ZIPA("copias\\nao\\copia.zip", {"Err_0001.Log"}));
+    EXPECT_EQ(boxes.shown(), (std::vector<ShownBox>{{BoxKind::Alert,
+                                                     "Arquivos não guardados em copias\\nao\\copia.zip:\r\n"
+                                                     "A pasta copias\\nao não existe.",
+                                                     "Alert"}}));
+    EXPECT_FALSE(fs::exists(folder.file("copias/nao")));
+}
+
 // The library keeps its archive only while someone holds it loaded: each
 // call on its own loads and unloads it, and the archive goes with it.
 TEST_F(ZipaTest, TheArchiveLivesOnlyWhileTheLibraryIsHeld)

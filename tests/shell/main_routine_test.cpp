@@ -3,6 +3,7 @@
 #include "shell/main_routine.h"
 
 #include "platform/gui/boxscript.h"
+#include "platform/io/file_handle.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
 #include "preview/preview_options.h"
@@ -64,18 +65,24 @@ TEST_F(MainRoutine, MissingLibraryEndsTheRunBeforeAnyTable)
     EXPECT_EQ(vz::preview::previewOptions(), (vz::preview::PreviewOptions{true, 5, 2, false, true}));
 }
 
-// What backups and downloads stopped midway left in the data folder goes at
-// start-up, before anything else; other files stay.
-TEST_F(MainRoutine, StartUpTakesAwayWhatStoppedBackupsLeftInTheDataFolder)
+// What backups and downloads stopped midway left beside our archives in the data folder,
+// and the copies that restores killed while writing left beside the tables
+// of the data folder and of the company folders, go at start-up, before
+// anything else; other files, and a live writer's scratch file, stay.
+TEST_F(MainRoutine, StartUpTakesAwayWhatStoppedBackupsDownloadsAndRestoresLeftInTheDataFolder)
 {
     const fs::path data = drive.path() / "DUDUD";
-    fs::create_directories(data);
+    fs::create_directories(data / "EMP01");
     const std::vector<std::string> left = {"Dudud.zip.4711_0.tmp", "Dudud.zip.Qw12Er", "EMP01.zip.a1b2c3",
+                                           "CONTAS.DBF.4711_1.tmp", "EMP01/LIVCAIXA.DBF.4711_2.tmp",
                                            "copia.bin.download.4711_0.tmp"};
-    const std::vector<std::string> kept = {"Dudud.zip", "outra.zip.a1b2c3", "SEMPRE06.DBF.tmp"};
+    const std::vector<std::string> kept = {"Dudud.zip", "outra.zip.a1b2c3", "SEMPRE06.DBF.tmp",
+                                           "EMP01/LIVCAIXA.DBF.tmp", "EMP01/HISTORIC.DBF.5150_0.tmp"};
+    const vz::io::FileHandle live = vz::io::FileHandle::createScratch(data / "EMP01/HISTORIC.DBF.5150_0.tmp");
     for (const auto& names : {left, kept})
         for (const std::string& name : names)
-            std::ofstream(data / name) << "sobra";
+            if (!fs::exists(data / name))
+                std::ofstream(data / name) << "sobra";
 
     vz::shell::MAIN(); // ends at the library check
 

@@ -5,7 +5,11 @@
 // writer made. Header only: the support libraries stay below the zip module.
 #include <zip.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
@@ -42,6 +46,47 @@ inline void writeRawArchive(const std::filesystem::path& path, const std::vector
     }
     if (zip_close(archive) != 0)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+// Makes the archive's member `name` declare `size` bytes unpacked (and, when
+// given, the checksum `crc`), in its central and its local header alike,
+// whatever its packed bytes inflate to: what a hostile writer makes of a
+// highly compressible member to pass for a small one. Archives without ZIP64
+// records only.
+inline void declareUnpackedSize(const std::filesystem::path& path, const std::string& name, std::uint32_t size,
+                                std::optional<std::uint32_t> crc = {})
+{
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto number = [&](std::size_t at, int width) {
+        std::uint32_t value = 0;
+        for (int i = width - 1; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
+        return value;
+    };
+    const auto put = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes.at(at + static_cast<std::size_t>(i)) = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bool found = false;
+    for (auto at = bytes.find("PK\x01\x02"); at != std::string::npos; at = bytes.find("PK\x01\x02", at + 4)) {
+        if (bytes.compare(at + 46, number(at + 28, 2), name) != 0 || number(at + 28, 2) != name.size())
+            continue;
+        const std::size_t local = number(at + 42, 4);
+        put(at + 24, size); // the central header's unpacked size
+        put(local + 22, size); // the local header's
+        if (crc) {
+            put(at + 16, *crc);
+            put(local + 14, *crc);
+        }
+        found = true;
+    }
+    if (!found)
+        throw std::runtime_error("no member " + name + " in " + path.string());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 // Every member in archive order, as libzip reads it (names as stored, links

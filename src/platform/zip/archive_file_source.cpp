@@ -1,6 +1,7 @@
 #include "platform/zip/archive_file_source.h"
 
 #include "platform/io/file_error.h"
+#include "platform/io/file_error_reason.h"
 #include "platform/io/file_handle.h"
 
 #include <algorithm>
@@ -36,6 +37,8 @@ public:
         // Nothing may leave through libzip's C frames.
         try {
             return source->answer(data, length, command);
+        } catch (const io::FileError& error) {
+            return source->fail(failureOf(command), io::systemErrorOf(error));
         } catch (...) {
             return source->fail(failureOf(command), errno);
         }

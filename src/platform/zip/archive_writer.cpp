@@ -173,18 +173,27 @@ fs::path archiveFileName(const fs::path& archive)
 }
 
 bool addFiles(const fs::path& archive, const QStringList& files, const fs::path& folder,
-              const FileProgress& progress)
+              const FileProgress& progress, ArchiveFailure* failure)
 {
-    if (files.isEmpty())
-        return false;
     const fs::path archiveFile = archiveFileName(archive);
+    const fs::path archiveFolder = fs::absolute(archiveFile).parent_path();
+    const auto failed = [&](ArchiveFailure::Why why, int error = 0) {
+        if (failure) {
+            std::error_code ignored;
+            *failure = {fs::is_directory(archiveFolder, ignored) ? why : ArchiveFailure::Why::NoFolder, archiveFolder,
+                        error};
+        }
+        return false;
+    };
+    if (files.isEmpty())
+        return failed(ArchiveFailure::Why::NothingListed);
     // The sources and what they serve outlive the archive's close or discard,
     // when libzip reads and frees them.
     std::unique_ptr<DeflatedFiles> deflated;
     std::vector<std::unique_ptr<FileSource>> sources;
     ZipHandle zip(archiveFile, ZIP_CREATE);
     if (!zip)
-        return false;
+        return failed(ArchiveFailure::Why::Unreadable);
     const QString archiveText = lowerAbsolute(archiveFile);
     std::vector<DeflatedFiles::File> listed;
     for (int i = 0; i < files.size(); ++i) {
@@ -211,10 +220,10 @@ bool addFiles(const fs::path& archive, const QStringList& files, const fs::path&
     for (const auto& source : sources) {
         source->deflated = deflated.get();
         if (!addOne(zip.get(), *source))
-            return false;
+            return failed(ArchiveFailure::Why::NotWritten, zip.systemError());
     }
     deflated->start();
-    return zip.close();
+    return zip.close() || failed(ArchiveFailure::Why::NotWritten, zip.systemError());
 }
 
 } // namespace vz::zip

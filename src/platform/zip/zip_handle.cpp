@@ -40,4 +40,9 @@ bool ZipHandle::close()
     return written;
 }
 
+int ZipHandle::systemError() const
+{
+    return zip_ ? zip_error_code_system(zip_get_error(zip_)) : 0;
+}
+
 } // namespace vz::zip

@@ -23,6 +23,8 @@ public:
     QString nameAt(zip_uint64_t index) const;
     // Writes the changes (to a new file swapped in at the end); false when that fails.
     bool close();
+    // The system's error (errno) behind the last failure; 0 when none was told.
+    int systemError() const;
 
 private:
     zip_t* zip_ = nullptr;

@@ -2,6 +2,7 @@
 #include "platform/zip/archive_files.h"
 #include "platform/zip/member_names.h"
 #include "platform/zip/staged_members.h"
+#include "support/file_size_limit.h"
 #include "support/raw_archive.h"
 #include "support/temp_folder.h"
 
@@ -17,6 +18,7 @@ namespace vz::zip {
 namespace {
 
 namespace fs = std::filesystem;
+using archive_test::kAnySize;
 using archive_test::readFile;
 using archive_test::scratchFiles;
 using archive_test::writeFile;
@@ -169,7 +171,7 @@ TEST_F(ArchiveFilesTest, NamesEveryNameThatLeavesTheFolderAndWritesItNowhere)
         const fs::path archive = backups / "hostil.zip";
         test::writeRawArchive(archive, {{name, "hostil"}, {"CONTAS.DBF", "contas"}});
 
-        std::optional<StagedMembers> staged = StagedMembers::stage(archive, *memberNames(archive), data, {});
+        std::optional<StagedMembers> staged = StagedMembers::stage(archive, *memberNames(archive), data, kAnySize, {});
         ASSERT_TRUE(staged);
         EXPECT_EQ(staged->failed(), QStringList{QString::fromStdString(name)});
         EXPECT_EQ(writtenNames(*staged), QStringList{"CONTAS.DBF"});
@@ -195,10 +197,10 @@ TEST_F(ArchiveFilesTest, NamesLinkMembersAndWaysThroughLinks)
                                     {"HISTORIC.DBF", "pelo arquivo ligado"},
                                     {"CONTAS.DBF", "contas"}});
 
-    std::optional<StagedMembers> staged = StagedMembers::stage(archive, *memberNames(archive), data, {});
+    std::optional<StagedMembers> staged = StagedMembers::stage(archive, *memberNames(archive), data, kAnySize, {});
     ASSERT_TRUE(staged);
     EXPECT_EQ(staged->failed(), (QStringList{"ELO.DBF", "EMP09\\LIVCAIXA.DBF", "HISTORIC.DBF"}));
-    EXPECT_TRUE(staged->swapIn()); // what was written whole, CONTAS.DBF
+    EXPECT_FALSE(staged->swapIn()); // what was written whole, CONTAS.DBF, swapped in
 
     EXPECT_FALSE(fs::exists(fs::symlink_status(data / "ELO.DBF")));
     EXPECT_TRUE(fs::is_empty(outside));
@@ -219,7 +221,7 @@ TEST_F(ArchiveFilesTest, AMemberFailingItsChecksumIsNamedAndDroppingTheStageRepl
     std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
 
     {
-        std::optional<StagedMembers> staged = StagedMembers::stage(archive, *memberNames(archive), data, {});
+        std::optional<StagedMembers> staged = StagedMembers::stage(archive, *memberNames(archive), data, kAnySize, {});
         ASSERT_TRUE(staged);
         EXPECT_EQ(staged->failed(), QStringList{"CONTAS.DBF"});
         EXPECT_EQ(writtenNames(*staged), (QStringList{"HISTORIC.DBF", "EMP07/LIVCAIXA.DBF"}));
@@ -236,13 +238,53 @@ TEST_F(ArchiveFilesTest, AMemberFailingItsChecksumIsNamedAndDroppingTheStageRepl
     EXPECT_TRUE(scratchFiles(data).empty());
 }
 
+// A member whose entry declares 1,024 bytes but whose bytes inflate to 8 MB
+// (its checksum is the true one): it is never written past the 1,024 bytes
+// and is refused as damaged; the member beside it is written.
+TEST_F(ArchiveFilesTest, AMemberInflatingPastItsDeclaredSizeStopsThereAndIsRefused)
+{
+    const fs::path archive = backups / "bomba.zip";
+    test::writeRawArchive(archive, {{"CONTAS.DBF", "contas"}, {"EMP01/LIVCAIXA.DBF", std::string(8 << 20, '\0')}});
+    ASSERT_LT(fs::file_size(archive), 64u << 10);
+    test::declareUnpackedSize(archive, "EMP01/LIVCAIXA.DBF", 1024);
+
+    EXPECT_TRUE(test::endsWithinFileSize(
+        [&] {
+            std::optional<StagedMembers> staged = StagedMembers::stage(archive, *memberNames(archive), data, kAnySize, {});
+            return staged && staged->failed() == QStringList{"EMP01/LIVCAIXA.DBF"}
+                   && staged->refusals()[0].why == StagedMembers::Refusal::Why::Damaged
+                   && writtenNames(*staged) == QStringList{"CONTAS.DBF"} && scratchFiles(data).size() == 1;
+        },
+        1 << 20));
+    EXPECT_EQ(readFile(data / "EMP01" / "LIVCAIXA.DBF"), "livro da empresa 01");
+    EXPECT_TRUE(scratchFiles(data).empty());
+}
+
+// Members declaring more than the bound are not written at all.
+TEST_F(ArchiveFilesTest, AMemberDeclaringMoreThanTheBoundIsRefusedUnwritten)
+{
+    const fs::path archive = backups / "grande.zip";
+    test::writeRawArchive(archive, {{"CONTAS.DBF", std::string(100, 'c')}, {"EMP01/LIVCAIXA.DBF", std::string(101, 'l')}});
+
+    std::optional<StagedMembers> staged = StagedMembers::stage(archive, *memberNames(archive), data, 100, {});
+    ASSERT_TRUE(staged);
+    ASSERT_EQ(staged->refusals().size(), 1u);
+    const StagedMembers::Refusal& refused = staged->refusals()[0];
+    EXPECT_EQ(refused.name, "EMP01/LIVCAIXA.DBF");
+    EXPECT_EQ(refused.why, StagedMembers::Refusal::Why::TooLarge);
+    EXPECT_EQ(refused.size, 101u);
+    EXPECT_EQ(refused.limit, 100u);
+    EXPECT_EQ(writtenNames(*staged), QStringList{"CONTAS.DBF"});
+    EXPECT_EQ(scratchFiles(data).size(), 1u);
+}
+
 TEST_F(ArchiveFilesTest, UnreadableArchiveOrEmptyListStagesNothing)
 {
     EXPECT_FALSE(memberNames(backups / "nenhum.zip").has_value());
-    EXPECT_FALSE(StagedMembers::stage(backups / "nenhum.zip", {"CONTAS.DBF"}, data, {}));
+    EXPECT_FALSE(StagedMembers::stage(backups / "nenhum.zip", {"CONTAS.DBF"}, data, kAnySize, {}));
     const fs::path archive = backups / "vazio.zip";
     test::writeRawArchive(archive, {{"CONTAS.DBF", "contas"}});
-    EXPECT_FALSE(StagedMembers::stage(archive, {}, data, {}));
+    EXPECT_FALSE(StagedMembers::stage(archive, {}, data, kAnySize, {}));
     EXPECT_FALSE(fs::exists(data / "CONTAS.DBF"));
 }
 

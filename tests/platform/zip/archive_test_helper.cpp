@@ -42,8 +42,8 @@ bool restoreAll(const fs::path& archive, const fs::path& folder, const FileProgr
     const std::optional<QStringList> names = memberNames(archive);
     if (!names)
         return false;
-    std::optional<StagedMembers> staged = StagedMembers::stage(archive, *names, folder, progress);
-    return staged && staged->failed().isEmpty() && staged->swapIn();
+    std::optional<StagedMembers> staged = StagedMembers::stage(archive, *names, folder, kAnySize, progress);
+    return staged && staged->failed().isEmpty() && !staged->swapIn();
 }
 
 bool killedInChild(const std::function<void()>& work, long budget)

@@ -5,12 +5,16 @@
 #include "platform/zip/archive_files.h"
 #include "support/temp_folder.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace vz::zip::archive_test {
+
+// A bound on members that lets any through.
+inline constexpr std::uint64_t kAnySize = UINT64_MAX;
 
 void writeFile(const std::filesystem::path& path, const std::string& content);
 std::string readFile(const std::filesystem::path& path);
@@ -21,7 +25,6 @@ bool restoreAll(const std::filesystem::path& archive, const std::filesystem::pat
 // Runs `work` in a child that dies before its (budget + 1)-th file change (the
 // write budget of the table engine's files); true when it died.
 bool killedInChild(const std::function<void()>& work, long budget);
-
 // A data folder whose tables were stored once in backups/Dudud.zip (CONTAS
 // alone, the bytes kept in `first`) and have changed since: CONTAS, and a
 // 40,000-byte book EMP01/LIVCAIXA.DBF added. `files` names both for the

@@ -1,7 +1,7 @@
 // A restore killed between any two of its file changes (the write budget of
 // the table engine's files) leaves every table old or new, never part
-// written, and leaves at most scratch files beside them; the next restore
-// removes those and writes every table.
+// written, and leaves at most scratch files beside them; the start-up sweep
+// or the next restore removes those, and the restore writes every table.
 #include "archive_test_helper.h"
 #include "platform/io/file_handle.h"
 #include "platform/zip/archive_files.h"
@@ -55,6 +55,11 @@ TEST(ExtractKillTest, KilledRestoreLeavesWholeTablesAndTheNextRestoreClearsItsSc
             EXPECT_TRUE(now == fresh || now.find("antig") != std::string::npos) << name;
         }
         leftBehind += static_cast<int>(scratchFiles(data).size());
+        // What the killed restore left goes at the next start-up, or at the next restore.
+        if (budget % 2 == 1) {
+            removeStagedLeftovers(data);
+            EXPECT_TRUE(scratchFiles(data).empty());
+        }
 
         ASSERT_TRUE(archive_test::restoreAll(archive, data));
         EXPECT_TRUE(scratchFiles(data).empty());
