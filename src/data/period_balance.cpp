@@ -9,35 +9,34 @@
 
 namespace vz::data {
 
-std::optional<std::uint32_t> settleCarriedBalance(table::WorkArea& cai, table::WorkArea& bkp, MoveJournal& journal,
-                                                  const FileIdentity& book)
+std::optional<std::uint32_t> settleRestoredBalance(table::WorkArea& cai, table::WorkArea& bkp, MoveJournal& journal,
+                                                   const FileIdentity& book, const RunTally& tally)
 {
-    text::Decimal kept;
     text::Date latest;
     std::uint32_t left = 0;
     for (bkp.goTop(); !bkp.eof(); bkp.skip()) {
         ++left;
         latest = std::max(latest, bkp.get("DATAMOV").date());
-        if (!isCarriedEntry(bkp))
-            kept += signedAmount(bkp);
     }
 
     table::select("cai");
-    text::Decimal standing; // carried-balance entries that stay (locked elsewhere)
-    for (cai.goTop(); !cai.eof(); cai.skip()) {
-        if (!isCarriedEntry(cai))
-            continue;
-        if (left == 0)
+    text::Decimal missing = -tally.balance;
+    if (left == 0) {
+        text::Decimal standing; // carried-balance entries that stay (locked elsewhere)
+        for (cai.goTop(); !cai.eof(); cai.skip()) {
+            if (!isCarriedEntry(cai))
+                continue;
             latest = std::max(latest, cai.get("DATAMOV").date());
-        if (shell::TRAVAREG()) {
-            cai.deleteRecord();
-            cai.commit();
-        } else {
-            standing += signedAmount(cai);
+            if (shell::TRAVAREG()) {
+                cai.deleteRecord();
+                cai.commit();
+            } else {
+                standing += signedAmount(cai);
+            }
         }
+        missing = -standing;
     }
-    const text::Decimal missing = kept - standing;
-    const bool balanced = missing.isZero() || appendCarried(cai, journal, book, latest, missing);
+    const bool balanced = missing.isZero() || appendCarried(cai, journal, book, tally, latest, missing);
     cai.unlock();
     if (!balanced)
         return std::nullopt;

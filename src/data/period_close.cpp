@@ -24,8 +24,7 @@ std::optional<text::Decimal> closePeriod(const Folders& folders, const text::Dat
     PeriodRun run(folders);
     if (!run.recover(progress))
         return std::nullopt;
-    text::Decimal entra;
-    text::Decimal saida;
+    RunTally tally = RunTally::of(RunTally::Run::Close, until);
     table::select("cai");
     run.cai.ordSetFocus(1);
     MoveMeter meter(progress, countUpTo(run.cai, until));
@@ -35,19 +34,15 @@ std::optional<text::Decimal> closePeriod(const Folders& folders, const text::Dat
         meter.passed();
         if (!shell::TRAVAREG())
             continue;
-        const text::Decimal amount = run.cai.get("VALORMO").decimal().rounded(2);
-        const std::string type = run.cai.get("TIPOMOV").bytes();
-        if (!moveOutOfBook(run.cai, run.bkp, run.journal, run.book)) {
+        if (!moveOutOfBook(run.cai, run.bkp, run.journal, run.book, tally)) {
             PeriodRun::appendRefused("BKPCAIXA", progress);
             return std::nullopt;
         }
-        if (type == "S")
-            saida += amount;
-        else if (type == "E")
-            entra += amount;
     }
-    const text::Decimal saldo = entra.rounded(2) - saida.rounded(2);
-    if (!appendCarried(run.cai, run.journal, run.book, until, saldo)) {
+    tally.reached = until; // the scan is over
+    // SALDO: the balance of the moved entries, each rounded to cents.
+    const text::Decimal saldo = tally.balance;
+    if (!appendCarried(run.cai, run.journal, run.book, tally, until, saldo)) {
         PeriodRun::appendRefused("LIVCAIXA", progress);
         return std::nullopt;
     }

@@ -17,7 +17,15 @@ void deleteCommitted(table::WorkArea& area)
     area.commit();
 }
 
-MoveSettlement inUse(const table::WorkArea& cai) { return {Outcome::EntryInUse, describeEntry(cai)}; }
+MoveSettlement notSettled(Outcome outcome, const table::WorkArea& area)
+{
+    MoveSettlement settled;
+    settled.outcome = outcome;
+    settled.entry = describeEntry(area);
+    return settled;
+}
+
+MoveSettlement inUse(const table::WorkArea& cai) { return notSettled(Outcome::EntryInUse, cai); }
 
 // A close stopped between the journal and the deletion of the book's entry.
 MoveSettlement settleClose(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp)
@@ -112,9 +120,14 @@ MoveSettlement settleByContents(const PendingMove& move, table::WorkArea& cai, t
     const std::vector<std::uint32_t> inBook = holders(cai, entry, false);
     if (inBook.empty())
         return {}; // a close's move was finished, or a restore's copy never made
+    const std::vector<std::uint32_t> inBackup = holders(bkp, entry, false);
     if (inBook.size() > 1 || holders(bkp, entry, true).size() > 1) {
         bkp.goTo(move.backupRecord);
-        return {Outcome::Unclear, describeEntry(bkp)};
+        MoveSettlement unclear = notSettled(Outcome::Unclear, bkp);
+        unclear.amount = bkp.get("VALORMO").decimal();
+        unclear.inBook = inBook.size();
+        unclear.inBackup = inBackup.size();
+        return unclear;
     }
     if (move.kind == PendingMove::Kind::Restore) {
         bkp.goTo(move.backupRecord);
@@ -129,53 +142,93 @@ MoveSettlement settleByContents(const PendingMove& move, table::WorkArea& cai, t
     return {};
 }
 
+// Whether the move's entry ended in the table it was moving to: a close's
+// copy stands in the backup, a restore's record is gone from it.
+bool entryMoved(const PendingMove& move, table::WorkArea& bkp)
+{
+    if (move.backupRecord == 0 || move.backupRecord > bkp.lastRec())
+        return false;
+    bkp.goTo(move.backupRecord);
+    return (move.kind == PendingMove::Kind::Close) != bkp.deleted();
+}
+
+// The carried-balance entry the move was appending, among the book's records
+// after `after` that are not deleted.
+bool carriedWritten(const PendingMove& move, table::WorkArea& cai, std::uint32_t after)
+{
+    const std::uint32_t last = cai.lastRec();
+    for (std::uint32_t recno = after + 1; recno <= last; ++recno) {
+        cai.goTo(recno);
+        if (!cai.deleted() && isCarriedEntry(cai) && cai.get("DATAMOV").date() == move.carriedDate
+            && signedAmount(cai) == move.carriedAmount)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-bool moveOutOfBook(table::WorkArea& cai, table::WorkArea& bkp, MoveJournal& journal, const FileIdentity& book)
+bool moveOutOfBook(table::WorkArea& cai, table::WorkArea& bkp, MoveJournal& journal, const FileIdentity& book,
+                   RunTally& tally)
 {
-    journal.record({PendingMove::Kind::Close, cai.recNo(), bkp.lastRec() + 1, 0, book});
+    journal.record(pendingMove(PendingMove::Kind::Close, cai.recNo(), bkp.lastRec() + 1, 0, book, tally));
     if (!bkp.append())
         return false;
     copyEntry(cai, bkp);
     bkp.commit();
     deleteCommitted(cai);
+    tally.count(bkp.get("DATAMOV").date(), signedAmount(bkp));
     return true;
 }
 
-bool moveBackToBook(table::WorkArea& bkp, table::WorkArea& cai, MoveJournal& journal, const FileIdentity& book)
+bool moveBackToBook(table::WorkArea& bkp, table::WorkArea& cai, MoveJournal& journal, const FileIdentity& book,
+                    RunTally& tally)
 {
-    journal.record({PendingMove::Kind::Restore, 0, bkp.recNo(), cai.lastRec(), book});
+    journal.record(pendingMove(PendingMove::Kind::Restore, 0, bkp.recNo(), cai.lastRec(), book, tally));
     if (!cai.append())
         return false;
     copyEntry(bkp, cai);
     cai.commit();
     deleteCommitted(bkp);
+    tally.count(bkp.get("DATAMOV").date(), signedAmount(bkp));
     return true;
 }
 
-bool appendCarried(table::WorkArea& cai, MoveJournal& journal, const FileIdentity& book, const text::Date& date,
-                   const text::Decimal& balance)
+bool appendCarried(table::WorkArea& cai, MoveJournal& journal, const FileIdentity& book, const RunTally& tally,
+                   const text::Date& date, const text::Decimal& balance)
 {
-    journal.record({PendingMove::Kind::Carried, 0, 0, cai.lastRec(), book});
+    PendingMove move = pendingMove(PendingMove::Kind::Carried, 0, 0, cai.lastRec(), book, tally);
+    move.carriedDate = date;
+    move.carriedAmount = balance;
+    journal.record(move);
     return appendCarriedEntry(cai, date, balance);
 }
 
 MoveSettlement settlePendingMove(const PendingMove& move, table::WorkArea& cai, table::WorkArea& bkp,
                                  const FileIdentity& book)
 {
-    if (move.kind == PendingMove::Kind::None)
-        return {};
     const std::uint32_t caiAt = cai.recNo();
     const std::uint32_t bkpAt = bkp.recNo();
+    const bool sameBook = move.book == book;
     MoveSettlement settled;
-    if (!(move.book == book))
-        settled = settleByContents(move, cai, bkp);
-    else if (move.kind == PendingMove::Kind::Close)
-        settled = settleClose(move, cai, bkp);
-    else if (move.kind == PendingMove::Kind::Restore)
-        settled = settleRestore(move, cai, bkp);
-    else
-        settleBookAppend(move.bookCount, cai, nullptr);
+    if (move.kind != PendingMove::Kind::None) {
+        if (!sameBook)
+            settled = settleByContents(move, cai, bkp);
+        else if (move.kind == PendingMove::Kind::Close)
+            settled = settleClose(move, cai, bkp);
+        else if (move.kind == PendingMove::Kind::Restore)
+            settled = settleRestore(move, cai, bkp);
+        else
+            settleBookAppend(move.bookCount, cai, nullptr);
+    }
+    settled.tally = move.tally;
+    if (settled.outcome != Outcome::EntryInUse) {
+        if ((move.kind == PendingMove::Kind::Close || move.kind == PendingMove::Kind::Restore)
+            && entryMoved(move, bkp))
+            settled.tally.count(bkp.get("DATAMOV").date(), signedAmount(bkp));
+        if (move.kind == PendingMove::Kind::Carried)
+            settled.carriedWritten = carriedWritten(move, cai, sameBook ? move.bookCount : 0);
+    }
     cai.goTo(caiAt);
     bkp.goTo(bkpAt);
     return settled;

@@ -28,6 +28,7 @@ std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::D
     PeriodRun run(folders);
     if (!run.recover(progress))
         return std::nullopt;
+    RunTally tally = RunTally::of(RunTally::Run::Restore, until);
     table::select("bkp");
     MoveMeter meter(progress, countUpTo(run.bkp, until));
     run.bkp.goTop();
@@ -42,12 +43,12 @@ std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::D
         meter.passed();
         if (!shell::TRAVAREG())
             continue;
-        if (!moveBackToBook(run.bkp, run.cai, run.journal, run.book)) {
+        if (!moveBackToBook(run.bkp, run.cai, run.journal, run.book, tally)) {
             PeriodRun::appendRefused("LIVCAIXA", progress);
             return std::nullopt;
         }
     }
-    const std::optional<std::uint32_t> left = settleCarriedBalance(run.cai, run.bkp, run.journal, run.book);
+    const std::optional<std::uint32_t> left = settleRestoredBalance(run.cai, run.bkp, run.journal, run.book, tally);
     if (!left) {
         PeriodRun::appendRefused("LIVCAIXA", progress);
         return std::nullopt;

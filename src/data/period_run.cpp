@@ -2,11 +2,15 @@
 
 #include "data/criadbf1.h"
 #include "data/period_balance.h"
+#include "data/period_close.h"
 #include "data/period_moves.h"
+#include "data/period_restore.h"
 #include "data/period_tables.h"
 #include "data/table_defs.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
+#include "platform/text/date_text.h"
+#include "platform/text/picture.h"
 
 namespace vz::data {
 
@@ -31,6 +35,45 @@ bool bookReadable(const Folders& folders)
     }
 }
 
+// The visible entries of `area` dated up to `until`, in any order.
+std::uint32_t entriesUpTo(table::WorkArea& area, const text::Date& until)
+{
+    std::uint32_t count = 0;
+    for (area.goTop(); !area.eof(); area.skip())
+        if (!(area.get("DATAMOV").date() > until))
+            ++count;
+    return count;
+}
+
+std::uint32_t entriesIn(table::WorkArea& area)
+{
+    std::uint32_t count = 0;
+    for (area.goTop(); !area.eof(); area.skip())
+        ++count;
+    return count;
+}
+
+// How far a stopped close or restore came and what it left: `left` entries
+// up to "Até" in the book (a close) or in the backup (a restore).
+QString stoppedRunText(const RunTally& tally, std::uint32_t left)
+{
+    const QString until = text::formatDate(tally.until);
+    if (tally.run == RunTally::Run::Close)
+        return kCloseStopped.arg(until) + u'\n'
+               + (tally.moved > 0 ? closingMessage(tally.reached, tally.balance) : kCloseMovedNothing) + u'\n'
+               + (left > 0 ? kCloseLeft.arg(left).arg(until) : kCloseNothingLeft.arg(until));
+    return kRestoreStopped.arg(until) + u'\n'
+           + (left > 0 ? entriesLeftMessage(left) + u'\n' + kRestoreAgain : kRestoreNothingLeft);
+}
+
+QString unsettledText(const MoveSettlement& settled)
+{
+    return kMoveUnsettled.arg(settled.entry)
+        .arg(text::Picture(u"@E 999,999,999,999,999.99").formatNumber(settled.amount).trimmed())
+        .arg(settled.inBook)
+        .arg(settled.inBackup);
+}
+
 } // namespace
 
 PeriodRun::PeriodRun(const Folders& folders)
@@ -42,20 +85,38 @@ PeriodRun::PeriodRun(const Folders& folders)
 PeriodRun::Recovery PeriodRun::settle(Progress& progress)
 {
     const std::optional<PendingMove> pending = journal.read();
-    if (!pending)
+    // A journal without a whole slot was stopped before its first move.
+    if (!pending || pending->tally.run == RunTally::Run::Unknown)
         return Recovery::Done;
     const MoveSettlement settled = settlePendingMove(*pending, cai, bkp, book);
     if (settled.outcome == MoveSettlement::Outcome::EntryInUse) {
         lockedEntry_ = settled.entry;
         return Recovery::EntryInUse;
     }
-    if (settled.outcome == MoveSettlement::Outcome::Unclear)
-        progress.tell({Notice::Kind::Information, kMoveUnsettled.arg(settled.entry), kInformationTitle});
-    journal.record({});
-    if (!settleCarriedBalance(cai, bkp, journal, book)) {
+    const RunTally& tally = settled.tally;
+    journal.record(pendingMove(PendingMove::Kind::None, 0, 0, 0, book, tally));
+    std::uint32_t left = 0;
+    bool balanced = true;
+    if (tally.run == RunTally::Run::Close) {
+        // The close's own carried-balance entry, once written, is not among those left.
+        left = entriesUpTo(cai, tally.until) - (settled.carriedWritten ? 1 : 0);
+        if (!settled.carriedWritten && tally.moved > 0)
+            balanced = appendCarried(cai, journal, book, tally, tally.reached, tally.balance);
+        cai.unlock();
+    } else {
+        const std::optional<std::uint32_t> kept =
+            settled.carriedWritten ? entriesIn(bkp) : settleRestoredBalance(cai, bkp, journal, book, tally);
+        balanced = kept.has_value();
+        left = kept.value_or(0);
+    }
+    if (!balanced) {
         appendRefused("LIVCAIXA", progress);
         return Recovery::AppendRefused;
     }
+    QString text = stoppedRunText(tally, left);
+    if (settled.outcome == MoveSettlement::Outcome::Unclear)
+        text += u'\n' + unsettledText(settled);
+    progress.tell({Notice::Kind::Information, text, kInformationTitle});
     return Recovery::Done;
 }
 
@@ -72,21 +133,25 @@ bool PeriodRun::recover(Progress& progress)
     return recovery == Recovery::Done;
 }
 
-void settleStoppedRun(const Folders& folders, Progress& progress)
+bool settleStoppedRun(const Folders& folders, Progress& progress)
 {
-    if (!MoveJournal(journalFile(folders)).read() || !bookReadable(folders))
-        return;
+    if (!MoveJournal(journalFile(folders)).read())
+        return true;
+    if (!bookReadable(folders))
+        return false;
     try {
         if (!openBookAndBackup(folders))
-            return;
+            return false;
     } catch (const table::TableError&) {
         table::closeAll(); // a damaged index: the rebuild settles with it erased
-        return;
+        return false;
     }
     PeriodRun run(folders);
-    if (run.settle(progress) == PeriodRun::Recovery::Done)
+    const bool settled = run.settle(progress) == PeriodRun::Recovery::Done;
+    if (settled)
         run.journal.finish();
     table::closeAll();
+    return settled;
 }
 
 } // namespace vz::data

@@ -2,15 +2,18 @@
 
 #include "data/period_close.h"
 #include "data/period_restore.h"
+#include "data/period_run.h"
 #include "data/period_tables.h"
 #include "data/session_folders.h"
 #include "platform/gui/msgbox.h"
 #include "platform/table/engine.h"
+#include "platform/table/table_error.h"
 #include "upkeep/index_routines.h"
 #include "upkeep/period_dialog.h"
+#include "upkeep/program_end.h"
 #include "upkeep/progress_box.h"
 
-#include <optional>
+#include <functional>
 
 namespace vz::upkeep {
 
@@ -26,7 +29,62 @@ bool openTables(const data::Folders& folders)
     return false;
 }
 
+const QString kSettlingText = QStringLiteral("Acertando o livro...");
+const QString kUnsettledEnds =
+    QStringLiteral("A operação do período foi interrompida por um erro e o livro ainda não pôde ser acertado.\n"
+                   "O sistema será finalizado; o livro será acertado quando a empresa for aberta novamente.");
+
+// Settles the run an error stopped, in its own progress box; the program
+// ends when the book cannot be set right now.
+void settleAfterError(const data::Folders& folders, const QString& title)
+{
+    bool settled = false;
+    try {
+        runInMeter(kSettlingText, title,
+                   [&](data::Progress& progress) { settled = data::settleStoppedRun(folders, progress); },
+                   CancelButton::None);
+    } catch (const table::TableError&) {
+        // The disk still fails: the tables the settlement had open go (a
+        // close that fails again drops its table), and the next start settles.
+        try {
+            table::closeAll();
+        } catch (const table::TableError&) {
+        }
+    }
+    if (settled)
+        return;
+    gui::MSGSTOP(kUnsettledEnds, QStringLiteral("Atenção"));
+    endProgram();
+}
+
+void runMoves(const data::Folders& folders, const QString& title,
+              const std::function<void(data::Progress&)>& moves)
+{
+    try {
+        runInMeter(data::kMovingEntries, title, moves, CancelButton::None);
+    } catch (const table::TableError&) {
+        settleAfterError(folders, title);
+        throw;
+    }
+}
+
 } // namespace
+
+std::optional<text::Decimal> closeInMeter(const data::Folders& folders, const text::Date& until)
+{
+    std::optional<text::Decimal> saldo;
+    runMoves(folders, data::kCloseTitle,
+             [&](data::Progress& progress) { saldo = data::closePeriod(folders, until, progress); });
+    return saldo;
+}
+
+std::optional<std::uint32_t> restoreInMeter(const data::Folders& folders, const text::Date& until)
+{
+    std::optional<std::uint32_t> left;
+    runMoves(folders, data::kRestoreTitle,
+             [&](data::Progress& progress) { left = data::restorePeriod(folders, until, progress); });
+    return left;
+}
 
 void GERAPER1()
 {
@@ -39,10 +97,7 @@ void GERAPER1()
         table::closeAll();
         return;
     }
-    std::optional<text::Decimal> saldo;
-    runInMeter(
-        data::kMovingEntries, data::kCloseTitle,
-        [&](data::Progress& progress) { saldo = data::closePeriod(folders, data2, progress); }, CancelButton::None);
+    const std::optional<text::Decimal> saldo = closeInMeter(folders, data2);
     if (!saldo) {
         table::closeAll();
         return;
@@ -63,11 +118,7 @@ void RESTPER1()
         table::closeAll();
         return;
     }
-    std::optional<std::uint32_t> left;
-    runInMeter(
-        data::kMovingEntries, data::kRestoreTitle,
-        [&](data::Progress& progress) { left = data::restorePeriod(folders, data2, progress); },
-        CancelButton::None);
+    const std::optional<std::uint32_t> left = restoreInMeter(folders, data2);
     if (!left) {
         table::closeAll();
         return;

@@ -1,5 +1,6 @@
 // The period close and restore on real tables: what moves, the carried
 // balance, partial restores, entries locked by another station.
+#include "kill_helper.h"
 #include "period_helper.h"
 
 #include "data/criadbf1.h"
@@ -10,6 +11,7 @@
 #include "data/period_restore.h"
 #include "data/table_defs.h"
 #include "platform/gui/boxscript.h"
+#include "platform/io/write_budget.h"
 #include "platform/table/engine.h"
 #include "support/other_station.h"
 
@@ -148,31 +150,40 @@ TEST_F(PeriodCloseTest, TypedComplementWithTheMarkGoesWithAFullRestore)
     EXPECT_EQ(namesOf(book()), std::vector<std::string>{"E1"});
 }
 
-TEST_F(PeriodCloseTest, PartialRestoreKeepsTheBalanceOfWhatStays)
+// A partial restore deletes no entry of the book: the carried balance is set
+// by one more carried-balance entry, and an entry the operator typed with the
+// mark stays until the full restore.
+TEST_F(PeriodCloseTest, PartialRestoreKeepsTheBalanceOfWhatStaysAndTheTypedEntries)
 {
-    makeBook(kBook);
-    ASSERT_TRUE(close("20240110"));  // EMPTY, S1, E1
-    ASSERT_TRUE(close("20241231"));  // the carried entry, E2, S2
-    ASSERT_EQ(backup().size(), 6u);
+    Row typed = entry("20240215", "E", "24425.79", "TYPED");
+    typed["HISTOR2"] = "APAGUE QUANDO RESTAURAR";
+    std::vector<Row> rows = kBook;
+    rows.push_back(typed);
+    makeBook(rows);
+    ASSERT_TRUE(close("20240110")); // EMPTY, S1, E1
+    ASSERT_TRUE(close("20240131")); // the carried entry, E2
+    ASSERT_EQ(backup().size(), 5u);
 
     // Stops at the first record after 10/01: the first close and its carried
-    // entry come back, E2 and S2 stay.
+    // entry come back, E2 stays.
     const auto left = restore("20240110");
 
-    ASSERT_EQ(left, 2u);
-    EXPECT_EQ(namesOf(book()), (std::vector<std::string>{"E1", "EMPTY", "S1"}));
-    EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
-    const std::vector<Row> carried = carriedOf(book());
-    ASSERT_EQ(carried.size(), 1u);
-    EXPECT_EQ(carried[0].at("DATAMOV"), "20240301");
-    EXPECT_EQ(carried[0].at("VALORMO"), "492.75");
-    EXPECT_EQ(entriesLeftMessage(2), QStringLiteral("Ficaram 2 lançamento(s) no backup do período; o saldo "
+    ASSERT_EQ(left, 1u);
+    EXPECT_EQ(namesOf(backup()), std::vector<std::string>{"E2"});
+    EXPECT_EQ(namesOf(book()), (std::vector<std::string>{"E1", "EMPTY", "S1", "S2"}));
+    EXPECT_EQ(balanceOf(book()), balanceOf(rows));
+    const std::vector<Row> book = this->book();
+    EXPECT_EQ(std::count_if(book.begin(), book.end(), [](const Row& row) { return row.at("HISTOR1") == "TYPED"; }),
+              1);
+    EXPECT_EQ(entriesLeftMessage(1), QStringLiteral("Ficaram 1 lançamento(s) no backup do período; o saldo "
                                                     "deles continua no livro."));
 
-    // The rest comes back later, and the book is whole again.
+    // The rest comes back later, and the book is whole again: the full
+    // restore deletes every entry with the mark.
     ASSERT_EQ(restore("20241231"), 0u);
-    EXPECT_EQ(namesOf(book()), namesOf(kBook));
-    EXPECT_TRUE(carriedOf(book()).empty());
+    EXPECT_EQ(namesOf(this->book()), namesOf(kBook));
+    EXPECT_TRUE(carriedOf(this->book()).empty());
+    EXPECT_EQ(balanceOf(this->book()), balanceOf(kBook));
 }
 
 TEST_F(PeriodCloseTest, RestoreOfAnEmptyBackupKeepsTheCarriedBalance)
@@ -267,7 +278,7 @@ struct PackedCase {
     int e1InBook;                  // copies of E1 put back in the book after the close
     std::uint32_t backupRecord;    // the journal's: 1 is EMPTY, 3 is E1
     long e1Left;                   // copies of E1 in book and backup after the next run
-    QString message;
+    QString message;               // what the notice ends with when the twins are not guessed
 };
 
 class PackedJournalCases : public PeriodCloseTest, public ::testing::WithParamInterface<PackedCase> {};
@@ -287,7 +298,9 @@ TEST_P(PackedJournalCases, EntryIsFoundByItsContents)
         area->commit();
     }
     table::closeAll();
-    MoveJournal(companyFolder() / "bkpcaixa.mov").record({PendingMove::Kind::Close, 1, c.backupRecord, 0, {1, 1}});
+    MoveJournal(companyFolder() / "bkpcaixa.mov")
+        .record(pendingMove(PendingMove::Kind::Close, 1, c.backupRecord, 0, {1, 1},
+                            RunTally::of(RunTally::Run::Close, *text::Date::fromDtos("20240110"))));
 
     ASSERT_TRUE(close("20231231"));
 
@@ -296,7 +309,11 @@ TEST_P(PackedJournalCases, EntryIsFoundByItsContents)
     names.insert(names.end(), kept.begin(), kept.end());
     EXPECT_EQ(std::count(names.begin(), names.end(), "E1"), c.e1Left);
     EXPECT_EQ(std::count(names.begin(), names.end(), "EMPTY"), 1);
-    EXPECT_EQ(toldTexts(), c.message.isEmpty() ? std::vector<QString>() : std::vector<QString>{c.message});
+    // One notice, which names the twins when there are some.
+    const std::vector<QString> texts = toldTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].startsWith(kCloseStopped.arg(QStringLiteral("10/01/2024")))) << texts[0].toStdString();
+    EXPECT_EQ(texts[0].endsWith(u'\n' + c.message), !c.message.isEmpty()) << texts[0].toStdString();
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_FALSE(std::filesystem::exists(companyFolder() / "bkpcaixa.mov"));
 }
@@ -305,7 +322,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PackedJournalCases,
     ::testing::Values(PackedCase{"MoveFinished", 0, 1, 1, {}}, PackedCase{"OriginalLeftInTheBook", 1, 3, 1, {}},
                       PackedCase{"TwinsInTheBookAreNotGuessed", 2, 3, 3,
-                                 kMoveUnsettled.arg(QStringLiteral("10/01/2024 E 100,00 E1"))}),
+                                 QStringLiteral("Uma operação interrompida pode ter deixado o lançamento 10/01/2024 "
+                                                "E 100,00 E1 no livro e também no backup do período: o saldo do "
+                                                "livro pode estar errado em 100,00. Há 2 cópia(s) iguais a ele no "
+                                                "livro e 1 no backup. Confira o livro.")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The entry a stopped close was moving is locked by another station: the next
@@ -316,7 +336,8 @@ TEST_F(PeriodCloseTest, EntryOfAStoppedMoveLockedElsewhereWaitsForItsRelease)
     makeBook(kBook);
     makeTable(backupFile(), LIVCAIXA().fields, {entry("20240110", "E", "100.00", "E1")});
     const auto journal = companyFolder() / "bkpcaixa.mov";
-    MoveJournal(journal).record({PendingMove::Kind::Close, 1, 1, 0, fileIdentity(bookFile())});
+    MoveJournal(journal).record(pendingMove(PendingMove::Kind::Close, 1, 1, 0, fileIdentity(bookFile()),
+                                            RunTally::of(RunTally::Run::Close, *text::Date::fromDtos("20240131"))));
     const std::vector<Row> bookBefore = book();
     // The company's opening: its structure check settles first; what it told.
     const auto opening = [&] {
@@ -341,12 +362,86 @@ TEST_F(PeriodCloseTest, EntryOfAStoppedMoveLockedElsewhereWaitsForItsRelease)
         EXPECT_TRUE(std::filesystem::exists(journal));
     }
 
-    EXPECT_TRUE(opening().empty());
+    // Settled once free: the operator reads how far the close came.
+    EXPECT_EQ(opening(), std::vector<Notice>({{Notice::Kind::Information,
+                                               QStringLiteral("A geração do backup do período até 31/01/2024 foi "
+                                                              "interrompida antes do fim.\nData Final:10/01/2024 "
+                                                              "Saldo Final:    100,00\nFicaram 3 lançamento(s) até "
+                                                              "31/01/2024 no livro; gere o período novamente."),
+                                               QStringLiteral("Informação")}}));
 
     EXPECT_EQ(namesOf(book()), (std::vector<std::string>{"E2", "EMPTY", "S1", "S2"}));
     EXPECT_EQ(namesOf(backup()), std::vector<std::string>{"E1"});
     EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
     EXPECT_FALSE(std::filesystem::exists(journal));
+}
+
+// A run stopped halfway, settled at the next opening: the operator reads
+// once how far it came (the close's date and balance, or what stays in the
+// backup) and what is left for the next run.
+TEST_F(PeriodCloseTest, StoppedRunIsToldOnceWithWhatItLeft)
+{
+    for (const bool restoring : {false, true}) {
+        SCOPED_TRACE(restoring ? "restore" : "close");
+        const auto prepare = [&] {
+            table::closeAll();
+            std::filesystem::remove_all(companyFolder());
+            makeBook(kBook);
+            if (restoring) {
+                ASSERT_TRUE(close("20240131"));
+            }
+        };
+        const auto runStep = [&] {
+            if (restoring)
+                return restore("20241231").has_value();
+            return close("20240131").has_value();
+        };
+        prepare();
+        const long total = inChild(-1, [&] {
+            const long before = io::writesDone();
+            runStep();
+            return io::writesDone() - before;
+        });
+        prepare();
+        ASSERT_EQ(inChild(total / 2, [&] {
+                      runStep();
+                      return 0L;
+                  }),
+                  -1); // stopped halfway
+
+        RecordingProgress opening;
+        EXPECT_TRUE(settleStoppedRun(folders, opening));
+        RecordingProgress again;
+        EXPECT_TRUE(settleStoppedRun(folders, again));
+
+        ASSERT_EQ(opening.notices.size(), 1u);
+        EXPECT_TRUE(again.notices.empty());
+        EXPECT_EQ(balanceOf(book()), balanceOf(kBook));
+        const QString text = opening.notices[0].text;
+        if (restoring) {
+            ASSERT_FALSE(backup().empty());
+            EXPECT_EQ(text, QStringLiteral("A restauração do backup do período até 31/12/2024 foi interrompida antes "
+                                           "do fim.\nFicaram %1 lançamento(s) no backup do período; o saldo deles "
+                                           "continua no livro.\nRestaure o período novamente.")
+                                .arg(backup().size()));
+        } else {
+            // The close reached the date of the last entry it moved.
+            const std::vector<Row> moved = backup();
+            ASSERT_FALSE(moved.empty());
+            ASSERT_LT(moved.size(), 4u);
+            const std::vector<Row> stayed = book();
+            const long left = std::count_if(stayed.begin(), stayed.end(), [](const Row& row) {
+                return row.at("DATAMOV") <= "20240131" && row.at("HISTOR1") != "SALDO DO PERIODO ANTERIOR";
+            });
+            EXPECT_EQ(text, QStringLiteral("A geração do backup do período até 31/01/2024 foi interrompida antes do "
+                                           "fim.\n")
+                                + closingMessage(*text::Date::fromDtos(moved.back().at("DATAMOV")), balanceOf(moved))
+                                + QStringLiteral("\nFicaram %1 lançamento(s) até 31/01/2024 no livro; gere o "
+                                                 "período novamente.")
+                                      .arg(left));
+            EXPECT_EQ(carriedOf(book()).size(), 1u);
+        }
+    }
 }
 
 TEST_F(PeriodCloseTest, BookHeldExclusivelyElsewhereChangesNothing)

@@ -3,12 +3,17 @@
 // backup or in both. Whatever touches the book next (the next run itself,
 // the company's opening, "Reorganizar", a fresh start-up, or a pack by a
 // program that did not settle first) leaves each entry in exactly one of
-// them after the next run, the book's balance true and no blank record.
+// them after the next run, the book's balance true and no blank record. An
+// entry the operator typed with the carried-balance mark, dated after the
+// close, stays in the book until a full restore. The operator is told once,
+// when the stopped run is settled, how far it came.
 #include "kill_helper.h"
 #include "period_helper.h"
 
 #include "data/period_close.h"
+#include "data/period_journal.h"
 #include "data/period_restore.h"
+#include "data/period_run.h"
 #include "data/period_tables.h"
 #include "platform/gui/boxscript.h"
 #include "platform/io/file_handle.h"
@@ -27,16 +32,24 @@ using namespace vz::data;
 using namespace vz::data::test;
 namespace {
 
+// Typed by the operator with a complement that begins with the carried-balance mark.
+Row typedWithMark()
+{
+    Row typed = entry("20240215", "E", "24425.79", "TYPED");
+    typed["HISTOR2"] = std::string(kCarriedMark);
+    return typed;
+}
+
 const std::vector<Row> kBook = {
     entry("20240110", "E", "100.00", "E1"), entry("20240105", "S", "30.50", "S1"),
     entry("20240120", "E", "7.25", "E2"),   entry("20240120", "E", "7.25", "E2"), // the same twice
-    entry("20240301", "S", "500.00", "S2"),
+    entry("20240301", "S", "500.00", "S2"), typedWithMark(),
 };
 // Without twins: once the book is renumbered, an entry is known by its contents alone.
 const std::vector<Row> kDistinctBook = {
     entry("20240110", "E", "100.00", "E1"), entry("20240105", "S", "30.50", "S1"),
     entry("20240120", "E", "7.25", "E2"),   entry("20240121", "E", "7.25", "E3"),
-    entry("20240301", "S", "500.00", "S2"),
+    entry("20240301", "S", "500.00", "S2"), typedWithMark(),
 };
 const char* const kClosedUntil = "20240131";
 
@@ -161,6 +174,13 @@ protected:
         return messagesIn({boxes.shown().begin() + static_cast<long>(shownBefore), boxes.shown().end()});
     }
 
+    // The book's balance: that of all the entries, less the typed one with
+    // the mark once a full restore has deleted it.
+    text::Decimal balanceWithTyped() const
+    {
+        return balanceOf(rows()) - (typedInBook() == 0 ? balanceOf({typedWithMark()}) : text::Decimal());
+    }
+
     // The names the book holds after `next` ran to its end.
     std::vector<std::string> namesAfter(Step next) const
     {
@@ -169,6 +189,12 @@ protected:
             if (next == Step::Restore || row.at("DATAMOV") > kClosedUntil)
                 kept.push_back(row);
         return namesOf(kept);
+    }
+
+    long typedInBook() const
+    {
+        const std::vector<Row> rows = book();
+        return std::count_if(rows.begin(), rows.end(), [](const Row& row) { return row.at("HISTOR1") == "TYPED"; });
     }
 
     gui::BoxScript boxes;
@@ -197,13 +223,22 @@ TEST_P(PeriodKillTest, KilledRunLosesNothingAndTheNextOneFinishesIt)
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         ASSERT_EQ(found, distinct);
 
+        // A run that began left its journal: the operator is told once, when
+        // it is settled, how far it came.
+        const std::optional<PendingMove> left = MoveJournal(companyFolder() / "bkpcaixa.mov").read();
+        const bool stopped = left && left->tally.run != RunTally::Run::Unknown;
         boxes.clearShown();
         progress.notices.clear();
-        EXPECT_EQ(touchBook(), 0);
+        const long toldBetween = touchBook();
+        EXPECT_EQ(toldBetween, settlesFirst() && stopped ? 1 : 0);
         if (settlesFirst()) {
             // Settled before the book was touched: nothing waits for the next run.
+            // A stopped restore that had brought every entry back is finished
+            // as the full restore it was; a stopped close leaves the typed one.
+            const bool restoredFully = c.killed == Step::Restore && backup().empty();
             EXPECT_EQ(everywhere(), all);
-            EXPECT_EQ(balanceOf(book()), balanceOf(rows()));
+            EXPECT_EQ(typedInBook(), restoredFully ? 0 : 1);
+            EXPECT_EQ(balanceOf(book()), balanceWithTyped());
             EXPECT_FALSE(std::filesystem::exists(companyFolder() / "bkpcaixa.mov"));
         }
         run(c.next);
@@ -211,10 +246,23 @@ TEST_P(PeriodKillTest, KilledRunLosesNothingAndTheNextOneFinishesIt)
             EXPECT_FALSE(io::scratchOf(file.path().filename().string())) << file.path(); // swept by then
         EXPECT_EQ(everywhere(), all);
         EXPECT_EQ(namesOf(book()), namesAfter(c.next));
-        EXPECT_EQ(balanceOf(book()), balanceOf(rows()));
+        EXPECT_EQ(balanceOf(book()), balanceWithTyped());
+        if (c.killed == Step::Close && c.next == Step::Close) {
+            EXPECT_EQ(typedInBook(), 1); // no close ever touches it
+        }
         EXPECT_FALSE(std::filesystem::exists(companyFolder() / "bkpcaixa.mov"));
-        EXPECT_EQ(messagesIn(boxes.shown()), 0);
-        EXPECT_TRUE(progress.notices.empty());
+        std::vector<QString> told;
+        for (const gui::ShownBox& box : boxes.shown())
+            if (box.kind != gui::BoxKind::Meter)
+                told.push_back(box.text);
+        for (const Notice& notice : progress.notices)
+            told.push_back(notice.text);
+        const long inChildProcess = between() == Between::StartUp ? toldBetween : 0;
+        EXPECT_EQ(static_cast<long>(told.size()) + inChildProcess, stopped ? 1 : 0);
+        for (const QString& text : told)
+            EXPECT_TRUE(text.startsWith(c.killed == Step::Close ? kCloseStopped.arg(QStringLiteral("31/01/2024"))
+                                                                : kRestoreStopped.arg(QStringLiteral("31/12/2024"))))
+                << text.toStdString();
     }
 }
 
