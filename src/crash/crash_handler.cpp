@@ -80,7 +80,8 @@ void tellNoLog(int error)
 
 [[noreturn]] void endAfterGrace(int) { _exit(1); }
 
-// Only write(2), open(2) and arithmetic on what was prepared: nothing that
+// Only calls safe in a signal handler (write, open, readlink, and the new
+// process that names the levels) on what was prepared: nothing that
 // allocates or takes a lock. An alarm ends the process should a write hang.
 void onFatalSignal(int number)
 {

@@ -137,12 +137,13 @@ private slots:
         bool leaveInside = false;
         bool wholeTextInScroller = false;
         bool scrolls = false;
+        bool keysScroll = false;
         test::DialogDriver driver;
         driver.when(shell::kCrashDialogTitle, [&](QWidget& dialog) {
             height = dialog.frameGeometry().height();
             const QPushButton* leave = dialog.findChild<QPushButton*>(QStringLiteral("&Sair"));
             leaveInside = dialog.rect().contains(leave->geometry());
-            for (const QScrollArea* scroller : dialog.findChildren<QScrollArea*>()) {
+            for (QScrollArea* scroller : dialog.findChildren<QScrollArea*>()) {
                 const auto* text = qobject_cast<const QLabel*>(scroller->widget());
                 if (!text || !text->text().endsWith(line))
                     continue;
@@ -150,6 +151,13 @@ private slots:
                 const QFontMetrics metrics(text->font());
                 wholeTextInScroller = text->height() >=
                     metrics.boundingRect(QRect(0, 0, text->width(), 10000000), Qt::TextWrapAnywhere, text->text()).height();
+                // Tab reaches it, and Page Down scrolls it.
+                for (int tabs = 0; tabs < 8 && QApplication::focusWidget() != scroller; ++tabs)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Tab);
+                if (QApplication::focusWidget() == scroller) {
+                    QTest::keyClick(scroller, Qt::Key_PageDown);
+                    keysScroll = scroller->verticalScrollBar()->value() > 0;
+                }
             }
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("&Sair")), Qt::LeftButton);
         });
@@ -158,6 +166,7 @@ private slots:
         QVERIFY(leaveInside);
         QVERIFY(scrolls);
         QVERIFY(wholeTextInScroller);
+        QVERIFY(keysScroll);
     }
 
     void openFileWithoutAnOpenerTellsWhereTheLogIs()
