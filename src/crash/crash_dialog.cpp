@@ -1,5 +1,7 @@
 #include "crash/crash_dialog.h"
 
+#include "crash/crash_log_file.h"
+
 #include "platform/gui/button.h"
 #include "platform/gui/colour.h"
 #include "platform/gui/dialog.h"
@@ -10,11 +12,17 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QUrl>
 
+#include <cerrno>
 #include <cmath>
+#include <limits>
 
 namespace vz::shell {
 
@@ -87,9 +95,27 @@ void openLog(const QString& logName)
         gui::MSGINFO(kCrashLogNotOpened.arg(QDir::toNativeSeparators(path)));
 }
 
+// The height a window may take on the screen it opens on, its frame and title bar left out.
+int screenRoom()
+{
+    constexpr int kFrame = 40;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().height() - kFrame : std::numeric_limits<int>::max();
+}
+
 } // namespace
 
-void showCrashDialog(const QString& errorLine, const QString& logName, const QStringList& stack)
+QString crashLogRefusal(int error)
+{
+    if (error == EEXIST)
+        return kNoFreeCrashLog;
+    char folder[4096];
+    const std::size_t length = workingFolderName(folder, sizeof folder);
+    return kCrashLogNotWritten.arg(length > 0 ? QString::fromLocal8Bit(folder, qsizetype(length)) : QStringLiteral("de trabalho"),
+                                   QString::fromUtf8(folderRefusalReason(error)));
+}
+
+void showCrashDialog(const QString& errorLine, const QString& logName, const QStringList& stack, const QString& refusal)
 {
     constexpr int kWidth = 302;
     constexpr int kHeight = 290;
@@ -106,15 +132,26 @@ void showCrashDialog(const QString& errorLine, const QString& logName, const QSt
     };
     constexpr int kInner = kWidth - 2 * kMargin;
 
-    int y = place(*text(QStringLiteral("   Descricao: ") + errorLine, gui::kBlack, Qt::AlignHCenter), kMargin,
-                  kMargin, kInner);
+    // The error line scrolls in its own box when the dialog would pass the screen's height.
+    auto* scroller = new QScrollArea(&dialog);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(false);
+    scroller->viewport()->setAutoFillBackground(false);
+    auto* description = new WrappedText(nullptr, QStringLiteral("   Descricao: ") + errorLine, gui::kBlack, Qt::AlignHCenter);
+    description->setAutoFillBackground(false);
+    scroller->setWidget(description);
+    const int descriptionHeight = description->heightForWidth(kInner);
+    description->resize(kInner, descriptionHeight);
+    scroller->setGeometry(kMargin, kMargin, kInner, descriptionHeight);
+    int y = kMargin + descriptionHeight;
 
     y += 4;
     auto* open = new gui::TButton(&dialog, QStringLiteral("Open File "), [&logName] { openLog(logName); });
     open->setGeometry(kMargin, y, kButtonWidth, kButtonHeight);
     open->setEnabled(!logName.isEmpty());
     constexpr int kBesideButton = kMargin + kButtonWidth + kMargin;
-    auto* written = text(logName.isEmpty() ? kNoFreeCrashLog : QStringLiteral("Arquivo Gerado ") + logName, gui::kBlack);
+    auto* written = text(logName.isEmpty() ? refusal : QStringLiteral("Arquivo Gerado ") + logName, gui::kBlack);
     y = place(*written, kBesideButton, y, kWidth - kBesideButton - kMargin, kButtonHeight);
 
     y += kMargin;
@@ -135,7 +172,22 @@ void showCrashDialog(const QString& errorLine, const QString& logName, const QSt
     y += kMargin;
     auto* leave = new gui::TButton(&dialog, QStringLiteral("&Sair"), [&] { dialog.End(); });
     leave->setGeometry((kWidth - kButtonWidth) / 2, y, kButtonWidth, kButtonHeight);
-    dialog.resize(kWidth, std::max(kHeight, y + kButtonHeight + kMargin));
+    int height = std::max(kHeight, y + kButtonHeight + kMargin);
+
+    const int excess = height - std::max(kHeight, screenRoom());
+    if (excess > 0) {
+        // The error line keeps what room is left, and scrolls; everything below moves up.
+        const int kept = descriptionHeight - excess;
+        const int textWidth = kInner - scroller->verticalScrollBar()->sizeHint().width();
+        description->resize(textWidth, description->heightForWidth(textWidth));
+        scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroller->resize(kInner, kept);
+        for (QWidget* below : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (below != scroller)
+                below->move(below->x(), below->y() - excess);
+        height -= excess;
+    }
+    dialog.resize(kWidth, height);
     dialog.Activate();
 }
 

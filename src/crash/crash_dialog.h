@@ -16,8 +16,18 @@ inline const QString kNoFreeCrashLog =
 inline const QString kCrashLogNotOpened =
     QStringLiteral("Não há programa para abrir o arquivo gerado. Ele está em:\r\n%1");
 
-// `logName` empty: no log could be written. Every text shows whole, wrapped
-// where it is long; the dialog grows downwards when its texts need it.
-void showCrashDialog(const QString& errorLine, const QString& logName, const QStringList& stack);
+// Shown in place of the log's name when the working folder refused it; %1 is
+// the folder, %2 why.
+inline const QString kCrashLogNotWritten = QStringLiteral("O arquivo de erro não pôde ser gravado na pasta %1: %2.");
+
+// Why no log could be taken, as the operator reads it: every name is taken
+// (`error` EEXIST), or the working folder refused with that system error.
+QString crashLogRefusal(int error);
+
+// `logName` empty: no log could be written, and `refusal` says why. Every text
+// shows whole, wrapped where it is long; the dialog grows downwards when its
+// texts need it, up to the screen's height: past it the error line scrolls.
+void showCrashDialog(const QString& errorLine, const QString& logName, const QStringList& stack,
+                     const QString& refusal = kNoFreeCrashLog);
 
 } // namespace vz::shell

@@ -6,17 +6,22 @@
 #include "crash/crash_log_file.h"
 #include "crash/crash_text.h"
 #include "crash/machine_facts.h"
+#include "crash/signal_stack_levels.h"
 #include "crash/table_error_report.h"
+#include "platform/os/worker_thread.h"
 
 #include <QApplication>
 #include <QStringList>
+#include <QThread>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cxxabi.h>
 #include <execinfo.h>
-#include <link.h>
+#include <thread>
 #include <typeinfo>
 #include <unistd.h>
 
@@ -28,18 +33,7 @@ namespace {
 std::atomic<bool> handling{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-void writeAll(int file, const char* text, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(file, text, size);
-        if (written <= 0)
-            return;
-        text += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
-void writeAll(int file, const std::string& text) { writeAll(file, text.data(), text.size()); }
+void writeAll(int file, const std::string& text) { writeFully(file, text.data(), text.size()); }
 
 constexpr char kEndOfFile = 26;
 
@@ -49,6 +43,7 @@ struct SignalReport {
     std::string stackHeading;
     std::string tail;
     std::string noFreeLog;
+    std::string notWritten; // followed by the folder, ": " and the reason
     long utcOffset = 0;
     struct Signal {
         int number;
@@ -60,70 +55,33 @@ struct SignalReport {
                                 {SIGBUS, "SIGBUS", "Erro de barramento", {}},
                                 {SIGABRT, "SIGABRT", "Programa abortado", {}},
                                 {SIGFPE, "SIGFPE", "Erro de ponto flutuante", {}}};
-    // The program and its libraries, to place a stack address in its file.
-    struct Module {
-        std::uintptr_t start = 0;
-        std::uintptr_t end = 0;
-        std::uintptr_t loadBias = 0; // what addr2line wants subtracted
-        std::string name;
-    };
-    std::vector<Module> modules;
 };
 
 SignalReport* prepared = nullptr;
 
-int addModule(dl_phdr_info* info, std::size_t, void* data)
+// Tells on standard error why no log was written: every name taken, or the folder's refusal.
+void tellNoLog(int error)
 {
-    auto& modules = *static_cast<std::vector<SignalReport::Module>*>(data);
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& header = info->dlpi_phdr[i];
-        if (header.p_type != PT_LOAD || !(header.p_flags & PF_X))
-            continue;
-        const std::string path = info->dlpi_name && *info->dlpi_name ? info->dlpi_name : machineFacts().programPath;
-        const std::uintptr_t start = info->dlpi_addr + header.p_vaddr;
-        modules.push_back({start, start + header.p_memsz, info->dlpi_addr, path.substr(path.find_last_of('/') + 1)});
+    if (error == EEXIST) {
+        writeAll(STDERR_FILENO, prepared->noFreeLog);
+        return;
     }
-    return 0;
-}
-
-// "0x1a2b" into out; returns its length.
-std::size_t formatHex(char* out, std::uintptr_t value)
-{
-    char digits[2 * sizeof value];
-    std::size_t count = 0;
-    do {
-        digits[count++] = "0123456789abcdef"[value % 16];
-        value /= 16;
-    } while (value != 0);
-    out[0] = '0';
-    out[1] = 'x';
-    for (std::size_t i = 0; i < count; ++i)
-        out[2 + i] = digits[count - 1 - i];
-    return count + 2;
-}
-
-// One stack level as "   CHAMADA DE file+0x...(0)": the file and the offset
-// in it, which the program's debug information turns into a routine and a line.
-void writeLevel(int file, void* frame)
-{
-    const auto address = reinterpret_cast<std::uintptr_t>(frame);
-    writeAll(file, kCallPrefix, sizeof "   CHAMADA DE " - 1);
-    std::uintptr_t shown = address;
-    for (const SignalReport::Module& module : prepared->modules)
-        if (address >= module.start && address < module.end) {
-            writeAll(file, module.name.data(), module.name.size());
-            writeAll(file, "+", 1);
-            shown = address - module.loadBias;
-            break;
-        }
-    char hex[2 + 2 * sizeof address];
-    writeAll(file, hex, formatHex(hex, shown));
-    writeAll(file, "(0)\r\n", 5);
+    writeAll(STDERR_FILENO, prepared->notWritten);
+    char folder[4096];
+    writeFully(STDERR_FILENO, folder, workingFolderName(folder, sizeof folder));
+    writeFully(STDERR_FILENO, ": ", 2);
+    const char* reason = folderRefusalReason(error);
+    std::size_t length = 0;
+    while (reason[length])
+        ++length;
+    writeFully(STDERR_FILENO, reason, length);
+    writeFully(STDERR_FILENO, ".\n", 2);
 }
 
 [[noreturn]] void endAfterGrace(int) { _exit(1); }
 
-// Only write(2), open(2) and arithmetic on what was prepared: nothing that
+// Only calls safe in a signal handler (write, open, readlink, and the new
+// process that names the levels) on what was prepared: nothing that
 // allocates or takes a lock. An alarm ends the process should a write hang.
 void onFatalSignal(int number)
 {
@@ -140,21 +98,22 @@ void onFatalSignal(int number)
     char name[kCrashLogNameSize];
     const int file = claimCrashLog(name);
     if (file < 0) {
-        writeAll(STDERR_FILENO, prepared->noFreeLog);
+        tellNoLog(errno);
         _exit(1);
     }
     writeAll(file, prepared->head);
     char when[64];
-    writeAll(file, when, formatWhenLine(when, time(nullptr) + prepared->utcOffset));
+    writeFully(file, when, formatWhenLine(when, time(nullptr) + prepared->utcOffset));
     for (const SignalReport::Signal& fatal : prepared->fatalSignals)
         if (fatal.number == number)
             writeAll(file, fatal.line);
     writeAll(file, prepared->stackHeading);
-    // Left out: this handler and the system's signal return.
-    for (int i = 2; i < count; ++i)
-        writeLevel(file, frames[i]);
+    // Left out: this handler and the system's signal return; the next level
+    // is the instruction the signal stopped.
+    if (count > 2)
+        writeSignalStackLevels(file, frames + 2, count - 2);
     writeAll(file, prepared->tail);
-    writeAll(file, &kEndOfFile, 1);
+    writeFully(file, &kEndOfFile, 1);
     close(file);
     _exit(1);
 }
@@ -166,10 +125,11 @@ void prepareSignalReport()
     prepared->stackHeading = stackHeading();
     prepared->tail = reportTail(ReportDepth::FixedOnly);
     prepared->noFreeLog = kNoFreeCrashLog.toStdString() + "\n";
+    prepared->notWritten = kCrashLogNotWritten.section(QStringLiteral("%1"), 0, 0).toStdString();
     prepared->utcOffset = static_cast<long>(localNow() - std::time(nullptr));
     for (SignalReport::Signal& fatal : prepared->fatalSignals)
-        fatal.line = descriptionLine({0, 2, fatal.name, fatal.number, fatal.description, {}, {}});
-    dl_iterate_phdr(addModule, &prepared->modules);
+        fatal.line = descriptionLine({0, 2, fatal.name, fatal.number, fatal.description, {}, {}, {}});
+    prepareSignalStackLevels();
     // backtrace() loads its unwinder on first use: not inside a signal handler.
     void* warmUp[1];
     backtrace(warmUp, 1);
@@ -177,12 +137,9 @@ void prepareSignalReport()
 
 void installSignalHandlers()
 {
-    // Its own stack, so that a stack overflow is reported too.
-    constexpr std::size_t kSignalStack = 64 * 1024;
-    stack_t alternate{};
-    alternate.ss_sp = new char[kSignalStack];
-    alternate.ss_size = kSignalStack;
-    sigaltstack(&alternate, nullptr);
+    // The first thread's own signal stack, so that a stack overflow is
+    // reported too; the threads the program starts get theirs (WorkerThread).
+    static const os::SignalStack firstThreadStack;
     struct sigaction action {};
     action.sa_handler = onFatalSignal;
     action.sa_flags = SA_ONSTACK | SA_RESETHAND;
@@ -218,7 +175,7 @@ CrashError crashErrorOf(const std::exception_ptr& failure)
         std::rethrow_exception(failure);
     } catch (const table::TableError& tableError) {
         error.subsystem = typeOfCaught();
-        error.description = tableError.what();
+        error.description = tableErrorDescription(tableError);
         error.filename = tableError.file().string();
     } catch (const std::exception& other) {
         error.subsystem = typeOfCaught();
@@ -226,10 +183,62 @@ CrashError crashErrorOf(const std::exception_ptr& failure)
     } catch (...) {
         error.subsystem = typeOfCaught();
     }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const os::RaisedError& own) {
+        error.args = own.arguments();
+    } catch (...) {
+    }
     return error;
 }
 
 namespace {
+
+// The dialog and the end of the program, on the GUI thread.
+[[noreturn]] void showAndEnd(const std::string& errorLine, const QString& logName, const std::vector<std::string>& stack,
+                             const QString& refusal)
+{
+    try {
+        QStringList levels;
+        for (const std::string& level : stack)
+            levels << QString::fromStdString(level);
+        showCrashDialog(QString::fromStdString(errorLine), logName, levels, refusal);
+        closeTablesAfterError();
+    } catch (...) {
+        // Nothing more to tell: the program ends as it would have.
+    }
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// How long a thread that met an error waits for the GUI thread to take the
+// dialog over. A GUI thread that is waiting for that very thread never will:
+// the program then ends with its log written and no dialog.
+constexpr auto kGuiThreadWait = std::chrono::seconds(3);
+
+// Off the GUI thread no window may be made: the dialog is handed to the GUI
+// thread, and this thread waits for the end of the program.
+[[noreturn]] void handToGuiThread(const std::string& errorLine, const QString& logName,
+                                  const std::vector<std::string>& stack, const QString& refusal)
+{
+    static std::atomic<bool> taken{false};
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [=] {
+            taken = true;
+            showAndEnd(errorLine, logName, stack, refusal);
+        },
+        Qt::QueuedConnection);
+    const auto deadline = std::chrono::steady_clock::now() + kGuiThreadWait;
+    while (!taken && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!taken) {
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
+}
 
 // `raised`: where the error was raised, when known; else the stack of the
 // handler's caller.
@@ -243,20 +252,23 @@ namespace {
         const std::string report = reportText(error, stack);
         char name[kCrashLogNameSize];
         const int file = claimCrashLog(name);
+        const int refused = file < 0 ? errno : 0;
         QString logName;
         if (file >= 0) {
             writeAll(file, report);
-            writeAll(file, &kEndOfFile, 1);
+            writeFully(file, &kEndOfFile, 1);
             close(file);
             logName = QString::fromLatin1(name);
         }
-        if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-            QStringList levels;
-            for (const std::string& level : stack)
-                levels << QString::fromStdString(level);
-            showCrashDialog(QString::fromStdString(ERRORMESSAGE(error)), logName, levels);
-        } else if (logName.isEmpty()) {
-            writeAll(STDERR_FILENO, kNoFreeCrashLog.toStdString() + "\n");
+        const QString refusal = file < 0 ? crashLogRefusal(refused) : QString();
+        const auto* gui = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!gui) {
+            if (file < 0)
+                writeAll(STDERR_FILENO, refusal.toStdString() + "\n");
+        } else if (QThread::currentThread() == gui->thread()) {
+            showAndEnd(ERRORMESSAGE(error), logName, stack, refusal);
+        } else {
+            handToGuiThread(ERRORMESSAGE(error), logName, stack, refusal);
         }
         closeTablesAfterError();
     } catch (...) {

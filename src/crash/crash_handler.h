@@ -8,7 +8,11 @@
 //
 // The silent answers stay where they are met: a refused open or append sets
 // NETERR in the table engine, a division by zero gives 0 in the decimal
-// type, and a damaged table is told by the feature guard (table_error_report).
+// type, and the feature guard tells an index another station keeps locked
+// (table_error_report). Every other table error comes here.
+//
+// An error met on a thread other than the GUI thread writes its log there;
+// the dialog is the GUI thread's to show.
 #include "crash/crash_report.h"
 
 #include <exception>

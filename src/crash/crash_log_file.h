@@ -15,4 +15,15 @@ inline constexpr std::size_t kCrashLogNameSize = 13;
 // refuses. Calls only open(2): safe inside a signal handler.
 int claimCrashLog(char (&name)[kCrashLogNameSize]);
 
+// Writes the whole text to `file`, stopping at the first failed write. Calls
+// only write(2).
+void writeFully(int file, const char* text, std::size_t size);
+
+// Why the working folder refused a log (the errno of claimCrashLog's
+// failure), in the operator's words, UTF-8. No allocation.
+const char* folderRefusalReason(int error);
+// The working folder's path into `out`, also when the folder was removed
+// meanwhile; returns its length (0 when unknown). Calls only readlink(2).
+std::size_t workingFolderName(char* out, std::size_t size);
+
 } // namespace vz::shell

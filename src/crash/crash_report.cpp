@@ -189,6 +189,18 @@ std::size_t formatWhenLine(char* out, std::time_t localSeconds)
 
 std::string descriptionLine(const CrashError& error) { return line("   Descricao: " + ERRORMESSAGE(error)); }
 
+std::string argsSection(const CrashError& error)
+{
+    if (!error.args)
+        return {};
+    std::string text = line("   Args:");
+    for (std::size_t i = 0; i < error.args->size(); ++i) {
+        const os::ErrorArgument& argument = (*error.args)[i];
+        text += line("     [" + number(static_cast<long long>(i + 1), 4) + "] = " + argument.type + "   " + argument.text);
+    }
+    return text;
+}
+
 std::string stackHeading() { return line("") + line("Chamadas ao Stack ") + line("================= "); }
 
 std::string reportTail(ReportDepth depth)
@@ -200,7 +212,8 @@ std::string reportTail(ReportDepth depth)
 std::string reportText(const CrashError& error, const std::vector<std::string>& stack)
 {
     char when[64];
-    std::string text = reportHead() + std::string(when, formatWhenLine(when, localNow())) + descriptionLine(error);
+    std::string text = reportHead() + std::string(when, formatWhenLine(when, localNow())) + descriptionLine(error) +
+                       argsSection(error);
     text += stackHeading();
     for (const std::string& level : stack)
         text += line(level);

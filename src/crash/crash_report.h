@@ -3,6 +3,8 @@
 // fixed order, every line ended by CR LF. The exception path builds the whole
 // report at the moment of the error; the fatal-signal handler writes texts
 // prepared at start-up around what it can safely learn when the signal comes.
+#include "platform/os/raised_stack.h"
+
 #include <ctime>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@ struct CrashError {
     std::string description;
     std::string filename;
     std::string operation;
+    std::optional<os::ErrorArguments> args; // the failing operation's, when it had any
 };
 
 // The one-line text of the error.
@@ -36,6 +39,8 @@ std::string reportHead();
 std::size_t formatWhenLine(char* out, std::time_t localSeconds);
 // "   Descricao: " + the error line, with its line end.
 std::string descriptionLine(const CrashError& error);
+// "   Args:" and a line per argument, when the error has a list of them.
+std::string argsSection(const CrashError& error);
 // The blank line and the two heading lines before the call-stack lines.
 std::string stackHeading();
 // Everything after the call stack: system, variables, drivers, tables,

@@ -1,35 +1,17 @@
 #include "crash/crash_value_text.h"
 
-#include "platform/text/date_text.h"
 #include "crash/crash_text.h"
 
 namespace vz::shell {
 
 namespace {
 
-std::string plainText(const table::Value& value)
-{
-    switch (value.type()) {
-    case table::ValueType::Nil:
-        return {};
-    case table::ValueType::Character:
-        return value.bytes();
-    case table::ValueType::Numeric:
-        return value.decimal().toString();
-    case table::ValueType::Date:
-        return text::formatDate(value.date()).toStdString();
-    case table::ValueType::Logical:
-        return value.logical() ? ".T." : ".F.";
-    }
-    return {};
-}
-
 struct Quoted {
     std::string operator()(const table::Value& value) const
     {
         if (value.type() == table::ValueType::Character)
             return '"' + value.bytes() + '"';
-        return plainText(value);
+        return table::plainText(value);
     }
     std::string operator()(const ListValue& list) const
     {

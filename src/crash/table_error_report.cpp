@@ -68,6 +68,14 @@ QString tableErrorText(const table::TableError& error)
     return kFileMisused.arg(programName(file));
 }
 
+std::string tableErrorDescription(const table::TableError& error)
+{
+    QString text = tableErrorText(error);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text.toStdString() + " (" + error.what() + ")";
+}
+
 void reportTableError(const table::TableError& error, AfterError after)
 {
     QString text = tableErrorText(error);
@@ -94,6 +102,8 @@ bool runGuarded(const std::function<void()>& feature)
         feature();
         return true;
     } catch (const table::TableError& error) {
+        if (error.kind() != table::TableError::Kind::Busy)
+            ERRORDIALOG(std::current_exception());
         reportTableError(error, AfterError::GoOn);
         closeTablesAfterError();
         return false;

@@ -1,12 +1,14 @@
 #pragma once
-// What the operator reads when a table or its index cannot be used, and the
-// guard that keeps such an error from ending the program: the feature that
-// met it is left, its tables are closed, the main window stays.
+// What the operator reads when a table or its index cannot be used. A table
+// another station holds (an index lock it keeps past the wait) is contention:
+// the operator is told and may try again. Any other table error ends in the
+// crash report, whose description is this text.
 #include "platform/table/table_error.h"
 
 #include <QString>
 
 #include <functional>
+#include <string>
 
 namespace vz::shell {
 
@@ -31,6 +33,9 @@ inline const QString kProgramEnds = QStringLiteral("O sistema será finalizado."
 
 // The message for an error: which file, what is wrong with it, what to do.
 QString tableErrorText(const table::TableError& error);
+// The crash report's description of the error: the message, then the
+// engine's own account of it in brackets.
+std::string tableErrorDescription(const table::TableError& error);
 
 // Shows the message in a stop box, with kProgramEnds on a line of its own
 // when the program ends after it.
@@ -40,10 +45,10 @@ void reportTableError(const table::TableError& error, AfterError after);
 // Closes every table; one whose last write fails again is dropped all the same.
 void closeTablesAfterError();
 
-// Runs a feature started from the main window. A table error it meets is
-// shown, the tables are closed (the main window has none open) and the call
-// returns as if the feature had ended; false then. Any other failure ends in
-// the crash report (ERRORDIALOG).
+// Runs a feature started from the main window. A table held by another
+// station is told, the tables are closed (the main window has none open) and
+// the call returns as if the feature had ended; false then. Any other
+// failure, other table errors included, ends in the crash report (ERRORDIALOG).
 bool runGuarded(const std::function<void()>& feature);
 
 } // namespace vz::shell

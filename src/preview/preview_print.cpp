@@ -1,6 +1,7 @@
 #include "preview/preview_print.h"
 
 #include "platform/gui/msgbox.h"
+#include "platform/os/worker_thread.h"
 #include "platform/print/cups_queue.h"
 #include "platform/print/dosprn.h"
 #include "platform/print/printer_selection.h"
@@ -14,7 +15,7 @@
 #include <QFileInfo>
 
 #include <chrono>
-#include <future>
+#include <thread>
 #include <memory>
 
 namespace vz::preview {
@@ -27,11 +28,14 @@ constexpr char kFormFeed = 12;
 QString sendWhileEventsRun(const QString& queue, const QString& file)
 {
     const QString title = QFileInfo(file).fileName();
-    std::future<QString> answer =
-        std::async(std::launch::async, [queue, file, title] { return print::sendRawFile(queue, file, title); });
-    while (answer.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready)
+    QString answer;
+    os::WorkerThread sender([&answer, queue, file, title] { answer = print::sendRawFile(queue, file, title); });
+    while (!sender.finished()) {
         QApplication::processEvents();
-    return answer.get();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    sender.join();
+    return answer;
 }
 
 QString spoolPage(PrintSource& preview, const QByteArray& pageText)

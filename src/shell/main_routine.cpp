@@ -82,11 +82,13 @@ void MAIN()
     os::sound::play(os::resolve(QLatin1Char('\\') + Sessao::TMAE.get() + QStringLiteral("\\abertura.wav")));
 
     registerFeature("ABERTURA2", Routine(ABERTURA2));
-    // A table that cannot be used at the opening (a damaged register, say)
-    // ends the run with a message instead of an abort.
+    // A table another station holds at the opening ends the run with a
+    // message; any other error goes on to the crash report.
     try {
         ABERTURA1();
     } catch (const table::TableError& error) {
+        if (error.kind() != table::TableError::Kind::Busy)
+            throw;
         reportTableError(error, AfterError::ProgramEnds);
         closeTablesAfterError();
     }

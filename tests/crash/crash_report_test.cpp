@@ -1,11 +1,13 @@
 // The crash log's building blocks: the numbered name taken exclusively, the number
 // pictures, the error line, the date line, and the open tables as the log
 // shows them.
+#include "crash/crash_handler.h"
 #include "crash/crash_log_file.h"
 #include "crash/crash_report.h"
 #include "crash/crash_text.h"
 
 #include "platform/table/engine.h"
+#include "platform/table/expression.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 
@@ -16,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace vz::shell {
 namespace {
@@ -104,13 +107,40 @@ TEST(CrashReport, ErrorLine)
         std::string expected;
     };
     const Case cases[] = {
-        {{0, 2, "TABELA", 1001, "Open error", "LIVCAIXA.DBF", "USE"}, "Erro TABELA/1001  Open error: LIVCAIXA.DBF"},
-        {{32, 2, "TABELA", 1001, "Open error", {}, "USE"}, "(Erro do DOS 32) TABELA/1001  Open error: USE"},
-        {{0, 1, "BASE", std::nullopt, "Argument error", {}, {}}, "Aviso BASE/\?\?\?  Argument error"},
-        {{0, 2, {}, 5, {}, {}, {}}, "Erro \?\?\?/5"},
+        {{0, 2, "TABELA", 1001, "Open error", "LIVCAIXA.DBF", "USE", {}}, "Erro TABELA/1001  Open error: LIVCAIXA.DBF"},
+        {{32, 2, "TABELA", 1001, "Open error", {}, "USE", {}}, "(Erro do DOS 32) TABELA/1001  Open error: USE"},
+        {{0, 1, "BASE", std::nullopt, "Argument error", {}, {}, {}}, "Aviso BASE/\?\?\?  Argument error"},
+        {{0, 2, {}, 5, {}, {}, {}, {}}, "Erro \?\?\?/5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ERRORMESSAGE(c.error), c.expected);
+}
+
+// The lines of the report between the error line and the call stack.
+std::string linesAfterDescription(const CrashError& error)
+{
+    const std::string report = reportText(error, {});
+    const std::size_t from = report.find("\r\n", report.find("   Descricao: ")) + 2;
+    return report.substr(from, report.find("\r\nChamadas ao Stack ") - from);
+}
+
+TEST(CrashReport, ArgsSectionWhenTheErrorHasArguments)
+{
+    CrashError withArgs{0, 2, "BASE", 1081, "Argument error", {}, "+", {}};
+    withArgs.args = os::ErrorArguments{{'C', "001"}, {'N', "12.50"}, {'D', "15/03/2024"}, {'L', ".T."}, {'U', ""}};
+    CrashError emptyList = withArgs;
+    emptyList.args = os::ErrorArguments{};
+    CrashError withoutArgs = withArgs;
+    withoutArgs.args.reset();
+
+    EXPECT_EQ(linesAfterDescription(withArgs), "   Args:\r\n"
+                                               "     [   1] = C   001\r\n"
+                                               "     [   2] = N   12.50\r\n"
+                                               "     [   3] = D   15/03/2024\r\n"
+                                               "     [   4] = L   .T.\r\n"
+                                               "     [   5] = U   \r\n");
+    EXPECT_EQ(linesAfterDescription(emptyList), "   Args:\r\n");
+    EXPECT_EQ(linesAfterDescription(withoutArgs), "");
 }
 
 TEST(CrashReport, DateAndTimeLine)
@@ -186,6 +216,51 @@ TEST_F(CrashReportTables, FixedDepthListsNoArea)
     const std::string tail = reportTail(ReportDepth::FixedOnly);
     EXPECT_NE(tail.find("Bases em uso\r\n=============\r\n\r\nClasses em uso:"), std::string::npos) << tail;
     EXPECT_NE(tail.find("   Aplicacoes em Execucao :   0\r\n"), std::string::npos) << tail;
+}
+
+// A nameless record: every name is a memory variable.
+struct NoFields : table::FieldSource {
+    std::optional<table::Value> field(std::string_view) const override { return std::nullopt; }
+};
+
+// The failing operations' own arguments reach the report: a value written, a
+// key sought, the operands an operator refused.
+TEST_F(CrashReportTables, FailingOperationsCarryTheirArguments)
+{
+    const fs::path accounts = folder.file("CONTAS.DBF");
+    table::create(accounts, {{"CODICON", 'C', 3, 0}, {"VALOR", 'N', 6, 2}});
+    table::WorkArea* con = table::use(accounts, "con", table::OpenMode::Exclusive);
+    ASSERT_TRUE(con);
+    ASSERT_TRUE(con->append());
+    con->ordCreate({}, "contas1", "codicon");
+    con->ordSetFocus(1);
+
+    struct Case {
+        std::function<void()> failing;
+        std::string lines;
+    };
+    const Case cases[] = {
+        {[&] { con->put("VALOR", table::Value(*text::Decimal::parse("12345.5"))); },
+         "   Args:\r\n     [   1] = C   VALOR\r\n     [   2] = N   12345.5\r\n"},
+        {[&] { con->put("CODICON", table::Value(true)); },
+         "   Args:\r\n     [   1] = C   CODICON\r\n     [   2] = L   .T.\r\n"},
+        {[&] { con->put("NADA", table::Value("x")); }, "   Args:\r\n     [   1] = C   NADA\r\n     [   2] = C   x\r\n"},
+        {[&] { con->seek(table::Value::number(7)); }, "   Args:\r\n     [   1] = N   7\r\n"},
+        {[] { table::Expression::compile("'001' + 1").evaluate(NoFields{}); },
+         "   Args:\r\n     [   1] = C   001\r\n     [   2] = N   1\r\n"},
+        {[] { table::Expression::compile("upper(12)").evaluate(NoFields{}); }, "   Args:\r\n     [   1] = N   12\r\n"},
+        {[] { throw std::runtime_error("no arguments"); }, ""},
+    };
+    for (const Case& c : cases) {
+        std::exception_ptr failure;
+        try {
+            c.failing();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ASSERT_TRUE(failure) << c.lines;
+        EXPECT_EQ(linesAfterDescription(crashErrorOf(failure)), c.lines);
+    }
 }
 
 } // namespace

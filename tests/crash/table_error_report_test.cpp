@@ -14,6 +14,8 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace vz::shell {
@@ -107,11 +109,16 @@ TEST_F(TableErrorReport, GuardShowsTheErrorAndClosesTheFeaturesTables)
     table::closeAll();
 }
 
-// A feature meeting a book whose own index key names a field the table lacks
-// (a foreign file put in the book's place): the operator reads which table is
-// damaged and the program goes on, without a crash report.
-TEST_F(TableErrorReport, TableNotFittingItsOwnIndexKeyIsReportedAsThatTablesError)
+// Any other failure, a table error other than contention among them, is not
+// the operator's to mend: it ends in the crash report, whose dialog is left
+// by "&Sair", and the program ends with code 1. Here a book whose own index
+// key names a field the table lacks (a foreign file put in the book's place):
+// the log tells which table is damaged.
+TEST_F(TableErrorReport, GuardSendsOtherErrorsToTheCrashReport)
 {
+    EXPECT_TRUE(runGuarded([] {}));
+    EXPECT_TRUE(boxes.shown().empty());
+
     fs::create_directories(inData("EMP01"));
     const fs::path book = inData("EMP01/LIVCAIXA.DBF");
     const fs::path index = inData("EMP01/LIVCAIXA.CDX");
@@ -122,34 +129,31 @@ TEST_F(TableErrorReport, TableNotFittingItsOwnIndexKeyIsReportedAsThatTablesErro
     table::create(book, {{"NOME", 'C', 10, 0}});
     fs::rename(drive.file("KEPT.CDX"), index);
 
-    EXPECT_FALSE(runGuarded([&] { table::use(book, "cai", table::OpenMode::Shared); }));
-
-    EXPECT_EQ(boxes.shown(),
-              std::vector<gui::ShownBox>(
-                  {{gui::BoxKind::Stop,
-                    QStringLiteral("O arquivo \\DUDUD\\EMP01\\LIVCAIXA.DBF está danificado e não pode ser lido."),
-                    QStringLiteral("Atenção")}}));
-    EXPECT_EQ(table::area("cai"), nullptr);
-}
-
-// Any other failure is not the operator's to mend: it ends in the crash
-// report, whose dialog is left by "&Sair", and the program ends with code 1.
-TEST_F(TableErrorReport, GuardSendsOtherErrorsToTheCrashReport)
-{
-    EXPECT_TRUE(runGuarded([] {}));
-    EXPECT_TRUE(boxes.shown().empty());
-
+    struct Case {
+        std::function<void()> failing;
+        std::string description;
+    };
+    const Case cases[] = {
+        {[] { throw std::logic_error("not a table error"); }, "Erro std::logic_error/???  not a table error"},
+        {[&] { table::use(book, "cai", table::OpenMode::Shared); },
+         "Erro vz::io::FileError/???  O arquivo \\DUDUD\\EMP01\\LIVCAIXA.DBF está danificado e não pode ser lido ("},
+    };
     test::ScopedWorkingFolder inDrive(drive.path());
-    EXPECT_EXIT(
-        {
-            test::DialogDriver driver;
-            driver.when(kCrashDialogTitle, [](QWidget& dialog) {
-                dialog.findChild<QPushButton*>(QStringLiteral("&Sair"))->click();
-            });
-            runGuarded([] { throw std::logic_error("not a table error"); });
-        },
-        ::testing::ExitedWithCode(1), "");
-    EXPECT_TRUE(fs::exists(drive.path() / "Err_0001.Log"));
+    for (const Case& c : cases) {
+        fs::remove(drive.path() / "Err_0001.Log");
+        EXPECT_EXIT(
+            {
+                test::DialogDriver driver;
+                driver.when(kCrashDialogTitle, [](QWidget& dialog) {
+                    dialog.findChild<QPushButton*>(QStringLiteral("&Sair"))->click();
+                });
+                runGuarded(c.failing);
+            },
+            ::testing::ExitedWithCode(1), "");
+        std::ifstream log(drive.path() / "Err_0001.Log", std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("   Descricao: " + c.description), std::string::npos) << text.substr(0, 800);
+    }
 }
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vz;
@@ -120,6 +123,50 @@ private slots:
         shell::showCrashDialog(line, QStringLiteral("Err_0001.Log"), {});
         QVERIFY(rows > 1);
         QVERIFY2(height >= needed, qPrintable(QStringLiteral("%1 high for %2").arg(height).arg(needed)));
+    }
+
+    // An error line of thousands of characters scrolls: the dialog stays on
+    // the screen with "&Sair" in it, and the whole line can be read.
+    void aVeryLongErrorLineScrollsWithinTheScreen()
+    {
+        QString line = QStringLiteral("Erro std::runtime_error/???  ");
+        for (int i = 0; line.size() < 23000; ++i)
+            line += QStringLiteral("palavra%1 ").arg(i);
+        const int room = QGuiApplication::primaryScreen()->availableGeometry().height();
+        int height = 0;
+        bool leaveInside = false;
+        bool wholeTextInScroller = false;
+        bool scrolls = false;
+        bool keysScroll = false;
+        test::DialogDriver driver;
+        driver.when(shell::kCrashDialogTitle, [&](QWidget& dialog) {
+            height = dialog.frameGeometry().height();
+            const QPushButton* leave = dialog.findChild<QPushButton*>(QStringLiteral("&Sair"));
+            leaveInside = dialog.rect().contains(leave->geometry());
+            for (QScrollArea* scroller : dialog.findChildren<QScrollArea*>()) {
+                const auto* text = qobject_cast<const QLabel*>(scroller->widget());
+                if (!text || !text->text().endsWith(line))
+                    continue;
+                scrolls = scroller->verticalScrollBar()->maximum() > 0;
+                const QFontMetrics metrics(text->font());
+                wholeTextInScroller = text->height() >=
+                    metrics.boundingRect(QRect(0, 0, text->width(), 10000000), Qt::TextWrapAnywhere, text->text()).height();
+                // Tab reaches it, and Page Down scrolls it.
+                for (int tabs = 0; tabs < 8 && QApplication::focusWidget() != scroller; ++tabs)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, Qt::Key_Tab);
+                if (QApplication::focusWidget() == scroller) {
+                    QTest::keyClick(scroller, Qt::Key_PageDown);
+                    keysScroll = scroller->verticalScrollBar()->value() > 0;
+                }
+            }
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("&Sair")), Qt::LeftButton);
+        });
+        shell::showCrashDialog(line, QStringLiteral("Err_0001.Log"), {});
+        QVERIFY2(height > 0 && height <= room, qPrintable(QStringLiteral("%1 high on a screen of %2").arg(height).arg(room)));
+        QVERIFY(leaveInside);
+        QVERIFY(scrolls);
+        QVERIFY(wholeTextInScroller);
+        QVERIFY(keysScroll);
     }
 
     void openFileWithoutAnOpenerTellsWhereTheLogIs()

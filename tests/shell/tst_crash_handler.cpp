@@ -4,10 +4,12 @@
 #include "crash/crash_dialog.h"
 #include "crash/crash_handler.h"
 #include "shell/features.h"
+#include "crash_site_helper.h"
 
 #include "platform/gui/boxscript.h"
 #include "platform/gui/button.h"
 #include "platform/gui/dialog.h"
+#include "platform/os/worker_thread.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
 #include "support/dialog_driver.h"
@@ -24,6 +26,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <limits>
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
@@ -51,6 +54,7 @@ void say(const QString& text)
 void answerCrashDialog(QWidget& dialog)
 {
     say(QStringLiteral("title: ") + dialog.windowTitle());
+    say(QStringLiteral("made on the GUI thread: ") + (dialog.thread() == qApp->thread() ? QStringLiteral("yes") : QStringLiteral("no")));
     for (const QLabel* label : dialog.findChildren<QLabel*>())
         say(QStringLiteral("label: ") + label->text());
     for (const QListWidget* list : dialog.findChildren<QListWidget*>()) {
@@ -112,11 +116,17 @@ int refusedOpenAndAppend()
     return 0;
 }
 
+// A feature meets a table error of the kind VZ_TABLE_ERROR names.
 int tableErrorInFeature()
 {
     gui::BoxScript boxes;
+    test::DialogDriver driver;
+    driver.when(shell::kCrashDialogTitle, answerCrashDialog);
     shell::registerFeature("DAMAGED", shell::Routine([] {
-        throw table::TableError(table::TableError::Kind::Corrupt, "bad page", fs::current_path() / "LIVCAIXA.CDX");
+        const QByteArray kind = qgetenv("VZ_TABLE_ERROR");
+        using Kind = table::TableError::Kind;
+        throw table::TableError(kind == "busy" ? Kind::Busy : kind == "missing" ? Kind::NotFound : Kind::Corrupt,
+                                "bad page", fs::current_path() / "LIVCAIXA.CDX");
     }));
     shell::runFeature("DAMAGED");
     for (const gui::ShownBox& box : boxes.shown())
@@ -125,51 +135,111 @@ int tableErrorInFeature()
     return 0;
 }
 
+// A worker thread whose error escapes it while the first thread waits for it:
+// in join, or running its events as the preview's printing does.
+int workerThrows(bool guiThreadRunsEvents)
+{
+    test::DialogDriver driver;
+    driver.when(shell::kCrashDialogTitle, answerCrashDialog);
+    std::thread worker([] {
+        QThread::msleep(100);
+        throw std::runtime_error("falha na linha de execucao");
+    });
+    if (guiThreadRunsEvents)
+        while (true)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    say(QStringLiteral("went on"));
+    return 0;
+}
+
+// Endless calls: the stack runs out.
+[[gnu::noinline]] int deeper(int depth)
+{
+    volatile char room[256];
+    room[0] = static_cast<char>(depth);
+    return depth == std::numeric_limits<int>::max() ? 0 : deeper(depth + 1) + room[0];
+}
+
+int workerOverflows()
+{
+    os::WorkerThread worker([] { say(QString::number(deeper(0))); });
+    worker.join();
+    say(QStringLiteral("went on"));
+    return 0;
+}
+
+// The working folder is gone when the error comes: no log can be written.
+int errorInRemovedFolder()
+{
+    test::DialogDriver driver;
+    driver.when(shell::kCrashDialogTitle, answerCrashDialog);
+    fs::remove(fs::current_path());
+    try {
+        throw std::runtime_error("falha sem pasta");
+    } catch (...) {
+        shell::ERRORDIALOG(std::current_exception());
+    }
+}
+
 } // namespace
 
 // Routines that raise an error three levels below the code that meets it; each
-// tells the line it raises it on.
+// tells the line it raises it on or calls the next on.
 namespace vz::crash_site {
-
-enum class Raised { Library, Own, OwnInWorker };
 
 // Work after each call keeps the calls from becoming jumps that leave no level.
 volatile int levels = 0;
 
+void tell(const char* what, int line) { say(QStringLiteral("%1 at %2").arg(QString::fromLatin1(what)).arg(line)); }
+
 [[gnu::noinline]] std::exception_ptr makeInWorker()
 {
-    constexpr int kLine = __LINE__ + 2;
-    say(QStringLiteral("raised at %1").arg(kLine));
+    tell("raised", __LINE__ + 1);
     return std::make_exception_ptr(table::TableError(table::TableError::Kind::Io, "feito noutra linha de execucao"));
 }
 
 [[gnu::noinline]] void raiseThird(Raised kind)
 {
     levels = levels + 1;
-    if (kind == Raised::Library) {
-        constexpr int kLine = __LINE__ + 2;
-        say(QStringLiteral("raised at %1").arg(kLine));
+    switch (kind) {
+    case Raised::Library:
+        tell("raised", __LINE__ + 1);
         throw std::runtime_error("falha no terceiro nivel");
-    }
-    if (kind == Raised::Own) {
-        constexpr int kLine = __LINE__ + 2;
-        say(QStringLiteral("raised at %1").arg(kLine));
+    case Raised::Own:
+        tell("raised", __LINE__ + 1);
         throw table::TableError(table::TableError::Kind::Io, "falha propria no terceiro nivel");
+    case Raised::Segv: {
+        volatile int* nothing = nullptr;
+        tell("raised", __LINE__ + 1);
+        *nothing = 1;
+        break;
+    }
+    case Raised::Abort:
+        tell("raised", __LINE__ + 1);
+        std::abort();
+    case Raised::OwnInWorker:
+        break;
     }
     std::exception_ptr made;
     std::thread([&made] { made = makeInWorker(); }).join();
     std::rethrow_exception(made);
 }
 
-[[gnu::noinline]] void callThird(Raised kind)
+// A routine with a return type, which its level's name leaves out.
+template <class T>
+[[gnu::noinline]] T* callThird(Raised kind)
 {
+    tell("third calls", __LINE__ + 1);
     raiseThird(kind);
     levels = levels + 1;
+    return nullptr;
 }
 
 [[gnu::noinline]] void callSecond(Raised kind)
 {
-    callThird(kind);
+    tell("second calls", __LINE__ + 1);
+    passOn(callThird<int>, kind);
     levels = levels + 1;
 }
 
@@ -213,6 +283,18 @@ int runChild(const QByteArray& mode)
         return raiseThreeDeep(crash_site::Raised::Own);
     if (mode == "deepworker")
         return raiseThreeDeep(crash_site::Raised::OwnInWorker);
+    if (mode == "workerwaited")
+        return workerThrows(false);
+    if (mode == "workerwithevents")
+        return workerThrows(true);
+    if (mode == "workeroverflow")
+        return workerOverflows();
+    if (mode == "removedfolder")
+        return errorInRemovedFolder();
+    if (mode == "deepsegv")
+        crash_site::callSecond(crash_site::Raised::Segv);
+    if (mode == "deepabort")
+        crash_site::callSecond(crash_site::Raised::Abort);
     return 2;
 }
 
@@ -220,6 +302,7 @@ struct ChildEnd {
     int exitCode = -1;
     bool crashed = true; // ended by a signal
     QString output;
+    bool hung = false;
 };
 
 class Child {
@@ -236,11 +319,17 @@ public:
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QCoreApplication::applicationFilePath(), {});
     }
+    // A child that has not ended within the time is killed and told as hung.
     ChildEnd end()
     {
-        process_.waitForFinished(120000);
+        constexpr int kMilliseconds = 60000;
+        const bool ended = process_.waitForFinished(kMilliseconds);
+        if (!ended) {
+            process_.kill();
+            process_.waitForFinished();
+        }
         return {process_.exitCode(), process_.exitStatus() == QProcess::CrashExit,
-                QString::fromUtf8(process_.readAllStandardOutput())};
+                QString::fromUtf8(process_.readAllStandardOutput()), !ended};
     }
 
 private:
@@ -335,39 +424,62 @@ private slots:
     }
 
     // The levels from the routine that raised the error outwards, whether the
-    // runtime's throw or the error's own type took them.
+    // runtime's throw, the error's own type or a fatal signal took them: each
+    // names its routine (no return type, no parameters) and the line in that
+    // routine's own source, the call of an inlined routine included.
     void stackStartsWhereTheErrorWasRaised()
     {
         struct Case {
             const char* mode;
-            const char* raisingRoutine;
-            std::vector<const char*> outerRoutines;
+            bool raisedFirst; // else after the system library's levels
+            bool dialog;
+            QStringList levels; // "routine|what the child tells for its line"
         };
+        // The routine inlined from the helper header is a level of its own,
+        // with the header's line; its caller shows the line that called it.
+        const QStringList threeDeep{QStringLiteral("vz::crash_site::raiseThird|raised"),
+                                    QStringLiteral("vz::crash_site::callThird<int>|third calls"),
+                                    QStringLiteral("vz::crash_site::passOn|=%1").arg(crash_site::kPassOnCalls),
+                                    QStringLiteral("vz::crash_site::callSecond|second calls")};
         const Case cases[] = {
-            {"deeplibrary", "vz::crash_site::raiseThird", {"vz::crash_site::callThird", "vz::crash_site::callSecond"}},
-            {"deepown", "vz::crash_site::raiseThird", {"vz::crash_site::callThird", "vz::crash_site::callSecond"}},
-            {"deepworker", "vz::crash_site::makeInWorker", {}},
+            {"deeplibrary", true, true, threeDeep},
+            {"deepown", true, true, threeDeep},
+            {"deepworker", true, true, {QStringLiteral("vz::crash_site::makeInWorker|raised")}},
+            {"deepsegv", true, false, threeDeep},
+            {"deepabort", false, false, threeDeep},
         };
         for (const Case& c : cases) {
             test::TempFolder folder;
             const ChildEnd end = Child(c.mode, folder.path()).end();
             QCOMPARE(end.exitCode, 1);
-            const qsizetype raisedAt = end.output.indexOf(QStringLiteral("raised at "));
-            QVERIFY2(raisedAt >= 0, qPrintable(end.output));
-            const QString line = end.output.mid(raisedAt + 10).section(u'\n', 0, 0);
             const QByteArray log = readLog(folder.path(), QStringLiteral("Err_0001.Log"));
             QVERIFY2(incompleteness(log).isEmpty(), qPrintable(incompleteness(log)));
+            QByteArrayList expected;
+            for (const QString& level : c.levels) {
+                QString line = level.section(u'|', 1);
+                if (line.startsWith(u'='))
+                    line.remove(0, 1);
+                else {
+                    const QString told = line + QStringLiteral(" at ");
+                    const qsizetype at = end.output.indexOf(told);
+                    QVERIFY2(at >= 0, qPrintable(end.output));
+                    line = end.output.mid(at + told.size()).section(u'\n', 0, 0);
+                }
+                expected << ("   CHAMADA DE " + level.section(u'|', 0, 0) + QLatin1Char('(') + line + QLatin1Char(')')).toLatin1();
+            }
             const QByteArray heading = "Chamadas ao Stack \r\n================= \r\n";
-            const QList<QByteArray> levels = log.mid(log.indexOf(heading) + heading.size()).split('\n');
-            const QByteArray first = QByteArray("   CHAMADA DE ") + c.raisingRoutine + "(" + line.toLatin1() + ")\r";
-            QVERIFY2(levels.value(0) == first, qPrintable(QString::fromLatin1(c.mode) + QStringLiteral(": ")
-                                                          + QString::fromLatin1(log.left(1500))));
-            for (std::size_t i = 0; i < c.outerRoutines.size(); ++i)
-                QVERIFY2(levels.value(static_cast<qsizetype>(i) + 1).startsWith(QByteArray("   CHAMADA DE ") + c.outerRoutines[i] + "("),
-                         qPrintable(QString::fromLatin1(c.mode) + QStringLiteral(": ") + QString::fromLatin1(log.left(1500))));
+            const qsizetype from = log.indexOf(heading) + heading.size();
+            const QByteArrayList levels = log.mid(from, log.indexOf("\r\n\r\n", from) - from).split('\n');
+            qsizetype first = 0;
+            while (!c.raisedFirst && first < levels.size() && levels[first].chopped(1) != expected.front())
+                ++first;
+            const QString shown = QString::fromLatin1(c.mode) + QStringLiteral(": ") + QString::fromLatin1(log.left(2000));
+            for (qsizetype i = 0; i < expected.size(); ++i)
+                QVERIFY2(levels.value(first + i).chopped(1) == expected[i], qPrintable(shown));
             // The dialog's list shows the same levels, the raising one first.
-            QVERIFY2(end.output.contains(QStringLiteral("stack first: ") + QString::fromLatin1(first.chopped(1))),
-                     qPrintable(end.output));
+            if (c.dialog)
+                QVERIFY2(end.output.contains(QStringLiteral("stack first: ") + QString::fromLatin1(expected.front())),
+                         qPrintable(end.output));
         }
     }
 
@@ -381,10 +493,56 @@ private slots:
         const QByteArray log = readLog(folder.path(), QStringLiteral("Err_0001.Log"));
         QVERIFY2(incompleteness(log).isEmpty(), qPrintable(incompleteness(log) + QLatin1Char('\n') + log));
         QVERIFY(log.contains("   Descricao: Erro SIGSEGV/11  Acesso invalido a memoria\r\n"));
-        // The faulting level first: in this program's file, where addr2line finds its line.
-        const QByteArray firstLevel = "Chamadas ao Stack \r\n================= \r\n   CHAMADA DE test_shell_tst_crash_handler+0x";
+        // The faulting routine first, named.
+        const QByteArray firstLevel = "Chamadas ao Stack \r\n================= \r\n   CHAMADA DE (anonymous namespace)::dereferenceNull(";
         QVERIFY2(log.contains(firstLevel), log.constData());
         QVERIFY(!log.contains(kSecret.toUtf8()));
+    }
+
+    // The error of a worker thread ends the program with its log whatever the
+    // first thread is doing; the dialog is shown by the first thread when it
+    // runs its events, never built on the worker.
+    void workerThreadErrorEndsTheProgram()
+    {
+        for (const char* mode : {"workerwaited", "workerwithevents"}) {
+            test::TempFolder folder;
+            const ChildEnd end = Child(mode, folder.path()).end();
+            QVERIFY2(!end.hung, mode);
+            QVERIFY(!end.crashed);
+            QCOMPARE(end.exitCode, 1);
+            QVERIFY(!end.output.contains(QStringLiteral("went on")));
+            const QByteArray log = readLog(folder.path(), QStringLiteral("Err_0001.Log"));
+            QVERIFY2(incompleteness(log).isEmpty(), qPrintable(incompleteness(log)));
+            QVERIFY(log.contains("   Descricao: Erro std::runtime_error/\?\?\?  falha na linha de execucao\r\n"));
+            QVERIFY(!end.output.contains(QStringLiteral("made on the GUI thread: no")));
+            if (QByteArray(mode) == "workerwithevents")
+                QVERIFY2(end.output.contains(QStringLiteral("made on the GUI thread: yes")), qPrintable(end.output));
+        }
+    }
+
+    void stackOverflowInWorkerThreadEndsInLog()
+    {
+        test::TempFolder folder;
+        const ChildEnd end = Child("workeroverflow", folder.path()).end();
+        QVERIFY(!end.crashed);
+        QCOMPARE(end.exitCode, 1);
+        const QByteArray log = readLog(folder.path(), QStringLiteral("Err_0001.Log"));
+        QVERIFY2(incompleteness(log).isEmpty(), qPrintable(incompleteness(log)));
+        QVERIFY(log.contains("   Descricao: Erro SIGSEGV/11  Acesso invalido a memoria\r\n"));
+        QVERIFY2(log.contains("   CHAMADA DE (anonymous namespace)::deeper("), log.left(1500).constData());
+    }
+
+    // A working folder that refuses the log: the dialog says so and names it.
+    void unwritableFolderIsTold()
+    {
+        test::TempFolder parent;
+        const fs::path folder = parent.path() / "PASTA";
+        fs::create_directory(folder);
+        const ChildEnd end = Child("removedfolder", folder).end();
+        QCOMPARE(end.exitCode, 1);
+        const QString told = QStringLiteral("label: O arquivo de erro não pôde ser gravado na pasta ") +
+                             QString::fromStdString(folder.string()) + QStringLiteral(": a pasta não existe.\n");
+        QVERIFY2(end.output.contains(told), qPrintable(end.output));
     }
 
     void twoCrashesAtOnceGetTwoLogs()
@@ -422,14 +580,44 @@ private slots:
         QVERIFY(crashLogs(folder.path()).isEmpty());
     }
 
-    void tableErrorInFeatureKeepsItsMessage()
+    // A table error ends in the crash report, the file named and the
+    // operator's text kept as the description; an index another station
+    // holds past the wait is contention: told in a box, and the program goes on.
+    void tableErrorInFeatureEndsInTheReportUnlessHeldElsewhere()
     {
+        struct Case {
+            const char* kind;
+            const char* description;
+        };
+        const Case cases[] = {
+            {"damaged", "O índice do arquivo %1 está danificado. Use \"Reorganizar\" para refazê-lo (bad page): %2"},
+            {"missing", "O arquivo %1 não foi encontrado (bad page): %2"},
+        };
+        for (const Case& c : cases) {
+            test::TempFolder folder;
+            qputenv("VZ_TABLE_ERROR", c.kind);
+            const ChildEnd end = Child("tableerror", folder.path()).end();
+            qunsetenv("VZ_TABLE_ERROR");
+            QVERIFY(!end.crashed);
+            QCOMPARE(end.exitCode, 1);
+            QVERIFY2(!end.output.contains(QStringLiteral("box: ")), qPrintable(end.output));
+            const QString index = QString::fromStdString((folder.path() / "LIVCAIXA.CDX").string());
+            const QString table = QString::fromStdString((folder.path() / "LIVCAIXA.DBF").string());
+            const QString line = QStringLiteral("Erro vz::io::FileError/???  ") +
+                                 QString::fromUtf8(c.description).arg(QString(c.kind) == "damaged" ? table : index, index);
+            const QByteArray log = readLog(folder.path(), QStringLiteral("Err_0001.Log"));
+            QVERIFY2(incompleteness(log).isEmpty(), qPrintable(incompleteness(log)));
+            QVERIFY2(log.contains("   Descricao: " + line.toUtf8() + "\r\n"), log.left(800).constData());
+            QVERIFY2(end.output.contains(QStringLiteral("label:    Descricao: ") + line + QLatin1Char('\n')), qPrintable(end.output));
+        }
+
         test::TempFolder folder;
+        qputenv("VZ_TABLE_ERROR", "busy");
         const ChildEnd end = Child("tableerror", folder.path()).end();
-        QVERIFY(!end.crashed);
+        qunsetenv("VZ_TABLE_ERROR");
         QCOMPARE(end.exitCode, 0);
         QVERIFY2(end.output.startsWith(QStringLiteral("box: Atenção | O índice do arquivo ")), qPrintable(end.output));
-        QVERIFY(end.output.contains(QStringLiteral("Use \"Reorganizar\" para refazê-lo.\nwent on\n")));
+        QVERIFY(end.output.contains(QStringLiteral("está bloqueado por outra estação. Tente novamente.\nwent on\n")));
         QVERIFY(crashLogs(folder.path()).isEmpty());
     }
 };

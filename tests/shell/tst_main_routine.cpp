@@ -6,7 +6,6 @@
 #include "platform/table/engine.h"
 #include "shell/main_routine.h"
 #include "session/sessao.h"
-#include "crash/table_error_report.h"
 #include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/process_state.h"
@@ -65,9 +64,10 @@ private slots:
         QCOMPARE(vz::table::current(), nullptr);
     }
 
-    // A company register cut short: the opening says so and the run ends
-    // cleanly, before the opening dialog.
-    void damagedRegisterEndsTheStartWithAMessage()
+    // A company register cut short: the error goes on to the crash report
+    // (main() hands it to ERRORDIALOG) before the opening dialog, the file
+    // left as it was.
+    void damagedRegisterEndsTheStartInTheCrashReport()
     {
         vz::test::TempFolder drive;
         const vz::test::ScopedWorkingFolder workingFolder(fs::current_path());
@@ -87,18 +87,18 @@ private slots:
             dialog.close();
         });
 
-        vz::shell::MAIN();
+        bool damaged = false;
+        try {
+            vz::shell::MAIN();
+        } catch (const vz::table::TableError& error) {
+            damaged = error.kind() == vz::table::TableError::Kind::Corrupt &&
+                      error.file().filename().string() == "SEMPRE06.DBF";
+        }
 
+        QVERIFY(damaged);
         QVERIFY(!opened);
-        QCOMPARE(boxes.shown().size(), std::size_t(1) + 1); // the progress box, then the message
-        const vz::gui::ShownBox& message = boxes.shown().back();
-        QCOMPARE(message.kind, vz::gui::BoxKind::Stop);
-        QCOMPARE(message.title, vz::shell::kTableErrorTitle);
-        QVERIFY2(message.text.startsWith(QStringLiteral("O arquivo ")), qPrintable(message.text));
-        QVERIFY2(message.text.endsWith(QStringLiteral(" está danificado e não pode ser lido.\r\n") +
-                                       vz::shell::kProgramEnds),
-                 qPrintable(message.text));
-        QCOMPARE(vz::table::current(), nullptr);
+        QCOMPARE(boxes.shown().size(), std::size_t(1)); // the progress box, and no message of its own
+        vz::table::closeAll();
         QCOMPARE(fs::file_size(data / "SEMPRE06.DBF"), std::uintmax_t(4)); // left for the operator to see to
     }
 };

@@ -200,8 +200,9 @@ private slots:
         QVERIFY(boxes.shown().empty());
     }
 
-    // A feature meets a damaged index as the book opens: the operator is told
-    // what to do, its tables are closed and the main window goes on.
+    // A feature waits in vain for the book's index, which another station
+    // holds: the operator is told to try again, its tables are closed and the
+    // main window goes on.
     void tableErrorInAFeatureLeavesTheMainWindowWorking()
     {
         const std::filesystem::path company = drive_.path() / "DUDUD" / "EMP01";
@@ -211,7 +212,7 @@ private slots:
         shell::registerFeature("CONSUCAI1", [&] {
             ++runs;
             QVERIFY(table::use(company / "LIVCAIXA.DBF", "cai", table::OpenMode::Shared));
-            throw table::TableError(table::TableError::Kind::Corrupt, "damaged page", company / "LIVCAIXA.CDX");
+            throw table::TableError(table::TableError::Kind::Busy, "index locked", company / "LIVCAIXA.CDX");
         });
         gui::BoxScript boxes;
         QVERIFY(runMainWindow({1024, 768}, [&](gui::TWindow& window) {
@@ -221,10 +222,9 @@ private slots:
             clickEntry(window, kRibbon[0]); // the ribbon answers again
         }));
         QCOMPARE(runs, 2);
-        const ShownBox damaged{BoxKind::Stop,
-                               shell::kBookIndexDamaged.arg(QStringLiteral("\\DUDUD\\EMP01\\LIVCAIXA.DBF")),
-                               shell::kTableErrorTitle};
-        QCOMPARE(boxes.shown(), std::vector<ShownBox>({damaged, damaged}));
+        const ShownBox busy{BoxKind::Stop, shell::kIndexBusy.arg(QStringLiteral("\\DUDUD\\EMP01\\LIVCAIXA.DBF")),
+                            shell::kTableErrorTitle};
+        QCOMPARE(boxes.shown(), std::vector<ShownBox>({busy, busy}));
     }
 
     void exitQuestion_data()

@@ -11,6 +11,7 @@
 #include "platform/gui/get.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -27,7 +28,8 @@
 namespace vz::test {
 
 // The part of `widget` that its parents up to its window leave visible, in
-// the widget's own coordinates.
+// the widget's own coordinates. What a scroll area holds can all be scrolled
+// into view: it is not cut by the area's edges.
 inline QRect shownPart(const QWidget& widget)
 {
     QRect shown = widget.rect();
@@ -35,6 +37,9 @@ inline QRect shownPart(const QWidget& widget)
     const QWidget* child = &widget;
     for (const QWidget* parent = widget.parentWidget(); parent && !child->isWindow();
          child = parent, parent = parent->parentWidget()) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+            area && area->viewport() == parent)
+            break;
         origin += child->pos();
         shown &= parent->rect().translated(-origin);
     }

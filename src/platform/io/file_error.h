@@ -19,10 +19,13 @@ public:
         Usage,    // an operation not allowed in this state (write without lock, ...)
     };
     // `file`: the table or index file concerned, when one is, so that a caller
-    // can tell the operator which table needs a repair.
+    // can tell the operator which table needs a repair. `arguments`: the
+    // failing operation's (a key sought, a value written), when it had any.
     // Never inlined: the routine it returns into is where the error was made.
-    [[gnu::noinline]] FileError(Kind kind, const std::string& message, std::filesystem::path file = {})
-        : std::runtime_error(message), os::RaisedError(os::captureStack(__builtin_return_address(0))), kind_(kind),
+    [[gnu::noinline]] FileError(Kind kind, const std::string& message, std::filesystem::path file = {},
+                                std::optional<os::ErrorArguments> arguments = std::nullopt)
+        : std::runtime_error(message),
+          os::RaisedError(os::captureStack(__builtin_return_address(0)), std::move(arguments)), kind_(kind),
           file_(std::move(file))
     {
     }

@@ -1,8 +1,11 @@
 #include "platform/io/parallel_jobs.h"
 
+#include "platform/os/worker_thread.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,12 +34,12 @@ void runInParallel(std::size_t count, const std::function<void(std::size_t)>& jo
             }
         }
     };
-    std::vector<std::thread> pool;
+    std::vector<std::unique_ptr<os::WorkerThread>> pool;
     for (std::size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work);
+        pool.push_back(std::make_unique<os::WorkerThread>(work));
     work();
     for (auto& t : pool)
-        t.join();
+        t->join();
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -10,6 +10,9 @@
 // exception object.
 #include <array>
 #include <exception>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vz::os {
 
@@ -24,16 +27,32 @@ struct RaisedStack {
 // caller is the first level. Null: the caller of captureStack is the first.
 RaisedStack captureStack(const void* returnAddress = nullptr);
 
-// Base of the program's own error types: the stack where the error was made.
+// An argument of the operation that failed, as the crash report lists it:
+// its type letter ("C" text, "N" number, "D" date, "L" logical, "U" no
+// value) and its plain text.
+struct ErrorArgument {
+    char type = 'U';
+    std::string text;
+    bool operator==(const ErrorArgument&) const = default;
+};
+using ErrorArguments = std::vector<ErrorArgument>;
+
+// Base of the program's own error types: the stack where the error was made,
+// and the failing operation's arguments when it had any.
 class RaisedError {
 public:
     const RaisedStack& raisedAt() const { return raisedAt_; }
+    const std::optional<ErrorArguments>& arguments() const { return arguments_; }
 
 protected:
-    explicit RaisedError(const RaisedStack& stack) : raisedAt_(stack) {}
+    explicit RaisedError(const RaisedStack& stack, std::optional<ErrorArguments> arguments = std::nullopt)
+        : raisedAt_(stack), arguments_(std::move(arguments))
+    {
+    }
 
 private:
     RaisedStack raisedAt_;
+    std::optional<ErrorArguments> arguments_;
 };
 
 // Where the failure was raised: its own stack for a RaisedError, else the one

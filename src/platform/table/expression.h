@@ -39,9 +39,11 @@ namespace vz::table {
 class ExpressionError : public std::runtime_error, public os::RaisedError {
 public:
     // Never inlined: the routine it returns into is where the error was made.
-    [[gnu::noinline]] ExpressionError(std::size_t position, const std::string& message)
-        : std::runtime_error(message), os::RaisedError(os::captureStack(__builtin_return_address(0))),
-          position_(position)
+    // `operands`: the values an operator or function refused, when it was given any.
+    [[gnu::noinline]] ExpressionError(std::size_t position, const std::string& message,
+                                      std::optional<os::ErrorArguments> operands = std::nullopt)
+        : std::runtime_error(message),
+          os::RaisedError(os::captureStack(__builtin_return_address(0)), std::move(operands)), position_(position)
     {
     }
     std::size_t position() const { return position_; }

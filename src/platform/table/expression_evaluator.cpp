@@ -37,10 +37,16 @@ bool isEquality(Operator op)
     return op == Operator::Equal || op == Operator::ExactEqual || op == Operator::NotEqual;
 }
 
+// The two values an operator refused, for the crash report.
+os::ErrorArguments operands(const Value& left, const Value& right)
+{
+    return {errorArgument(left), errorArgument(right)};
+}
+
 bool compare(Operator op, const Value& left, const Value& right, std::size_t position)
 {
     if (left.type() != right.type())
-        throw ExpressionError(position, "values of different types compared");
+        throw ExpressionError(position, "values of different types compared", operands(left, right));
     std::strong_ordering order = std::strong_ordering::equal;
     switch (left.type()) {
     case ValueType::Character:
@@ -50,7 +56,7 @@ bool compare(Operator op, const Value& left, const Value& right, std::size_t pos
     case ValueType::Date: order = left.date() <=> right.date(); break;
     case ValueType::Logical:
         if (!isEquality(op))
-            throw ExpressionError(position, "logical values are only compared for equality");
+            throw ExpressionError(position, "logical values are only compared for equality", operands(left, right));
         order = left.logical() <=> right.logical();
         break;
     case ValueType::Nil: throw ExpressionError(position, "no value to compare");
@@ -100,7 +106,7 @@ Value combine(Operator op, const Value& left, const Value& right, std::size_t po
         if (r == ValueType::Date)
             return Value::number(left.date().julian() - right.date().julian());
     }
-    throw ExpressionError(position, "operator does not apply to these values");
+    throw ExpressionError(position, "operator does not apply to these values", operands(left, right));
 }
 
 } // namespace
@@ -179,7 +185,7 @@ Value Evaluator::negate(const Node& node)
     const Node& operand = *node.operands[0];
     const Operand value = evaluate(operand);
     if (value.value().type() != ValueType::Numeric)
-        throw ExpressionError(operand.start, "number expected");
+        throw ExpressionError(operand.start, "number expected", os::ErrorArguments{errorArgument(value.value())});
     return -value.value().decimal();
 }
 

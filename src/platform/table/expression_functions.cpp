@@ -24,17 +24,26 @@ bool appendDigit(std::int64_t& units, int digit)
     return true;
 }
 
+// A function's arguments, for the crash report.
+os::ErrorArguments allOf(std::span<const Value> arguments)
+{
+    os::ErrorArguments all;
+    for (const Value& argument : arguments)
+        all.push_back(errorArgument(argument));
+    return all;
+}
+
 const std::string& requireString(const Expression::Node& node, std::span<const Value> arguments, std::size_t i)
 {
     if (arguments[i].type() != ValueType::Character)
-        throw ExpressionError(node.operands[i]->start, "text expected");
+        throw ExpressionError(node.operands[i]->start, "text expected", allOf(arguments));
     return arguments[i].bytes();
 }
 
 Decimal requireNumber(const Expression::Node& node, std::span<const Value> arguments, std::size_t i)
 {
     if (arguments[i].type() != ValueType::Numeric)
-        throw ExpressionError(node.operands[i]->start, "number expected");
+        throw ExpressionError(node.operands[i]->start, "number expected", allOf(arguments));
     return arguments[i].decimal();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/table/value.h"
 
+#include "platform/text/date_text.h"
+
 namespace vz::table {
 
 const std::string& Value::bytes() const
@@ -26,5 +28,41 @@ bool Value::logical() const
     const auto* b = std::get_if<bool>(&v_);
     return b && *b;
 }
+
+std::string plainText(const Value& value)
+{
+    switch (value.type()) {
+    case ValueType::Nil:
+        return {};
+    case ValueType::Character:
+        return value.bytes();
+    case ValueType::Numeric:
+        return value.decimal().toString();
+    case ValueType::Date:
+        return text::formatDate(value.date()).toStdString();
+    case ValueType::Logical:
+        return value.logical() ? ".T." : ".F.";
+    }
+    return {};
+}
+
+char typeLetter(const Value& value)
+{
+    switch (value.type()) {
+    case ValueType::Character:
+        return 'C';
+    case ValueType::Numeric:
+        return 'N';
+    case ValueType::Date:
+        return 'D';
+    case ValueType::Logical:
+        return 'L';
+    case ValueType::Nil:
+        break;
+    }
+    return 'U';
+}
+
+os::ErrorArgument errorArgument(const Value& value) { return {typeLetter(value), plainText(value)}; }
 
 } // namespace vz::table

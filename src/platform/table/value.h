@@ -2,6 +2,7 @@
 // A value as fields, memory variables and expressions carry it. Character
 // values are raw table bytes (Windows-1252); conversion to Unicode happens at
 // the screen's edge, never here.
+#include "platform/os/raised_stack.h"
 #include "platform/text/date.h"
 #include "platform/text/decimal.h"
 
@@ -39,5 +40,13 @@ public:
 private:
     std::variant<std::monostate, std::string, Decimal, Date, bool> v_;
 };
+
+// A value as a report lists it: a text unchanged, a number without blanks, a
+// date dd/mm/yyyy, a logical ".T." or ".F.", no value an empty text.
+std::string plainText(const Value& value);
+// "C" text, "N" number, "D" date, "L" logical, "U" no value.
+char typeLetter(const Value& value);
+// The value as an argument of an operation that failed.
+os::ErrorArgument errorArgument(const Value& value);
 
 } // namespace vz::table

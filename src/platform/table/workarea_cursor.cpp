@@ -244,17 +244,17 @@ std::string TableArea::seekKey(const Value& value, const TagInfo& info) const
     switch (info.keyType) {
     case KeyType::Character: {
         if (value.type() != ValueType::Character)
-            usage(alias_ + ": tag " + info.name + " needs a text key");
+            usage(alias_ + ": tag " + info.name + " needs a text key", os::ErrorArguments{errorArgument(value)});
         const auto& bytes = value.bytes();
         return bytes.substr(0, std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(info.keyLength)));
     }
     case KeyType::Numeric:
         if (value.type() != ValueType::Numeric)
-            usage(alias_ + ": tag " + info.name + " needs a numeric key");
+            usage(alias_ + ": tag " + info.name + " needs a numeric key", os::ErrorArguments{errorArgument(value)});
         return encodeKey(value, KeyType::Numeric, kNumericKeyLength);
     case KeyType::Date:
         if (value.type() != ValueType::Date)
-            usage(alias_ + ": tag " + info.name + " needs a date key");
+            usage(alias_ + ": tag " + info.name + " needs a date key", os::ErrorArguments{errorArgument(value)});
         return encodeKey(value, KeyType::Date, kNumericKeyLength);
     }
     return {};

@@ -74,9 +74,9 @@ Value TableArea::get(int position) const
     return RecordView(*dbf_, cursor_.record()).value(position - 1);
 }
 
-void TableArea::usage(const std::string& message) const
+void TableArea::usage(const std::string& message, std::optional<os::ErrorArguments> arguments) const
 {
-    throw TableError(TableError::Kind::Usage, message, dbf_->path());
+    throw TableError(TableError::Kind::Usage, message, dbf_->path(), std::move(arguments));
 }
 
 } // namespace vz::table

@@ -97,7 +97,8 @@ private:
     };
     class ReadBracket;
 
-    [[noreturn]] void usage(const std::string& message) const;
+    // `arguments`: the failing operation's, for the crash report.
+    [[noreturn]] void usage(const std::string& message, std::optional<os::ErrorArguments> arguments = std::nullopt) const;
     // The tag that orders moves and seeks; nullptr in record order.
     const Order* activeOrder() const
     {

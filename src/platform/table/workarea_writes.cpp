@@ -32,14 +32,16 @@ void TableArea::storeField(int index, const Value& value)
     if (def.type == 'M') {
         FptFile* memo = dbf_->memo();
         if (value.type() != ValueType::Character)
-            usage(alias_ + ": field " + def.name + ": a text value is expected");
+            usage(alias_ + ": field " + def.name + ": a text value is expected",
+                  os::ErrorArguments{{'C', def.name}, errorArgument(value)});
         encodeMemoBlock(memo ? memo->write(value.bytes()) : 0, def.length, out);
         return;
     }
     try {
         encodeField(def, value, out);
     } catch (const TableError& e) {
-        throw TableError(e.kind(), alias_ + ": " + e.what(), dbf_->path());
+        throw TableError(e.kind(), alias_ + ": " + e.what(), dbf_->path(),
+                         os::ErrorArguments{{'C', def.name}, errorArgument(value)});
     }
 }
 
@@ -47,7 +49,8 @@ void TableArea::put(std::string_view field, const Value& value)
 {
     const auto index = dbf_->fieldIndex(field);
     if (!index)
-        usage(alias_ + ": no field " + std::string(field));
+        usage(alias_ + ": no field " + std::string(field),
+              os::ErrorArguments{{'C', std::string(field)}, errorArgument(value)});
     requireWritable();
     pending_.beginChange();
     captureKeys();

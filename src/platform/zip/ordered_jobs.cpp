@@ -9,7 +9,7 @@ namespace vz::zip {
 OrderedJobs::OrderedJobs(std::size_t count, std::size_t ahead, std::function<void(std::size_t)> job)
     : ahead_(std::max<std::size_t>(ahead, 1)), job_(std::move(job)), done_(count, false)
 {
-    runner_ = std::thread([this, count] { io::runInParallel(count, [this](std::size_t i) { run(i); }); });
+    runner_.emplace([this, count] { io::runInParallel(count, [this](std::size_t i) { run(i); }); });
 }
 
 OrderedJobs::~OrderedJobs()
@@ -19,7 +19,7 @@ OrderedJobs::~OrderedJobs()
         stopping_ = true;
     }
     changed_.notify_all();
-    runner_.join();
+    runner_->join();
 }
 
 void OrderedJobs::run(std::size_t index)

@@ -3,11 +3,13 @@
 // their results in order. A job starts only while fewer than `ahead` jobs
 // past the last one taken have started, so what finished jobs hold for the
 // caller stays bounded.
+#include "platform/os/worker_thread.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <thread>
+#include <optional>
 #include <vector>
 
 namespace vz::zip {
@@ -35,7 +37,7 @@ private:
     std::vector<bool> done_;
     std::size_t taken_ = 0; // jobs below this one were taken
     bool stopping_ = false;
-    std::thread runner_;
+    std::optional<os::WorkerThread> runner_;
 };
 
 } // namespace vz::zip
