@@ -15,7 +15,7 @@ inline const QString kProblems = QStringLiteral("Problemas");
 
 // Messages.
 inline const QString kExclusiveInUse = QStringLiteral("Arquivo está em uso em modo exclusivo");
-// What a routine or a report not built yet says, in a box titled kInformation.
+// What the history list's register buttons say in a program without the history register.
 inline const QString kRoutineNotAvailable = QStringLiteral("Rotina ainda não disponível nesta versão.");
 // A report whose printer (or report text file) cannot be used.
 inline const QString kPrinterNotReady = QStringLiteral("Impressora não está pronta !!!");

@@ -3,8 +3,9 @@
 #include "backup/copiares.h"
 #include "backup/copiaseg.h"
 #include "entries/consucai.h"
-#include "platform/gui/msgbox.h"
+#include "platform/invariant.h"
 #include "registers/company_register.h"
+#include "shell/abertura.h"
 #include "reports/book_extras.h"
 #include "reports/book_reports.h"
 #include "reports/page_counter.h"
@@ -12,7 +13,6 @@
 #include "registers/history_register.h"
 #include "site/suporte.h"
 #include "crash/table_error_report.h"
-#include "session/texts.h"
 #include "upkeep/character_converter.h"
 #include "upkeep/index_routines.h"
 #include "upkeep/period_screens.h"
@@ -30,7 +30,7 @@ RoutineWithText ignoringText(Routine routine)
     return [routine = std::move(routine)](const QString&) { routine(); };
 }
 
-// The routines behind the ribbon's items; an item without one says it is not available.
+// The routines behind the ribbon's and the menus' items.
 Registry builtRoutines()
 {
     Registry routines;
@@ -56,6 +56,7 @@ Registry builtRoutines()
     routines["COPIARES2"] = ignoringText(backup::COPIARES2);
     routines["RUNEXPL"] = RUNEXPL;
     routines["CHATMSN"] = ignoringText(CHATMSN);
+    routines["ABERTURA2"] = ignoringText(ABERTURA2);
     return routines;
 }
 
@@ -80,10 +81,7 @@ void registerFeature(std::string_view name, RoutineWithText routine)
 void runFeature(std::string_view name, const QString& argument)
 {
     const auto found = registry().find(name);
-    if (found == registry().end() || !found->second) {
-        gui::MSGINFO(kRoutineNotAvailable, kInformation);
-        return;
-    }
+    VZ_ASSERT(found != registry().end() && found->second); // every item names a routine of the table above
     // A copy: the routine may register others while it runs.
     const RoutineWithText routine = found->second;
     runGuarded([&] { routine(argument); });
@@ -94,7 +92,7 @@ Routine featureAction(std::string_view name)
     return [name = std::string(name)] { runFeature(name); };
 }
 
-bool featureBuilt(std::string_view name)
+bool hasFeature(std::string_view name)
 {
     const auto found = registry().find(name);
     return found != registry().end() && found->second;

@@ -1,8 +1,5 @@
 #pragma once
-// The feature routines that the ribbon and the menus start, by name. A routine
-// not built yet answers with an information box instead.
-#include "session/texts.h"
-
+// The feature routines that the ribbon and the menus start, by name.
 #include <QString>
 
 #include <functional>
@@ -18,12 +15,12 @@ using RoutineWithText = std::function<void(const QString& argument)>;
 void registerFeature(std::string_view name, Routine routine);
 void registerFeature(std::string_view name, RoutineWithText routine);
 
-// Runs the routine of a name, or shows the "not available" box. A table error
-// the routine meets is shown and its tables closed (runGuarded).
+// Runs the routine of a name (runGuarded: a table error it meets goes on to
+// the crash report, a busy index is told and its tables closed).
 void runFeature(std::string_view name, const QString& argument = {});
 // An action that runs the routine of a name.
 Routine featureAction(std::string_view name);
-bool featureBuilt(std::string_view name);
+bool hasFeature(std::string_view name);
 
 // Back to the routines the program is built with (tests).
 void resetFeatures();

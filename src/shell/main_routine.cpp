@@ -81,7 +81,6 @@ void MAIN()
     FIREWALL_WIN();
     os::sound::play(os::resolve(QLatin1Char('\\') + Sessao::TMAE.get() + QStringLiteral("\\abertura.wav")));
 
-    registerFeature("ABERTURA2", Routine(ABERTURA2));
     // A table another station holds at the opening ends the run with a
     // message; any other error goes on to the crash report.
     try {

@@ -172,7 +172,6 @@ private slots:
         shell::Sessao::VNUMREMP.set(QStringLiteral("01"));
         shell::Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO"));
         shell::resetFeatures();
-        shell::registerFeature("ABERTURA2", shell::Routine(shell::ABERTURA2)); // as the start-up does
         SharedRegisters::add(data::HISTORIC(), {{"CODIHIS", "001"}, {"NOMEHIS", "VENDAS"}});
         fs::create_directories(registers_->dataFolder() / "EMP01");
         fs::create_directories(registers_->root() / "copias");

@@ -168,23 +168,11 @@ private slots:
         QVERIFY(boxes.shown().empty());
     }
 
-    void routinesNotBuiltSayTheyAreNotAvailable()
+    void everyItemHasItsRoutine()
     {
-        gui::BoxScript boxes;
-        int unbuilt = 0;
-        QVERIFY(runMainWindow({1024, 768}, [&](gui::TWindow& window) {
-            for (const RibbonEntry& entry : kRibbon) {
-                if (shell::featureBuilt(entry.routine))
-                    continue;
-                ++unbuilt;
-                boxes.clearShown();
-                clickEntry(window, entry);
-                const std::vector<ShownBox> expected{
-                    {BoxKind::Info, shell::kRoutineNotAvailable, QStringLiteral("Informação")}};
-                QCOMPARE(boxes.shown(), expected);
-            }
-        }));
-        QVERIFY(unbuilt > 0);
+        shell::resetFeatures();
+        for (const RibbonEntry& entry : kRibbon)
+            QVERIFY2(shell::hasFeature(entry.routine), entry.routine);
     }
 
     // The routine that a later module registers replaces the box.
