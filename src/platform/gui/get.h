@@ -5,6 +5,12 @@
 // takes each edit that reads back as a value. Leaving the field for another
 // control of its window runs the validation, which keeps the focus while it
 // is false; a cancel control is reached without it.
+//
+// Selection: a field entered by the keyboard (Tab, Enter, Alt+letter, a
+// focus given by the program) shows its whole text selected. A selection shown
+// is the one the keys act on: a typed key replaces it, BackSpace and Delete
+// erase it (a text closes up, other kinds blank the positions), Shift with
+// Home, End or an arrow selects.
 #include "platform/gui/binding.h"
 #include "platform/gui/colour.h"
 #include "platform/gui/control.h"
@@ -82,6 +88,11 @@ protected:
 private:
     void type(QChar c);
     void erase(int pos);
+    // Erases the selected editable positions (a text closes up, other kinds
+    // blank them); how many were erased.
+    int eraseSelection();
+    void moveCursor(int to, bool select);
+    bool closesUp() const;
     void alignIntegerPart();
     void setBuffer(const QString& buffer, int cursor);
     void assignWhileTyping();
@@ -101,6 +112,10 @@ private:
     Colour clrPane_;
     bool focused_ = false;     // between GotFocus and LostFocus
     bool clearPending_ = false; // the next typed key empties the buffer first
+    bool enteredBefore_ = false; // the field has had the focus in this window
+    // Keys still typed into the room a replaced selection left: they push the
+    // rest of a text on instead of writing over it.
+    int replacing_ = 0;
 };
 
 } // namespace vz::gui
