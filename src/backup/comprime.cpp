@@ -24,7 +24,8 @@ bool COMPRIME(const QString& archivePath, const QStringList& files, bool showMes
     if (!done)
         gui::MSGSTOP(QStringLiteral("Não Pode Zipa o Arquivo"));
     else if (showMessage)
-        gui::MSGINFO(QStringLiteral("Processo Concluido com êxito\r\nArquivo Guardado ") + archivePath,
+        gui::MSGINFO(QStringLiteral("Processo Concluido com êxito\r\nArquivo Guardado ") +
+                         QString::fromStdString(archive.string()),
                      QStringLiteral("Quarmivente Informatica ") + shell::Sessao::TVER.get());
     return done;
 }

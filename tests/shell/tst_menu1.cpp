@@ -18,6 +18,7 @@
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -185,6 +186,23 @@ private slots:
             }
         }));
         QVERIFY(unbuilt > 0);
+    }
+
+    // The window opens with its first button in the focus: Enter starts it.
+    void enterStartsTheFirstButton()
+    {
+        int runs = 0;
+        shell::registerFeature("CONSUCAI1", [&runs] { ++runs; });
+        QString focused;
+        QVERIFY(runMainWindow({1024, 768}, [&](gui::TWindow& window) {
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QWidget* focus = QApplication::focusWidget();
+            focused = focus ? focus->objectName() : QString();
+            if (focus)
+                QTest::keyClick(focus, Qt::Key_Return);
+        }));
+        QCOMPARE(focused, QStringLiteral("Livro Dudud"));
+        QCOMPARE(runs, 1);
     }
 
     // The routine that a later module registers replaces the box.

@@ -1,10 +1,12 @@
 #include "platform/gui/get.h"
 
+#include "platform/gui/button.h"
 #include "platform/gui/held_failure.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QToolButton>
 
 namespace vz::gui {
 
@@ -176,7 +178,8 @@ bool TGet::LostFocus(QWidget* newFocus)
 {
     focused_ = false;
     const bool sameWindow = newFocus && newFocus->window() == window();
-    if (!sameWindow || returningFocus || isCancelControl(newFocus)) {
+    const bool ownButton = newFocus && isAncestorOf(newFocus);
+    if (!sameWindow || returningFocus || isCancelControl(newFocus) || ownButton) {
         Assign();
         return true;
     }
@@ -216,6 +219,43 @@ void TGet::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     if (focused_)
         LostFocus(QApplication::focusWidget());
+}
+
+QAbstractButton* TGet::addButton(const QIcon& icon, const QString& name, std::function<void()> action)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setCursor(Qt::ArrowCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->installEventFilter(this);
+    connect(button, &QToolButton::clicked, this, [action = std::move(action)] { guarded(action); });
+    button_ = button;
+    placeButton();
+    return button;
+}
+
+void TGet::placeButton()
+{
+    if (!button_)
+        return;
+    const int side = std::max(0, height() - 4);
+    button_->setGeometry(width() - side - 2, 2, side, side);
+    setTextMargins(0, 0, side + 2, 0);
+}
+
+void TGet::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    placeButton();
+}
+
+bool TGet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == button_ && event->type() == QEvent::KeyPress &&
+        pressOnEnter(*button_, *static_cast<QKeyEvent*>(event)))
+        return true;
+    return QLineEdit::eventFilter(watched, event);
 }
 
 void TGet::passFocusOn()
@@ -379,6 +419,11 @@ void TGet::moveCursor(int to, bool select)
 
 void TGet::keyPressEvent(QKeyEvent* event)
 {
+    // A key its button left unused goes to the dialog, never into the text.
+    if (button_ && button_->hasFocus()) {
+        event->ignore();
+        return;
+    }
     if (keyDown_ && keyDown_(*event))
         return;
     const int pos = cursorPosition();

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <variant>
 
+class QAbstractButton;
+class QIcon;
 class QKeyEvent;
 
 namespace vz::gui {
@@ -51,6 +53,10 @@ public:
     // Sees every key pressed in the field first; true when it took the key.
     void setKeyDown(std::function<bool(const QKeyEvent&)> keyDown) { keyDown_ = std::move(keyDown); }
     void setPassword(bool on) { setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); }
+    // A button inside the field at its right end (a folder picker), named
+    // `name`: Tab reaches it from the field without the field's check, as a
+    // part of the field, and Space or Enter presses it.
+    QAbstractButton* addButton(const QIcon& icon, const QString& name, std::function<void()> action);
 
     // The field's text and background colours, and their change with a repaint.
     Colour nClrText() const { return clrText_; }
@@ -84,6 +90,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void type(QChar c);
@@ -98,6 +106,7 @@ private:
     void assignWhileTyping();
     void passFocusOn();
     int endOfText() const;
+    void placeButton();
 
     Binding<GetValue> value_;
     text::Picture picture_;
@@ -110,6 +119,7 @@ private:
     std::function<bool(const QKeyEvent&)> keyDown_;
     Colour clrText_;
     Colour clrPane_;
+    QAbstractButton* button_ = nullptr;
     bool focused_ = false;     // between GotFocus and LostFocus
     bool clearPending_ = false; // the next typed key empties the buffer first
     bool enteredBefore_ = false; // the field has had the focus in this window
