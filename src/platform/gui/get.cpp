@@ -209,8 +209,10 @@ void TGet::focusInEvent(QFocusEvent* event)
     if (focused_)
         return;
     GotFocus();
+    // Selected with the cursor at the start, so that a field wider than its
+    // control shows the start of its text.
     if (selectsOnEntry(event->reason(), enteredBefore_))
-        selectAll();
+        setSelection(static_cast<int>(text().size()), -static_cast<int>(text().size()));
     enteredBefore_ = true;
 }
 

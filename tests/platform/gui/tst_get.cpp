@@ -217,6 +217,7 @@ private slots:
         QVERIFY(get->hasFocus());
         const QString shownOnEntry = get->text();
         const QString selectedOnEntry = get->selectedText();
+        const int cursorOnEntry = get->cursorPosition(); // at the start: a wide field shows its start
         play(keys);
         leave(get);
         QString result = text_;
@@ -226,6 +227,7 @@ private slots:
             result = QString::fromStdString(number_.toString());
         QCOMPARE(result, stored);
         QCOMPARE(selectedOnEntry, shownOnEntry); // entered by the keyboard: all of it selected
+        QCOMPARE(cursorOnEntry, 0);
         QVERIFY(!gui::insertMode());
     }
 
