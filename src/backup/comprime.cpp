@@ -47,7 +47,8 @@ bool COMPRIME(const QString& archivePath, const QStringList& files, bool showMes
     if (!done)
         gui::MSGSTOP(QStringLiteral("Não Pode Zipa o Arquivo\r\n") + whyNotStored(failure, archive));
     else if (showMessage)
-        gui::MSGINFO(QStringLiteral("Processo Concluido com êxito\r\nArquivo Guardado ") + archivePath,
+        gui::MSGINFO(QStringLiteral("Processo Concluido com êxito\r\nArquivo Guardado ") +
+                         QString::fromStdString(archive.string()),
                      QStringLiteral("Quarmivente Informatica ") + shell::Sessao::TVER.get());
     return done;
 }

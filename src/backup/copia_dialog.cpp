@@ -9,7 +9,6 @@
 #include "registers/lookup.h"
 #include "session/sessao.h"
 
-#include <QAction>
 #include <QFont>
 #include <QStyle>
 
@@ -43,17 +42,22 @@ std::optional<QString> askCopyPath(const CopyDialogTexts& texts)
     auto* label = new gui::TSay(&dialog, QStringLiteral("label"), texts.label);
     label->setFont(font(QStringLiteral("Times New Roman")));
     label->setGeometry(10, 40, 70, 20);
-    auto* field = new gui::TGet(&dialog, QStringLiteral("ODRIVE"), gui::bindGet(vdrive));
+    // The field must be filled: an empty folder would put the archive at the drive's root.
+    auto* field = new gui::TGet(&dialog, QStringLiteral("ODRIVE"), gui::bindGet(vdrive), {},
+                                [&vdrive] { return !vdrive.trimmed().isEmpty(); });
     field->setFont(font(QStringLiteral("Times New Roman")));
     field->setGeometry(80, 40, 400, 24);
-    QAction* pick = field->addAction(dialog.style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    pick->setObjectName(QStringLiteral("picker"));
-    QObject::connect(pick, &QAction::triggered, field, [&] {
+    field->addButton(dialog.style()->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("picker"), [&] {
         vdrive = texts.picker().leftJustified(kPathWidth, QLatin1Char(' '));
         field->Refresh();
     });
 
     auto* ok = new gui::TSButton(&dialog, QStringLiteral("&Ok"), registers::dataFolderFile(QStringLiteral("ok.bmp")), [&] {
+        // Pressed from the picker, the field's check has not run on the way.
+        if (!field->checkLeaving()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         Sessao::LSAVE.set(true);
         dialog.End(true);
     });

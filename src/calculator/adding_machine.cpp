@@ -1,7 +1,10 @@
 #include "calculator/adding_machine.h"
 
 #include "platform/os/sound.h"
-#include "platform/table/expression_functions.h"
+
+#include <QRegularExpression>
+
+#include <limits>
 
 namespace vz::shell {
 namespace {
@@ -12,16 +15,36 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 bool isDigitOrPoint(QChar c) { return c.isDigit() || c == u'.'; }
 
-// The number at the start of a text, as the table expressions' VAL reads it; 0
-// when there is none or it is too large for a Decimal.
-Decimal numberIn(const QString& text)
+// A Decimal counts its units in 64 bits, and its arithmetic stops at the bound
+// rather than wrapping: a value at the bound stands for one beyond it.
+bool beyondBound(const Decimal& d)
 {
-    return table::expr::readNumber(text.toLatin1().toStdString()).value_or(Decimal());
+    constexpr std::int64_t kBound = std::numeric_limits<std::int64_t>::max();
+    return d.units() == kBound || d.units() == -kBound;
+}
+
+std::optional<Decimal> held(const Decimal& d)
+{
+    if (beyondBound(d))
+        return std::nullopt;
+    return d;
+}
+
+// The number at the start of a text, as the table expressions' VAL reads it
+// ("1.2.3" is 1.2, no digit is 0); std::nullopt when it is too large to hold.
+std::optional<Decimal> numberIn(const QString& text)
+{
+    static const QRegularExpression leading(QStringLiteral("^[0-9]*(\\.[0-9]*)?"));
+    const QString number = leading.match(text).captured();
+    if (!number.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+        return Decimal();
+    const std::optional<Decimal> read = Decimal::parse(number.toStdString());
+    return read ? held(*read) : std::nullopt;
 }
 
 // What the entry holds: its text without blanks, commas read as points, and a
 // stray character (a sign, a letter) dropped from either end.
-Decimal entryValue(const QString& entry)
+std::optional<Decimal> entryValue(const QString& entry)
 {
     QString keyed = entry.trimmed().replace(u',', u'.');
     if (!keyed.isEmpty() && !isDigitOrPoint(keyed.front()))
@@ -31,17 +54,30 @@ Decimal entryValue(const QString& entry)
     return numberIn(keyed);
 }
 
-Decimal combined(QChar op, const Decimal& result, const Decimal& v)
+// The result combined with v; std::nullopt when it goes beyond what is held.
+std::optional<Decimal> combined(QChar op, const Decimal& result, const Decimal& v)
 {
     static const Decimal hundred(100);
     switch (op.unicode()) {
-    case u'+': return result + v;
-    case u'-': return result - v;
-    case u'*': return result * v;
-    case u'/': return result / v;
-    case u'%': return result * v / hundred;
+    case u'+': return held(result + v);
+    case u'-': return held(result - v);
+    case u'*': return held(result * v);
+    case u'/': return held(result / v);
+    case u'%': {
+        const std::optional<Decimal> product = held(result * v);
+        return product ? held(*product / hundred) : std::nullopt;
+    }
     default: return result; // "=": the number only goes on the tape
     }
+}
+
+bool isZero(const std::optional<Decimal>& v) { return v && v->isZero(); }
+
+// A number on the tape; one that is not held fills the picture with asterisks,
+// as a number too wide for it does.
+QString tapeNumber(const std::optional<Decimal>& v, const text::Picture& picture)
+{
+    return v ? picture.formatNumber(*v) : QString(picture.templateText().size(), u'*');
 }
 
 void addLine(QString& tape, const QString& line)
@@ -71,22 +107,26 @@ void SAYNUM(QString& entry, int digit)
     SAYNUM(entry, QString::number(digit));
 }
 
-void CALCRES(QChar pending, Decimal& result, QString& entry, QString& tape, const text::Picture& picture, bool total,
-             std::optional<QChar> pressed)
+void CALCRES(QChar pending, std::optional<Decimal>& result, QString& entry, QString& tape,
+             const text::Picture& picture, bool total, std::optional<QChar> pressed)
 {
-    Decimal v = entryValue(entry);
-    if (!v.isZero())
-        result = pressed == u'%' ? combined(u'%', result, v) : combined(pending, result, v);
-    else if (pending == u'=')
+    std::optional<Decimal> v = entryValue(entry);
+    if (!isZero(v)) {
+        // Nothing is worked out from a number that is not held.
+        const QChar op = pressed == u'%' ? u'%' : pending;
+        if (op != u'=')
+            result = v && result ? combined(op, *result, *v) : std::nullopt;
+    } else if (pending == u'=') {
         v = result;
+    }
     entry = blankEntry();
 
-    const QString operatorLine = picture.formatNumber(v) + pressed.value_or(pending);
+    const QString operatorLine = tapeNumber(v, picture) + pressed.value_or(pending);
     if (total) {
-        if (!v.isZero())
+        if (!isZero(v))
             addLine(tape, operatorLine);
         addLine(tape, QString(30, u'-'));
-        addLine(tape, picture.formatNumber(result) + u'=');
+        addLine(tape, tapeNumber(result, picture) + u'=');
         addLine(tape, QString(15, u'='));
     } else {
         addLine(tape, operatorLine);

@@ -27,8 +27,10 @@ void SAYNUM(QString& entry, QStringView point);
 // Applies the entry to the result by the pending operator (or by "%" when that
 // was pressed), blanks the entry and writes the tape. total: "=" and "%";
 // pressed: the operator button, none for "=". Ends with a 400 Hz tick.
-void CALCRES(QChar pending, text::Decimal& result, QString& entry, QString& tape, const text::Picture& picture,
-             bool total, std::optional<QChar> pressed);
+// A number keyed or worked out beyond what a Decimal holds is none at all
+// (std::nullopt, asterisks on the tape), and so is every result worked from it.
+void CALCRES(QChar pending, std::optional<text::Decimal>& result, QString& entry, QString& tape,
+             const text::Picture& picture, bool total, std::optional<QChar> pressed);
 
 // The operator button of a keypad key (Windows virtual-key codes 107 "+",
 // 109 "-", 106 "*", 111 "/"); none for every other key.
@@ -48,14 +50,15 @@ public:
     void clear();
 
     QChar pending() const { return pending_; }
-    const text::Decimal& result() const { return result_; }
+    // None after a number too large to hold, until "&C ".
+    const std::optional<text::Decimal>& result() const { return result_; }
     // Lines joined by CR LF.
     const QString& tape() const { return tape_; }
     QString& entry() { return entry_; }
 
 private:
     QChar pending_;
-    text::Decimal result_;
+    std::optional<text::Decimal> result_;
     QString tape_;
     QString entry_;
 };

@@ -179,8 +179,9 @@ bool MSGCALC(gui::TGet* field)
     });
 
     dlg.Activate([entry] { entry->setFocus(Qt::OtherFocusReason); });
-    if (paste && field) {
-        field->VarPut(calc.result());
+    // A result too large to hold is not pasted: the field keeps its value.
+    if (paste && field && calc.result()) {
+        field->VarPut(*calc.result());
         field->Refresh();
     }
     return true;

@@ -77,6 +77,7 @@ void summary(SummaryKind kind)
                         {{QStringLiteral("Período Inicial"), ReportDate{&DATA1}},
                          {QStringLiteral("Período Final"), ReportDate{&DATA2}}}};
     dialog.cancelChecksField = true;
+    dialog.emptyDateBeeps = true;
     if (!askReport(dialog)) {
         table::select("cai");
         return;

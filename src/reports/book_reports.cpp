@@ -139,6 +139,7 @@ void CAIXARAZ1()
     dialog.groupRight = 245;
     dialog.okColumn = 50;
     dialog.cancelColumn = 120;
+    dialog.emptyDateBeeps = true;
     if (!askReport(dialog)) {
         table::closeAll();
         return;

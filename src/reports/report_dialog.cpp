@@ -69,7 +69,7 @@ bool askReport(const ReportDialog& form)
         say->setFont(QFont(QStringLiteral("Times New Roman")));
         gui::placeInUnits(*say, row, 10, 70, field.labelHeight);
         shell::CorGet* get = addField(dialog, field, row, field.column > 0 ? field.column : form.fieldColumn,
-                                      form.cancelChecksField);
+                                      form.emptyDateBeeps);
         get->setFont(QFont(QStringLiteral("Arial")));
         gets.push_back(get);
         row += 10;
@@ -77,7 +77,7 @@ bool askReport(const ReportDialog& form)
 
     bool saved = false;
     const QFont arial(QStringLiteral("Arial"));
-    const auto [ok, cancel] = shell::addOkCancela(dialog, gets, saved);
+    const auto [ok, cancel] = shell::addOkCancela(dialog, gets, saved, shell::OkChecks::FocusedField);
     ok->setFont(arial);
     cancel->setFont(arial);
     if (form.cancelChecksField)

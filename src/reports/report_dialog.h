@@ -49,11 +49,14 @@ struct ReportDialog {
     int okColumn = 5;
     int cancelColumn = 60;
     // Neither button is a cancel button: "&Cancela" too runs the check of the
-    // field that has the focus first, and a refused date beeps.
+    // field that has the focus first.
     bool cancelChecksField = false;
+    // A date field that refuses an empty date beeps.
+    bool emptyDateBeeps = false;
 };
 
-// Runs the dialog modally; true when Ok closed it (every field's check passed).
+// Runs the dialog modally; true when Ok closed it. Ok runs the check of the
+// field that has the focus: a field never entered keeps its start value.
 bool askReport(const ReportDialog& dialog);
 
 } // namespace vz::reports

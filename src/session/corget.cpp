@@ -25,10 +25,11 @@ bool CorGet::LostFocus(QWidget* newFocus)
 }
 
 std::pair<gui::TSButton*, gui::TSButton*> addOkCancela(gui::TDialog& dialog, const std::vector<CorGet*>& fields,
-                                                        bool& saved)
+                                                        bool& saved, OkChecks checks)
 {
-    auto* ok = new gui::TSButton(&dialog, QStringLiteral("&Ok"), QStringLiteral("ok.bmp"), [&dialog, fields, &saved] {
-        for (CorGet* field : fields) {
+    const std::vector<CorGet*> checked = checks == OkChecks::EveryField ? fields : std::vector<CorGet*>{};
+    auto* ok = new gui::TSButton(&dialog, QStringLiteral("&Ok"), QStringLiteral("ok.bmp"), [&dialog, checked, &saved] {
+        for (CorGet* field : checked) {
             if (!field->checkLeaving()) {
                 field->setFocus(Qt::OtherFocusReason);
                 return;

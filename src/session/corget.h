@@ -42,12 +42,17 @@ public:
     }
 };
 
+// What "&Ok" checks before it closes. Its press always runs the check of the
+// field that has the focus; EveryField then checks the others too (a field
+// never entered has not been checked yet), leaving the focus in the first
+// that refuses; FocusedField lets a field never entered keep its value.
+enum class OkChecks { EveryField, FocusedField };
+
 // The "&Ok" ("ok.bmp") and "&Cancela" ("cancela.bmp") bitmap buttons of a
-// dialog of fields, for the caller to place: Ok checks every field first (a
-// field never entered has not been checked yet), leaving the focus in the
-// first that refuses, then sets `saved` and closes the dialog; Cancela, the
-// dialog's cancel button, clears `saved` and closes it.
+// dialog of fields, for the caller to place: Ok checks the fields as `checks`
+// says, then sets `saved` and closes the dialog; Cancela, the dialog's cancel
+// button, clears `saved` and closes it.
 std::pair<gui::TSButton*, gui::TSButton*> addOkCancela(gui::TDialog& dialog, const std::vector<CorGet*>& fields,
-                                                        bool& saved);
+                                                        bool& saved, OkChecks checks = OkChecks::EveryField);
 
 } // namespace vz::shell

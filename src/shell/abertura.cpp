@@ -91,15 +91,17 @@ constexpr int kPictureWidth = 281;
 constexpr QRect kWebPanel{kPictureWidth, 0, 151, 210};
 constexpr int kNarrowWidth = kPictureWidth + 4;
 
-// The web panel is shown when the maker's web server resolves; otherwise (or
-// when its page cannot run) it is hidden and the dialog is as wide as the
-// picture again. The look-up's waits go on handling events, so the dialog can
-// be used, and even closed, meanwhile.
+// The web panel is shown when the maker's web server resolves and its page
+// has loaded; otherwise (or when its page cannot be loaded or run) it is
+// hidden and the dialog is as wide as the picture again, centred anew. The
+// look-up's waits go on handling events, so the dialog can be used, and even
+// closed, meanwhile.
 void showWebPanelWhenOnline(gui::TDialog& dialog, QWidget& place)
 {
     const auto hidePanel = [&dialog, &place] {
         place.hide();
         dialog.resize(kNarrowWidth, dialog.height());
+        dialog.centre();
     };
     if (ISCONNECTED() && dialog.isVisible() && web::openWebPanel(place, likeboxUrl(), hidePanel))
         return;

@@ -42,12 +42,29 @@ void reserveFileHandles()
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+// The data folder missing or empty: where it was looked for, and what lays it out.
+QString dataFolderNotLaidOut(const std::filesystem::path& folder, bool exists)
+{
+    const QString path = QString::fromStdString(folder.string());
+    return (exists ? QStringLiteral("A pasta de dados ") + path + QStringLiteral(" está vazia.")
+                   : QStringLiteral("A pasta de dados ") + path + QStringLiteral(" não foi encontrada.")) +
+           QStringLiteral("\r\nEla é preparada pelo comando scripts/run.sh, ou pelo programa vazezar_layout da "
+                          "compilação, que criam nela a pasta DLL com as bibliotecas do sistema, as figuras das "
+                          "telas e o som de abertura; as tabelas são criadas ao iniciar.");
+}
+
 } // namespace
 
 bool enterWorkingFolder()
 {
+    const std::filesystem::path folder = os::dataFolder();
     std::error_code error;
-    std::filesystem::create_directories(os::dataFolder(), error);
+    const bool exists = std::filesystem::is_directory(folder, error);
+    // A folder that cannot be read through is told below, when it cannot be entered.
+    if (!exists || std::filesystem::is_empty(folder, error)) {
+        gui::MSGSTOP(dataFolderNotLaidOut(folder, exists), kProblems);
+        return false;
+    }
     if (os::enterDataFolder())
         return true;
     gui::MSGSTOP(QStringLiteral("Não foi possível usar a pasta de dados ") +

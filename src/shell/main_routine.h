@@ -10,8 +10,9 @@ namespace vz::shell {
 // the opening (after a message naming it).
 void MAIN();
 
-// The data folder at the drive's root, made when an installer has not made it,
-// becomes the working folder. False, after a message, when that fails.
+// The data folder at the drive's root becomes the working folder. False, after
+// a message, when it is missing or empty (the message names it and says what
+// lays it out) or cannot be entered.
 bool enterWorkingFolder();
 
 // Starts the calculator command (a setting) without a shell and without waiting.

@@ -118,6 +118,7 @@ void MENURIBBON(gui::TWindow& window)
         &window, {QStringLiteral("Administrativo"), QStringLiteral("Relatorios"), QStringLiteral("Apoio")}, 160,
         25, 1));
     std::map<QString, gui::TRibbonGroup*> groups;
+    gui::TRBtn* first = nullptr;
     for (const GroupDef& def : kGroups) {
         const QString caption = QString::fromUtf8(def.caption);
         groups[caption] = ribbon->AddGroup(def.tab, caption, def.width);
@@ -136,7 +137,11 @@ void MENURIBBON(gui::TWindow& window)
             addPopupItems(*popup, *def.popup);
             button->setPopup(popup);
         }
+        if (!first)
+            first = button;
     }
+    // The window opens with the first button in the focus: Enter starts it at once.
+    first->setFocus(Qt::OtherFocusReason);
 }
 
 bool MENU1() { return MENU1(QGuiApplication::primaryScreen()->size()); }

@@ -128,7 +128,7 @@ TEST_F(CopiaTest, AllCompaniesStoresTheDataFolderThenEachLiveCompanyInRegisterOr
     EXPECT_EQ(zip::memberNames(backups / "Dudud.zip"),
               (QStringList{"CONTAS.DBF", "HISTORIC.DBF", "SEMPRE06.DBF", "EMP01/bkpcaixa.dbf", "EMP01/LIVCAIXA.DBF",
                            "EMP02/LIVCAIXA.DBF"}));
-    const QString archive = QString::fromStdString(backups.string()) + "\\Dudud";
+    const QString archive = QString::fromStdString((backups / "Dudud.zip").string());
     EXPECT_EQ(boxes.shown(),
               (std::vector<ShownBox>{{BoxKind::Alert, kWarning, "Informação"},
                                      {BoxKind::Meter, "", "Espere Zipando Arquivos..."},

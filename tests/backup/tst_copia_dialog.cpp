@@ -1,12 +1,14 @@
-// The dialog of the backups and restores: the picker fills the path field,
-// "&Ok" hands the path on with LSAVE set, Esc hands nothing on.
+// The dialog of the backups and restores: the picker fills the path field and
+// Tab reaches it, "&Ok" hands the path on with LSAVE set and refuses an empty
+// field, Esc hands nothing on.
 #include "backup/copia_dialog.h"
 #include "platform/gui/boxscript.h"
 #include "platform/gui/btnbmp.h"
 #include "session/sessao.h"
 #include "support/dialog_driver.h"
 
-#include <QAction>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -29,7 +31,7 @@ private slots:
         test::DialogDriver driver;
         QString shownInField;
         driver.when("ODLGREL", [&](QWidget& dialog) {
-            dialog.findChild<QAction*>("picker")->trigger();
+            dialog.findChild<QAbstractButton*>("picker")->click();
             shownInField = dialog.findChild<QLineEdit*>("ODRIVE")->text().trimmed();
             QTest::mouseClick(dialog.findChild<gui::TSButton*>("&Ok"), Qt::LeftButton);
         });
@@ -41,6 +43,59 @@ private slots:
         QVERIFY(shell::Sessao::LSAVE.get());
         QCOMPARE(boxes.shown().front().kind, gui::BoxKind::Folder);
         QCOMPARE(boxes.shown().front().title, QString("Indique a Pasta"));
+    }
+
+    // By keyboard alone: Tab from the field reaches the picker, Enter runs
+    // it, Tab and Enter press Ok.
+    void pickerReachedByTab()
+    {
+        gui::BoxScript boxes;
+        boxes.ok("/mnt/copias");
+        test::DialogDriver driver;
+        QStringList focus;
+        const auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+        driver.when("ODLGREL", [&](QWidget& dialog) {
+            dialog.findChild<QLineEdit*>("ODRIVE")->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focus << focused();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            focus << focused();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (dialog.isVisible())
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        const std::optional<QString> path = askCopyPath(texts());
+        QCOMPARE(focus, (QStringList{"picker", "&Ok"}));
+        QCOMPARE(path, std::optional<QString>("/mnt/copias"));
+    }
+
+    // An empty folder is refused like any field that must be filled: Ok
+    // leaves the focus in it, whether pressed from the field or the picker.
+    void emptyFieldRefused()
+    {
+        gui::BoxScript boxes;
+        test::DialogDriver driver;
+        QList<bool> openAfterOk;
+        QStringList focusAfterOk;
+        driver.when("ODLGREL", [&](QWidget& dialog) {
+            auto* field = dialog.findChild<QLineEdit*>("ODRIVE");
+            auto* ok = dialog.findChild<gui::TSButton*>("&Ok");
+            field->setFocus();
+            QTest::mouseClick(ok, Qt::LeftButton);
+            openAfterOk << dialog.isVisible();
+            focusAfterOk << QApplication::focusWidget()->objectName();
+            QTest::keyClick(field, Qt::Key_Tab); // to the picker, without the check
+            focusAfterOk << QApplication::focusWidget()->objectName();
+            ok->click();
+            openAfterOk << dialog.isVisible();
+            focusAfterOk << QApplication::focusWidget()->objectName();
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(askCopyPath(texts()), std::nullopt);
+        QCOMPARE(openAfterOk, (QList<bool>{true, true}));
+        QCOMPARE(focusAfterOk, (QStringList{"ODRIVE", "picker", "ODRIVE"}));
+        QVERIFY(boxes.shown().empty());
     }
 
     void typedPathKeepsWhatWasTyped()

@@ -5,8 +5,12 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Tapes shown as their text when a comparison fails.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -88,6 +92,62 @@ INSTANTIATE_TEST_SUITE_P(
                  {"              5.00-", "              8.00-", kDashes, "             -3.00=", kEquals}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Numbers beyond the tape's picture show asterisks; a number or result beyond
+// what the calculator holds (a 64-bit count of units) is no number at all: it
+// shows asterisks, and so does every result worked from it until "&C ".
+struct LargeCase {
+    const char* name;
+    const char* keys;
+    const char* result; // nullptr: none held
+    std::vector<const char*> tape;
+};
+
+class CalculatorLarge : public ::testing::TestWithParam<LargeCase> {};
+
+TEST_P(CalculatorLarge, NeverTakesANumberForAnother)
+{
+    const LargeCase& c = GetParam();
+    Calculator calc;
+    key(calc, c.keys);
+    EXPECT_EQ(calc.tape(), lines(c.tape));
+    if (c.result)
+        EXPECT_EQ(calc.result(), *Decimal::parse(c.result));
+    else
+        EXPECT_FALSE(calc.result().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CalculatorLarge,
+    ::testing::Values(
+        LargeCase{"TwelveDigitsFit", "999999999999+", "999999999999", {"999,999,999,999.00+"}},
+        LargeCase{"EighteenDigitsHeld", "123456789012345678+", "123456789012345678", {"******************+"}},
+        LargeCase{"NineteenNinesNotHeld", "9999999999999999999+", nullptr, {"******************+"}},
+        LargeCase{"TwentyDigitsNotHeld", "12345678901234567890+1+", nullptr,
+                  {"******************+", "              1.00+"}},
+        // 999999999999 x 999999999999 = 999999999998000000000001
+        LargeCase{"ProductOverflows", "999999999999*999999999999=", nullptr,
+                  {"999,999,999,999.00*", "999,999,999,999.00*", kDashes, "******************=", kEquals}},
+        // 4611686018427387903 x 2 = 9223372036854775806, the largest even count held
+        LargeCase{"ProductAtTheBound", "4611686018427387903*2=", "9223372036854775806",
+                  {"*******************", "              2.00*", kDashes, "******************=", kEquals}},
+        // 4611686018427387904 x 2 = 9223372036854775808, one past it
+        LargeCase{"ProductPastTheBound", "4611686018427387904*2=", nullptr,
+                  {"*******************", "              2.00*", kDashes, "******************=", kEquals}},
+        // 0 - 9e18 - 9e18 = -18e18
+        LargeCase{"DifferenceOverflows", "0-9000000000000000000-9000000000000000000=", nullptr,
+                  {"              0.00-", "******************-", "******************-", kDashes,
+                   "******************=", kEquals}},
+        // Nothing is worked out from a result not held: "/" shows it as asterisks,
+        // and dividing it by 10^12 (too wide for the tape) leaves it none.
+        LargeCase{"NothingWorkedFromIt", "999999999999*999999999999=/1000000000000=", nullptr,
+                  {"999,999,999,999.00*", "999,999,999,999.00*", kDashes, "******************=", kEquals,
+                   "******************/", "******************/", kDashes, "******************=", kEquals}},
+        // After "=" a number too large goes on the tape alone; the total keeps its value.
+        LargeCase{"AfterTotalTheResultStays", "2+3=99999999999999999999+=", "5",
+                  {"              2.00+", "              3.00+", kDashes, "              5.00=", kEquals,
+                   "******************+", kDashes, "              5.00=", kEquals}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct EntryCase {
     const char* entry;
     const char* shown; // the operator line of " + "
@@ -115,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CalculatorEntry,
                                            EntryCase{"1.2.3", "              1.20+"},
                                            EntryCase{".25", "              0.25+"},
                                            EntryCase{"abc", "              0.00+"},
-                                           EntryCase{"99999999999999999999999999999999", "              0.00+"}));
+                                           EntryCase{"99999999999999999999999999999999", "******************+"}));
 
 TEST(CalculatorTest, DigitsAreAppendedToABlankPaddedEntry)
 {
@@ -149,7 +209,7 @@ TEST(CalculatorTest, ClearStartsOver)
     key(calc, "2*3=4");
     calc.clear();
     EXPECT_EQ(calc.pending(), u'+');
-    EXPECT_TRUE(calc.result().isZero());
+    EXPECT_EQ(calc.result(), Decimal());
     EXPECT_TRUE(calc.tape().isEmpty());
     EXPECT_EQ(calc.entry(), QString(100, u' '));
     key(calc, "3*");

@@ -138,6 +138,26 @@ private slots:
         QCOMPARE(amount_, text::Decimal::fromCents(67));
     }
 
+    // A product beyond what the calculator holds shows asterisks and is not
+    // pasted as another number: the field keeps its value.
+    void overflowIsNotPasted()
+    {
+        const Seen seen = runCalculator(field_, [](QWidget& dlg, gui::TGet* entry, Seen& seen) {
+            QTest::keyClicks(entry, "999999999999");
+            keypad(entry, Qt::Key_Asterisk);
+            QTest::keyClicks(entry, "999999999999");
+            click(dlg, "    =    ");
+            seen.tape = tapeOf(dlg);
+            click(dlg, "Colar");
+        });
+        QVERIFY(seen.started && seen.returned);
+        QCOMPARE(seen.tape, QStringLiteral("999,999,999,999.00*\n999,999,999,999.00*\n"
+                                           "------------------------------\n******************=\n"
+                                           "==============="));
+        QCOMPARE(amount_, text::Decimal::fromCents(150));
+        QCOMPARE(field_->text(), QStringLiteral("      1,50"));
+    }
+
     // Enter in the entry presses the default button "    =    "; Tab walks the
     // keypad row by row after the entry.
     void enterTotalsAndTabWalksTheKeypad()

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -373,6 +374,47 @@ private slots:
             QCOMPARE(entry.histor1, std::string("VENDA"));
             QCOMPARE(entry.type, std::string("E"));
         }
+    }
+
+    // The next pass keeps the last codes and texts: typed over by the
+    // keyboard, a field takes what was typed, not the tail of what it held,
+    // and a code typed over is filled with leading zeros.
+    void keptValuesTypedOverTakeWhatWasTyped()
+    {
+        registers::test::SharedRegisters::add(data::HISTORIC(),
+                                              {{"CODIHIS", "002"}, {"NOMEHIS", "VENDA BALCAO"}, {"TIPOMOV", "E"}});
+        const std::vector<QStringList> passes{
+            {"", "5", "saldo inicial em caixa", "", "", "10", "1", ""},
+            {"", "2", QString::fromUtf8("venda balcão"), "", "", "20", "", ""}};
+        DialogDriver driver;
+        driver.when(QStringLiteral("DLG_MOVICAIXA"), [](QWidget& screen) {
+            auto& incluir = child<QAbstractButton>(screen, QStringLiteral("10"));
+            incluir.setFocus();
+            QTest::keyClick(&incluir, Qt::Key_Return);
+            press(screen, QStringLiteral("17"));
+        });
+        for (const QStringList& typed : passes) {
+            driver.when(kIncludeTitle, [typed](QWidget&) {
+                for (const QString& text : typed) {
+                    for (const QChar c : text) { // accented letters as a keyboard sends them
+                        QKeyEvent key(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+                        QApplication::sendEvent(&focused(), &key);
+                    }
+                    QTest::keyClick(&focused(), Qt::Key_Return);
+                }
+            });
+        }
+        driver.when(kIncludeTitle, [](QWidget&) { QTest::keyClick(&focused(), Qt::Key_Escape); });
+        CONSUCAI1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QVERIFY(boxes_->shown().empty()); // no code "não localizado"
+        QCOMPARE(CompanyBook::recordCount(), 7u);
+        QCOMPARE(CompanyBook::stored(6).histor1, std::string("SALDO INICIAL EM CAIXA"));
+        const Entry typedOver = CompanyBook::stored(7);
+        QCOMPARE(typedOver.codihis, std::string("002"));
+        QCOMPARE(typedOver.histor1, std::string("VENDA BALC\xC3O")); // as the table holds it
+        QCOMPARE(typedOver.cents, std::int64_t(2000));
+        QCOMPARE(typedOver.codicon, std::string("001"));
     }
 
     void filterShowsLongNamesWholeAndTodayByTheClock()

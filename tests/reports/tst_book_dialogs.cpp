@@ -323,22 +323,78 @@ private slots:
         QCOMPARE(nameShown, QStringLiteral("PAGAMENTO FORNECEDOR"));
     }
 
+    // Ok runs the check of the date that has the focus: an empty one refuses
+    // the click with a beep.
     void ledgerOkRefusesAnEmptyDate()
     {
         print::PrintScript printers(std::nullopt);
+        os::sound::Recorder sounds;
         QString focusAfterOk;
+        int beeps = 0;
         DialogDriver driver;
         driver.when(kLedger, [&](QWidget& dialog) {
             typeAndTab(dialog, QStringLiteral("OCODIHIS"), QStringLiteral("1"));
             typeAndTab(dialog, QStringLiteral("Período Inicial"), QStringLiteral("01052016"));
-            press(dialog, QStringLiteral("&Ok")); // the final date is still empty
+            press(dialog, QStringLiteral("&Ok")); // the final date, in the focus, is still empty
             focusAfterOk = QApplication::focusWidget()->objectName();
+            beeps = sounds.beeps();
             press(dialog, QStringLiteral("&Cancela"));
         });
         CAIXARAZ1();
         QCOMPARE(driver.pending(), std::size_t(0));
         QCOMPARE(focusAfterOk, QStringLiteral("Período Final"));
+        QCOMPARE(beeps, 1);
         QVERIFY(printers.shown().empty()); // the print dialog never opened
+    }
+
+    // A date that never had the focus keeps its empty start: with the
+    // initial date never entered the period runs from the earliest entry.
+    void ledgerInitialDateNeverEnteredRunsFromTheEarliestEntry()
+    {
+        addLedgerEntries();
+        ReportBook::addEntries({{"20150102", "E", 700, "002", "001", "ANTIGA", ""}});
+        const std::filesystem::path library = book_->dataFolder() / "DLL";
+        std::filesystem::create_directories(library);
+        QFile dll(QString::fromStdString((library / "Prev32.dll").string()));
+        QVERIFY(dll.open(QIODevice::WriteOnly));
+        dll.write(layout::previewResourceLibrary());
+        dll.close();
+        print::PrintScript printers(std::nullopt);
+        printers.choose(kTextPrinter);
+        std::string previewed;
+        bool okRefused = false;
+        DialogDriver driver;
+        driver.when(kLedger, [&okRefused](QWidget& dialog) {
+            auto& code = vz::test::child<QLineEdit>(dialog, QStringLiteral("OCODIHIS"));
+            code.setFocus();
+            QTest::keyClicks(&code, QStringLiteral("2"));
+            // The final date taken by a click: the initial one is passed over.
+            auto& last = vz::test::child<QLineEdit>(dialog, QStringLiteral("Período Final"));
+            QTest::mouseClick(&last, Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::keyClicks(&last, QStringLiteral("31052016"));
+            press(dialog, QStringLiteral("&Ok"));
+            okRefused = dialog.isVisible();
+            if (okRefused)
+                press(dialog, QStringLiteral("&Cancela"));
+        });
+        driver.when(QStringLiteral("OPREVIEW"), [&](QWidget& window) {
+            previewed = book_->fileBytes(shell::Sessao::CFILE.get());
+            window.close();
+        });
+        CAIXARAZ1();
+        QVERIFY(!okRefused);
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QVERIFY(boxes_->shown().empty());
+        QVERIFY(previewed.find("ANTIGA") != std::string::npos); // the earliest entry
+        QVERIFY(previewed.find("PAGO") != std::string::npos);
+        QVERIFY(previewed.find("JUNHO") == std::string::npos); // after the final date
+
+        table::closeAll();
+        book_->open();
+        BookState state = startLedger(text::Date(), day("20160531"));
+        const std::optional<QString> file = writeLedger(state, QStringLiteral("002"));
+        QVERIFY(file);
+        QCOMPARE(previewed, book_->fileBytes(*file));
     }
 
     void ledgerOkPrintsTheCodesEntriesOnTheTextPath()

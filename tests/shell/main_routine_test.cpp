@@ -1,4 +1,4 @@
-// The start-up up to the opening routine: the data folder made and entered,
+// The start-up up to the opening routine: the data folder found and entered,
 // and the library check ending the run before any table, sound or setting.
 #include "shell/main_routine.h"
 
@@ -15,6 +15,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
@@ -42,12 +44,13 @@ private:
 
 TEST_F(MainRoutine, MissingLibraryEndsTheRunBeforeAnyTable)
 {
-    // A fresh machine: not even the data folder.
+    // A data folder without its library folder.
+    const fs::path data = drive.path() / "DUDUD";
+    fs::create_directories(data);
+    std::ofstream(data / "abertura.wav") << "RIFF";
     vz::preview::SETMTXTPREVIEW(false, 1, 1, true, false);
     vz::shell::MAIN();
 
-    const fs::path data = drive.path() / "DUDUD";
-    EXPECT_TRUE(fs::is_directory(data));
     EXPECT_EQ(fs::current_path(), data);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].kind, vz::gui::BoxKind::Alert);
@@ -56,7 +59,7 @@ TEST_F(MainRoutine, MissingLibraryEndsTheRunBeforeAnyTable)
 
     // Nothing after the check ran: no table made or opened, no sound, the
     // run-wide settings untouched.
-    EXPECT_TRUE(fs::is_empty(data));
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);
     EXPECT_EQ(vz::table::current(), nullptr);
     EXPECT_TRUE(sounds.sounds().empty());
     EXPECT_FALSE(vz::table::deletedHidden());
@@ -92,17 +95,43 @@ TEST_F(MainRoutine, StartUpTakesAwayWhatStoppedBackupsDownloadsAndRestoresLeftIn
         EXPECT_TRUE(fs::exists(data / name)) << name;
 }
 
-TEST_F(MainRoutine, DataFolderThatCannotBeMadeSaysSo)
+// A data folder missing or empty is told as such, with its path and what lays
+// it out; the run ends there and makes nothing.
+TEST_F(MainRoutine, DataFolderNotLaidOutSaysSo)
 {
-    // The drive's root is a file: no folder can be made below it.
-    const fs::path notAFolder = drive.file("plain-file");
-    { std::ofstream(notAFolder) << "x"; }
-    const vz::test::ScopedEnv driveIsAFile("VAZEZAR_DRIVE", QByteArray::fromStdString(notAFolder.string()));
+    struct Case {
+        const char* name;
+        std::function<fs::path()> drive; // prepares the drive's root
+        const char* said;
+    };
+    const std::vector<Case> cases{
+        {"missing", [&] { return drive.path(); }, "não foi encontrada"},
+        {"empty", [&] { fs::create_directories(drive.path() / "DUDUD"); return drive.path(); }, "está vazia"},
+        {"below a file", [&] {
+             const fs::path file = drive.file("plain-file");
+             std::ofstream(file) << "x";
+             return file;
+         }, "não foi encontrada"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clearShown();
+        const fs::path root = c.drive();
+        const vz::test::ScopedEnv driveSetting("VAZEZAR_DRIVE", QByteArray::fromStdString(root.string()));
+        const fs::path before = fs::current_path();
+        vz::shell::MAIN();
 
-    EXPECT_FALSE(vz::shell::enterWorkingFolder());
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].kind, vz::gui::BoxKind::Stop);
-    EXPECT_NE(fs::current_path(), notAFolder / "DUDUD");
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const vz::gui::ShownBox& box = boxes.shown()[0];
+        EXPECT_EQ(box.kind, vz::gui::BoxKind::Stop);
+        EXPECT_TRUE(box.text.contains(QString::fromStdString((root / "DUDUD").string()) + " " + c.said))
+            << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains("scripts/run.sh") && box.text.contains("vazezar_layout"));
+        EXPECT_FALSE(box.text.contains("DLLINSCE"));
+        EXPECT_EQ(fs::current_path(), before);
+        EXPECT_EQ(fs::exists(root / "DUDUD"), std::string(c.name) == "empty"); // nothing made
+        std::error_code below; // nothing lies below a file
+        fs::remove_all(root / "DUDUD", below);
+    }
 }
 
 TEST_F(MainRoutine, CalculatorCommandRunsWithoutAShell)

@@ -18,6 +18,7 @@
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -173,6 +174,23 @@ private slots:
         shell::resetFeatures();
         for (const RibbonEntry& entry : kRibbon)
             QVERIFY2(shell::hasFeature(entry.routine), entry.routine);
+    }
+
+    // The window opens with its first button in the focus: Enter starts it.
+    void enterStartsTheFirstButton()
+    {
+        int runs = 0;
+        shell::registerFeature("CONSUCAI1", [&runs] { ++runs; });
+        QString focused;
+        QVERIFY(runMainWindow({1024, 768}, [&](gui::TWindow& window) {
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QWidget* focus = QApplication::focusWidget();
+            focused = focus ? focus->objectName() : QString();
+            if (focus)
+                QTest::keyClick(focus, Qt::Key_Return);
+        }));
+        QCOMPARE(focused, QStringLiteral("Livro Dudud"));
+        QCOMPARE(runs, 1);
     }
 
     // The routine that a later module registers replaces the box.

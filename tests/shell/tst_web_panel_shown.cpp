@@ -16,7 +16,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -32,6 +35,7 @@ using namespace vz::shell::test;
 namespace {
 
 constexpr int kWideWidth = 432; // the panel's 151 beside the picture's 281
+constexpr int kNarrowWidth = 285; // the picture's width and a margin
 
 QString expectedPlugInRequest()
 {
@@ -71,7 +75,10 @@ private slots:
         DialogDriver driver;
         driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
             actWhen(
-                dialog, [&network] { return network.requestCount() > 0; },
+                // The panel shows once its page has loaded; the dialog then
+                // gets the keyboard back.
+                dialog,
+                [&dialog] { return webView(dialog) && webView(dialog)->isVisible() && dialog.isActiveWindow(); },
                 [&] {
                     useByKeyboard(dialog, seen);
                     closeIfOpen(dialog);
@@ -86,6 +93,59 @@ private slots:
         QCOMPARE(seen.name, QStringLiteral("ALFA COMERCIO"));
         QVERIFY2(!seen.focus.contains(QStringLiteral("(web panel)")), qPrintable(seen.focus.join(u',')));
         QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("07"));
+    }
+
+    // While its page has not come, the panel shows nothing (no empty white
+    // block); a page that cannot be loaded (the server refuses) hides the
+    // panel, and the dialog, as narrow as offline, is centred again.
+    void panelWaitsForItsPageAndGoesWhenItFails()
+    {
+        const EngineMayRun mayRun;
+        if (!web::webPanelAvailable())
+            QSKIP("the web engine's sandbox cannot run on this machine (it needs user namespaces)");
+        ScopedEnv host("VAZEZAR_WEB_HOST", "localhost");
+        FakeHttpServer silent;
+        silent.staySilent();
+        bool viewShownWhileWaiting = true;
+        {
+            ScopedEnv site("VAZEZAR_SOCIAL_SITE", silent.url(QString()).toEncoded());
+            DialogDriver driver;
+            driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
+                actWhen(
+                    dialog, [&silent] { return silent.requestCount() > 0; },
+                    [&] {
+                        QTest::qWait(500); // the page's request is out, no answer comes
+                        viewShownWhileWaiting = !webView(dialog) || webView(dialog)->isVisible();
+                        QTest::keyClick(&dialog, Qt::Key_Escape);
+                    });
+            });
+            QVERIFY(!runCompanyDialog(CompanyDialog::Opening));
+            QCOMPARE(driver.pending(), std::size_t(0));
+        }
+        QVERIFY(!viewShownWhileWaiting);
+
+        ScopedEnv site("VAZEZAR_SOCIAL_SITE", QByteArray("http://") + FakeHttpServer::closedHostAndPort().toUtf8());
+        bool panelShown = true;
+        int width = 0;
+        QPoint centre;
+        DialogDriver driver;
+        driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
+            actWhen(
+                dialog, [&dialog] { return webView(dialog) && webPanel(dialog)->isHidden(); },
+                [&] {
+                    panelShown = webPanel(dialog)->isVisible();
+                    width = dialog.width();
+                    centre = dialog.geometry().center();
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                });
+        });
+        QVERIFY(!runCompanyDialog(CompanyDialog::Opening));
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QVERIFY(!panelShown);
+        QCOMPARE(width, kNarrowWidth);
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2(std::abs(centre.x() - screenCentre.x()) <= 1,
+                 qPrintable(QStringLiteral("%1 against %2").arg(centre.x()).arg(screenCentre.x())));
     }
 
     // Clicked links, also one meant for a new window, open in the desktop's

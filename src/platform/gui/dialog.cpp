@@ -39,9 +39,7 @@ TDialog::TDialog(const QString& title, int width, int height, QWidget* parent, c
 bool TDialog::Activate(std::function<void()> onInit, std::function<bool()> valid)
 {
     valid_ = std::move(valid);
-    const QRect area = parentWidget() ? parentWidget()->window()->geometry()
-                                      : QGuiApplication::primaryScreen()->availableGeometry();
-    move(area.center() - rect().center());
+    centre();
     evalWhenAll(*this);
     if (onInit)
         QTimer::singleShot(0, this, [onInit = std::move(onInit)] { guarded(onInit); });
@@ -61,6 +59,13 @@ bool TDialog::Activate(std::function<void()> onInit, std::function<bool()> valid
     activateBelow(*this);
     rethrowHeldFailure();
     return accepted;
+}
+
+void TDialog::centre()
+{
+    const QRect area = parentWidget() ? parentWidget()->window()->geometry()
+                                      : QGuiApplication::primaryScreen()->availableGeometry();
+    move(area.center() - rect().center());
 }
 
 bool TDialog::End(bool ok)

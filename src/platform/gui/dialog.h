@@ -19,6 +19,9 @@ public:
     bool Activate(std::function<void()> onInit = {}, std::function<bool()> valid = {});
     // Closes the dialog unless the closing check refuses. Returns whether it closed.
     bool End(bool ok = true);
+    // Centres the dialog over the window below it (or the screen), as Activate
+    // does; a dialog that changes its size while shown calls it again.
+    void centre();
 
     void done(int result) override;
 

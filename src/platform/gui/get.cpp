@@ -1,10 +1,12 @@
 #include "platform/gui/get.h"
 
+#include "platform/gui/button.h"
 #include "platform/gui/held_failure.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QToolButton>
 
 namespace vz::gui {
 
@@ -39,6 +41,24 @@ bool isCancelControl(QWidget* w)
 {
     auto* control = dynamic_cast<Control*>(w);
     return control && control->isCancel();
+}
+
+// A field the keyboard (or the program) moves into shows its text selected; a
+// click puts the cursor where it fell, and a window coming back to the front
+// leaves the field as it was, unless it is the first focus of a new window.
+bool selectsOnEntry(Qt::FocusReason reason, bool enteredBefore)
+{
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        return true;
+    case Qt::ActiveWindowFocusReason:
+        return !enteredBefore;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -148,6 +168,7 @@ void TGet::setBuffer(const QString& buffer, int cursor)
 bool TGet::GotFocus()
 {
     focused_ = true;
+    replacing_ = 0;
     clearPending_ = kind_ == text::FieldKind::Number || picture_.clearsOnFirstKey();
     setCursorPosition(std::max(0, std::min(mask_.nextEditable(0), mask_.width())));
     return true;
@@ -157,7 +178,8 @@ bool TGet::LostFocus(QWidget* newFocus)
 {
     focused_ = false;
     const bool sameWindow = newFocus && newFocus->window() == window();
-    if (!sameWindow || returningFocus || isCancelControl(newFocus)) {
+    const bool ownButton = newFocus && isAncestorOf(newFocus);
+    if (!sameWindow || returningFocus || isCancelControl(newFocus) || ownButton) {
         Assign();
         return true;
     }
@@ -184,8 +206,14 @@ bool TGet::checkLeaving()
 void TGet::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (!focused_)
-        GotFocus();
+    if (focused_)
+        return;
+    GotFocus();
+    // Selected with the cursor at the start, so that a field wider than its
+    // control shows the start of its text.
+    if (selectsOnEntry(event->reason(), enteredBefore_))
+        setSelection(static_cast<int>(text().size()), -static_cast<int>(text().size()));
+    enteredBefore_ = true;
 }
 
 void TGet::focusOutEvent(QFocusEvent* event)
@@ -193,6 +221,43 @@ void TGet::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     if (focused_)
         LostFocus(QApplication::focusWidget());
+}
+
+QAbstractButton* TGet::addButton(const QIcon& icon, const QString& name, std::function<void()> action)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setCursor(Qt::ArrowCursor);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->installEventFilter(this);
+    connect(button, &QToolButton::clicked, this, [action = std::move(action)] { guarded(action); });
+    button_ = button;
+    placeButton();
+    return button;
+}
+
+void TGet::placeButton()
+{
+    if (!button_)
+        return;
+    const int side = std::max(0, height() - 4);
+    button_->setGeometry(width() - side - 2, 2, side, side);
+    setTextMargins(0, 0, side + 2, 0);
+}
+
+void TGet::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    placeButton();
+}
+
+bool TGet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == button_ && event->type() == QEvent::KeyPress &&
+        pressOnEnter(*button_, *static_cast<QKeyEvent*>(event)))
+        return true;
+    return QLineEdit::eventFilter(watched, event);
 }
 
 void TGet::passFocusOn()
@@ -209,28 +274,43 @@ int TGet::endOfText() const
     return std::min(mask_.nextEditable(end), mask_.width());
 }
 
+bool TGet::closesUp() const { return kind_ == text::FieldKind::Text && !picture_.insertsLiterals(); }
+
 void TGet::type(QChar c)
 {
     if (isReadOnly() || (change_ && !change_(c)))
         return;
+    const bool decimalKey =
+        kind_ == text::FieldKind::Number && (c == u'.' || c == u',') && mask_.decimalPosition().has_value();
+    const bool replacing = hasSelectedText();
+    // A key the picture refuses where it would land leaves the field, and
+    // what is selected in it, as it was.
+    const int landing = mask_.nextEditable(replacing ? selectionStart() : clearPending_ ? 0 : cursorPosition());
+    if (!decimalKey && (landing >= mask_.width() || !mask_.accept(landing, c)))
+        return;
+    if (replacing) {
+        const int erased = eraseSelection();
+        replacing_ = closesUp() ? erased : 0;
+        clearPending_ = false;
+    }
     QString buffer = text();
     if (clearPending_) {
         clearPending_ = false;
         buffer = mask_.blank();
         setBuffer(buffer, mask_.nextEditable(0));
     }
-    if (kind_ == text::FieldKind::Number && (c == u'.' || c == u',') && mask_.decimalPosition()) {
+    if (decimalKey) {
         alignIntegerPart();
         setCursorPosition(std::min(mask_.nextEditable(*mask_.decimalPosition() + 1), mask_.width()));
         return;
     }
-    const int pos = mask_.nextEditable(cursorPosition());
-    if (pos >= mask_.width())
-        return;
-    const std::optional<QChar> accepted = mask_.accept(pos, c);
-    if (!accepted)
-        return;
-    if (inserting && kind_ == text::FieldKind::Text) {
+    // The cursor now stands at the landing position.
+    const int pos = landing;
+    const QChar accepted = *mask_.accept(pos, c);
+    // Keys typed into the room a replaced selection left push the rest on.
+    const bool pushing = inserting || replacing_ > 0;
+    replacing_ = std::max(0, replacing_ - 1);
+    if (pushing && kind_ == text::FieldKind::Text) {
         // Push the editable positions after pos one place to the right.
         int to = mask_.previousEditable(mask_.width() - 1);
         while (to > pos) {
@@ -239,12 +319,46 @@ void TGet::type(QChar c)
             to = from;
         }
     }
-    buffer[pos] = *accepted;
+    buffer[pos] = accepted;
     const int next = mask_.nextEditable(pos + 1);
     setBuffer(buffer, next);
     assignWhileTyping();
     if (next >= mask_.width() && !confirm)
         passFocusOn();
+}
+
+int TGet::eraseSelection()
+{
+    if (isReadOnly() || !hasSelectedText())
+        return 0;
+    const int first = selectionStart();
+    const int end = selectionEnd();
+    QString buffer = text();
+    std::vector<int> editable;
+    for (int i = 0; i < mask_.width(); ++i)
+        if (mask_.isEditable(i))
+            editable.push_back(i);
+    int erased = 0;
+    QString kept;
+    for (const int i : editable) {
+        const bool selected = i >= first && i < end;
+        erased += selected ? 1 : 0;
+        if (!selected)
+            kept.append(buffer[i]);
+        else if (!closesUp())
+            buffer[i] = u' ';
+    }
+    if (closesUp()) {
+        // The text after the selection closes up to its start.
+        kept = kept.leftJustified(static_cast<qsizetype>(editable.size()), u' ');
+        for (std::size_t k = 0; k < editable.size(); ++k)
+            buffer[editable[k]] = kept[static_cast<qsizetype>(k)];
+    }
+    clearPending_ = false;
+    replacing_ = 0;
+    setBuffer(buffer, std::min(mask_.nextEditable(first), mask_.width()));
+    assignWhileTyping();
+    return erased;
 }
 
 void TGet::erase(int pos)
@@ -253,7 +367,8 @@ void TGet::erase(int pos)
         return;
     QString buffer = text();
     clearPending_ = false;
-    if (kind_ == text::FieldKind::Text && !picture_.insertsLiterals()) {
+    replacing_ = 0;
+    if (closesUp()) {
         // Pull the rest of the text one place to the left.
         int to = pos;
         for (int from = mask_.nextEditable(pos + 1); from < mask_.width(); from = mask_.nextEditable(from + 1)) {
@@ -289,11 +404,32 @@ void TGet::alignIntegerPart()
     assignWhileTyping();
 }
 
+void TGet::moveCursor(int to, bool select)
+{
+    clearPending_ = false;
+    replacing_ = 0;
+    if (!select) {
+        setCursorPosition(to);
+        return;
+    }
+    // The selection grows or shrinks from the end the cursor is not at.
+    int anchor = cursorPosition();
+    if (hasSelectedText())
+        anchor = anchor == selectionStart() ? selectionEnd() : selectionStart();
+    setSelection(anchor, to - anchor);
+}
+
 void TGet::keyPressEvent(QKeyEvent* event)
 {
+    // A key its button left unused goes to the dialog, never into the text.
+    if (button_ && button_->hasFocus()) {
+        event->ignore();
+        return;
+    }
     if (keyDown_ && keyDown_(*event))
         return;
     const int pos = cursorPosition();
+    const bool select = event->modifiers() & Qt::ShiftModifier;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -304,32 +440,35 @@ void TGet::keyPressEvent(QKeyEvent* event)
         focusPreviousChild();
         return;
     case Qt::Key_Left:
-        clearPending_ = false;
-        setCursorPosition(std::max(mask_.previousEditable(pos - 1), mask_.nextEditable(0)));
+        moveCursor(std::max(mask_.previousEditable(pos - 1), mask_.nextEditable(0)), select);
         return;
     case Qt::Key_Right:
-        clearPending_ = false;
-        setCursorPosition(std::min(mask_.nextEditable(pos + 1), mask_.width()));
+        moveCursor(std::min(mask_.nextEditable(pos + 1), mask_.width()), select);
         return;
     case Qt::Key_Home:
-        clearPending_ = false;
-        setCursorPosition(mask_.nextEditable(0));
+        moveCursor(mask_.nextEditable(0), select);
         return;
     case Qt::Key_End:
-        clearPending_ = false;
-        setCursorPosition(endOfText());
+        moveCursor(endOfText(), select);
         return;
     case Qt::Key_Insert:
         setInsertMode(!inserting);
         return;
     case Qt::Key_Backspace: {
+        if (hasSelectedText()) {
+            eraseSelection();
+            return;
+        }
         const int previous = mask_.previousEditable(pos - 1);
         if (previous >= 0)
             erase(previous);
         return;
     }
     case Qt::Key_Delete:
-        erase(mask_.nextEditable(pos));
+        if (hasSelectedText())
+            eraseSelection();
+        else
+            erase(mask_.nextEditable(pos));
         return;
     default:
         break;

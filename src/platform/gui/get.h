@@ -5,6 +5,12 @@
 // takes each edit that reads back as a value. Leaving the field for another
 // control of its window runs the validation, which keeps the focus while it
 // is false; a cancel control is reached without it.
+//
+// Selection: a field entered by the keyboard (Tab, Enter, Alt+letter, a
+// focus given by the program) shows its whole text selected. A selection shown
+// is the one the keys act on: a typed key replaces it, BackSpace and Delete
+// erase it (a text closes up, other kinds blank the positions), Shift with
+// Home, End or an arrow selects.
 #include "platform/gui/binding.h"
 #include "platform/gui/colour.h"
 #include "platform/gui/control.h"
@@ -13,6 +19,8 @@
 #include <QLineEdit>
 #include <variant>
 
+class QAbstractButton;
+class QIcon;
 class QKeyEvent;
 
 namespace vz::gui {
@@ -45,6 +53,10 @@ public:
     // Sees every key pressed in the field first; true when it took the key.
     void setKeyDown(std::function<bool(const QKeyEvent&)> keyDown) { keyDown_ = std::move(keyDown); }
     void setPassword(bool on) { setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); }
+    // A button inside the field at its right end (a folder picker), named
+    // `name`: Tab reaches it from the field without the field's check, as a
+    // part of the field, and Space or Enter presses it.
+    QAbstractButton* addButton(const QIcon& icon, const QString& name, std::function<void()> action);
 
     // The field's text and background colours, and their change with a repaint.
     Colour nClrText() const { return clrText_; }
@@ -78,15 +90,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void type(QChar c);
     void erase(int pos);
+    // Erases the selected editable positions (a text closes up, other kinds
+    // blank them); how many were erased.
+    int eraseSelection();
+    void moveCursor(int to, bool select);
+    bool closesUp() const;
     void alignIntegerPart();
     void setBuffer(const QString& buffer, int cursor);
     void assignWhileTyping();
     void passFocusOn();
     int endOfText() const;
+    void placeButton();
 
     Binding<GetValue> value_;
     text::Picture picture_;
@@ -99,8 +119,13 @@ private:
     std::function<bool(const QKeyEvent&)> keyDown_;
     Colour clrText_;
     Colour clrPane_;
+    QAbstractButton* button_ = nullptr;
     bool focused_ = false;     // between GotFocus and LostFocus
     bool clearPending_ = false; // the next typed key empties the buffer first
+    bool enteredBefore_ = false; // the field has had the focus in this window
+    // Keys still typed into the room a replaced selection left: they push the
+    // rest of a text on instead of writing over it.
+    int replacing_ = 0;
 };
 
 } // namespace vz::gui

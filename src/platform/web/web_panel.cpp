@@ -72,20 +72,44 @@ void restrict(QWebEngineSettings& settings)
     settings.setAttribute(S::WebRTCPublicInterfacesOnly, true);
 }
 
+// Making or showing the engine's drawing widgets makes their window's native
+// window anew, which is then not active: the keyboard goes back to it.
+template <class Work>
+void keepingActivation(QWidget& window, Work work)
+{
+    const bool wasActive = window.isActiveWindow();
+    work();
+    if (wasActive)
+        window.activateWindow();
+}
+
 // The view with its own profile: off the record (nothing of the page is kept
-// on disk), and destroyed after the page that uses it.
+// on disk), and destroyed after the page that uses it. It stays hidden until
+// its page has loaded, so that no empty panel is shown meanwhile.
 class WebPanel : public QWidget {
 public:
-    WebPanel(QWidget& place, const QUrl& url, std::function<void()> failed)
+    WebPanel(QWidget& place, const QUrl& url, const std::function<void()>& failed)
         : QWidget(&place), profile_(new QWebEngineProfile(this)), view_(new QWebEngineView(this))
     {
+        hide();
         restrict(*profile_->settings());
         auto* page = new OutsidePage(profile_, view_);
         connect(page, &QWebEnginePage::renderProcessTerminated, this,
-                [failed = std::move(failed)](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                [failed](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                     if (status != QWebEnginePage::NormalTerminationStatus && failed)
                         failed();
                 });
+        // The engine may go on to its own error page after a failure: a panel
+        // whose page failed once is never shown.
+        connect(page, &QWebEnginePage::loadFinished, this, [this, failed](bool loaded) {
+            if (!loaded) {
+                pageFailed_ = true;
+                if (failed)
+                    failed();
+            } else if (!pageFailed_ && isHidden()) {
+                keepingActivation(*window(), [this] { show(); });
+            }
+        });
         view_->setPage(page);
         view_->setContextMenuPolicy(Qt::NoContextMenu);
         view_->setFocusPolicy(Qt::ClickFocus);
@@ -115,23 +139,17 @@ protected:
 private:
     QWebEngineProfile* profile_;
     QWebEngineView* view_;
+    bool pageFailed_ = false;
 };
 
 } // namespace
 
-bool openWebPanel(QWidget& place, const QUrl& url, std::function<void()> failed)
+bool openWebPanel(QWidget& place, const QUrl& url, const std::function<void()>& failed)
 {
     if (!webPanelAvailable())
         return false;
     engineStarted = true;
-    QWidget* window = place.window();
-    const bool wasActive = window->isActiveWindow();
-    auto* panel = new WebPanel(place, url, std::move(failed));
-    // Showing the view makes the window's native window anew, for the engine's
-    // GPU drawing, and the new one is not active: the keyboard goes back to it.
-    panel->show();
-    if (wasActive)
-        window->activateWindow();
+    keepingActivation(*place.window(), [&] { new WebPanel(place, url, failed); });
     return true;
 }
 

@@ -18,9 +18,11 @@ namespace vz::web {
 bool webPanelAvailable();
 
 // Starts the engine (once per process) and fills `place` with a view that
-// loads `url`. False, with nothing created, when the panel is not available.
-// `failed` runs when the page's process ends abnormally later.
-bool openWebPanel(QWidget& place, const QUrl& url, std::function<void()> failed);
+// loads `url`, shown once the page has loaded. False, with nothing created,
+// when the panel is not available. `failed` runs when the page cannot be
+// loaded (a server that refuses or does not answer) or its process ends
+// abnormally.
+bool openWebPanel(QWidget& place, const QUrl& url, const std::function<void()>& failed);
 
 // True once a web panel has started the engine in this process.
 bool webEngineStarted();
