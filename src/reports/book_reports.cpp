@@ -66,7 +66,7 @@ void printBook(const Period& period, const std::function<BookState()>& start,
             gui::MSGSTOP(shell::kPrinterNotReady);
             return;
         }
-        prn.PRINTEND();
+        prn.PRINTEND(shell::previewProgress);
         afterPreview(state);
         selectBookTop();
     }
