@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace vz::print {
 namespace {
@@ -28,14 +29,18 @@ constexpr double kCentimetresPerInch = 2.54;
 // Pages laid out between two calls of the progress.
 constexpr int kProgressPages = 16;
 
-// A font of the document on one device: the font, its cell and ascent in device pixels.
+// A font of the document on one device: the font, its cell, its letters'
+// advance and ascent in device pixels, and whether all its letters advance alike.
 struct DeviceFont {
     PrinterFont wanted;
     QFont font;
     double cellWidth = 0;
+    double advance = 0;
     double ascent = 0;
     QFontMetricsF metrics;
+    bool fixedPitch = false;
 };
+
 
 // The document's fonts on one device, each built once: a page holds a
 // handful of fonts and thousands of texts.
@@ -62,14 +67,17 @@ private:
         QFont font(wanted.name);
         font.setPointSizeF(wanted.points);
         font = QFont(font, &device_);
-        double cellWidth = QFontMetricsF(font, &device_).horizontalAdvance(u'B');
+        const QFontMetricsF natural(font, &device_);
+        double cellWidth = natural.horizontalAdvance(u'B');
+        const bool fixedPitch = natural.horizontalAdvance(u'i') == natural.horizontalAdvance(u'W');
         if (wanted.width > 0 && cellWidth > 0) {
             const double width = wanted.width * scaleX_;
             font.setStretch(std::clamp(static_cast<int>(std::lround(width * 100 / cellWidth)), 1, 4000));
             cellWidth = width;
         }
         QFontMetricsF metrics(font, &device_);
-        return std::make_unique<DeviceFont>(DeviceFont{wanted, font, cellWidth, metrics.ascent(), metrics});
+        return std::make_unique<DeviceFont>(DeviceFont{wanted, font, cellWidth, metrics.horizontalAdvance(u'B'),
+                                                       metrics.ascent(), metrics, fixedPitch && cellWidth > 0});
     }
 
     QPaintDevice& device_;
@@ -82,11 +90,12 @@ private:
 // area's right edge and reaches that edge: the rest would not be on the paper.
 QString onPaper(const QString& text, const DeviceFont& font, double room)
 {
-    if (text.size() * font.cellWidth <= room + font.cellWidth)
+    const double advance = font.fixedPitch ? font.advance : font.cellWidth;
+    if (advance <= 0 || text.size() * advance <= room + advance)
         return text;
-    qsizetype count = static_cast<qsizetype>(std::ceil(room / font.cellWidth));
+    qsizetype count = static_cast<qsizetype>(std::ceil(room / advance));
     // A proportional font's letters may be narrower than its "B".
-    while (count < text.size() && font.metrics.horizontalAdvance(text.left(count)) < room)
+    while (!font.fixedPitch && count < text.size() && font.metrics.horizontalAdvance(text.left(count)) < room)
         ++count;
     return text.left(count);
 }
@@ -133,7 +142,7 @@ struct TPrinter::Document {
     int dpiX = 0; // the printer pixels of the document: the current printer's when it was made
     int dpiY = 0;
     PrinterFont font{QStringLiteral("Courier"), 12, 0};
-    std::vector<PlacedText> placed; // in page order
+    std::deque<PlacedText> placed;  // in page order
     std::vector<DrawnFigure> drawn; // in page order
     int pages = 0;
     bool valid = false;
@@ -232,7 +241,7 @@ void TPrinter::PRINTEND(const PageProgress& progress)
     preview->showMaximized();
 }
 
-const std::vector<PlacedText>& TPrinter::placed() const { return doc_->placed; }
+std::vector<PlacedText> TPrinter::placed() const { return {doc_->placed.begin(), doc_->placed.end()}; }
 
 const std::vector<DrawnFigure>& TPrinter::drawn() const { return doc_->drawn; }
 
@@ -304,6 +313,8 @@ bool TPrinter::draw(const Document& doc, QPrinter& printer, const QPageRanges& p
                 painterFont = nullptr;
             }
             first = false;
+            // Each text at its own cell: a stretch is a whole percentage, so
+            // letters advance near their cells, not always on them.
             for (; text != textEnd; ++text) {
                 const DeviceFont& font = fonts(text->font);
                 const double x = (std::max(text->column, 1) - 1) * font.cellWidth;

@@ -106,7 +106,7 @@ public:
     QString print() const;
 
     // The texts placed so far, in order.
-    const std::vector<PlacedText>& placed() const;
+    std::vector<PlacedText> placed() const;
     // The boxes, lines and bitmaps drawn so far, in order.
     const std::vector<DrawnFigure>& drawn() const;
     // Lays the pages out on `printer` (the preview's or the print's device).
