@@ -8,6 +8,8 @@ set -euo pipefail
 program=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+  # Qt's own texts (buttons, the print dialog and preview) in Brazilian Portuguese
+  qt6-translations-l10n
   qt6-multimedia-dev libqt6multimedia6 gstreamer1.0-plugins-base
   # the opening dialog's web panel: the engine and its helper process
   qt6-webengine-dev libqt6webenginecore6-bin

@@ -1,6 +1,7 @@
 // The program's entry: a Qt application around the shell's start-up, with the
 // crash handler installed before it.
 #include "crash/crash_handler.h"
+#include "platform/gui/qt_translations.h"
 #include "shell/main_routine.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
         return kNoGraphicalSession;
     }
     QApplication app(argc, argv);
+    vz::gui::loadQtTranslations();
     vz::shell::ERRORSYS();
     try {
         vz::shell::MAIN();

@@ -1,10 +1,9 @@
 #include "preview/preview_print.h"
 
-#include "platform/gui/msgbox.h"
-#include "platform/os/worker_thread.h"
 #include "platform/print/cups_queue.h"
 #include "platform/print/dosprn.h"
 #include "platform/print/printer_selection.h"
+#include "platform/print/queue_job.h"
 #include "platform/text/codepage.h"
 #include "preview/spool_page.h"
 #include "session/report_names.h"
@@ -14,29 +13,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <chrono>
-#include <thread>
 #include <memory>
 
 namespace vz::preview {
 namespace {
 
 constexpr char kFormFeed = 12;
-
-// Sends the file on a thread of its own; the events of the program go on
-// being handled every 2 ms until the server has answered.
-QString sendWhileEventsRun(const QString& queue, const QString& file)
-{
-    const QString title = QFileInfo(file).fileName();
-    QString answer;
-    os::WorkerThread sender([&answer, queue, file, title] { answer = print::sendRawFile(queue, file, title); });
-    while (!sender.finished()) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    sender.join();
-    return answer;
-}
 
 QString spoolPage(PrintSource& preview, const QByteArray& pageText)
 {
@@ -47,7 +29,9 @@ QString spoolPage(PrintSource& preview, const QByteArray& pageText)
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(spoolBytes(pageText)) >= 0
         && file.flush()) {
         file.close();
-        refusal = sendWhileEventsRun(print::PRNGETNAME(), spoolFile);
+        const QString queue = print::PRNGETNAME();
+        const QString title = QFileInfo(spoolFile).fileName();
+        refusal = print::sendWhileEventsRun([&] { return print::sendRawFile(queue, spoolFile, title); });
     } else {
         refusal = QStringLiteral("O arquivo ") + spoolFile + QStringLiteral(" não pode ser gravado.");
     }
@@ -143,8 +127,7 @@ void PrintPrv(PrintSource& preview, const PrintRequest& request, QDialog* dialog
         printer->End();
     QApplication::restoreOverrideCursor();
     if (!refusal.isEmpty())
-        gui::MSGSTOP(QStringLiteral("A impressora não aceitou a impressão:\n") + refusal,
-                     QStringLiteral("Erro de Impressão"));
+        print::tellRefusal(refusal);
     if (dialog)
         dialog->accept();
     preview.returnToShownPage();

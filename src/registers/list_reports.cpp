@@ -67,7 +67,7 @@ void drawList(RegisterList list, const ListForm& form)
         drawCompanyList(prn, ntam, area, companyHeader());
     else
         drawCodedList(prn, ntam, area, form.fields(), Sessao::VRASOEMP.get(), os::clock::today());
-    prn.PRINTEND();
+    prn.PRINTEND(shell::previewProgress);
     form.area().goTop();
 }
 

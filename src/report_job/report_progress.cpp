@@ -2,6 +2,7 @@
 
 #include "platform/gui/button.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/meter.h"
 #include "platform/gui/say.h"
 
 #include <QApplication>
@@ -33,6 +34,10 @@ void GERAPREV()
     wait->setObjectName(QStringLiteral("OBTNPREV"));
     wait->move(60, 47);
     wait->resize(wait->sizeHint().expandedTo(QSize(60, 12)));
+    // Still while the report writes its pages; moves while they are laid out.
+    auto* meter = new gui::TMeter(dialog, QStringLiteral("OMETPREV"));
+    meter->setTextVisible(false);
+    meter->setGeometry(45, 95, 358 - 2 * 45, 12);
     dialog->setModal(false);
     const QRect area = dialog->parentWidget() ? dialog->parentWidget()->window()->geometry()
                                               : QGuiApplication::primaryScreen()->availableGeometry();
@@ -44,6 +49,17 @@ void GERAPREV()
 }
 
 QDialog* ODLGPREV() { return box().data(); }
+
+void previewProgress(int page, int pages)
+{
+    if (box()) {
+        if (auto* meter = box()->findChild<gui::TMeter*>(QStringLiteral("OMETPREV"))) {
+            meter->SetTotal(pages);
+            meter->Set(page);
+        }
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 void endProgressBox()
 {

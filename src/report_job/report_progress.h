@@ -14,4 +14,9 @@ QDialog* ODLGPREV();
 // Ends the box and gives the mouse pointer back.
 void endProgressBox();
 
+// While the pages are laid out for the preview: the box's meter shows `page`
+// out of `pages`, and the box and the other windows are repainted (the
+// operator's input waits, so that no other feature starts meanwhile).
+void previewProgress(int page, int pages);
+
 } // namespace vz::shell

@@ -53,7 +53,7 @@ void printPages(const std::function<void(print::TDosPrn&)>& write,
         }
         if (!draw(prn, static_cast<int>(Sessao::NTAM.integer())))
             return;
-        prn.PRINTEND();
+        prn.PRINTEND(shell::previewProgress);
         after();
     }
     shell::endProgressBox();

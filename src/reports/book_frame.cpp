@@ -202,7 +202,13 @@ BookFonts bookFonts(int NTAM)
 
 void drawRule(print::TPrinter& prn, int row, int column)
 {
-    prn.CharSay(row, column, QString(std::max(prn.nHorzRes(), 1), u'_'));
+    // One text shared by every rule of the run: a page holds several, each
+    // as many characters as the page is wide in printer pixels.
+    static QString rule;
+    const qsizetype width = std::max(prn.nHorzRes(), 1);
+    if (rule.size() != width)
+        rule = QString(width, u'_');
+    prn.CharSay(row, column, rule);
 }
 
 void drawEntryRows(print::TPrinter& prn, BookState& state, const BookEntry& entry, const ObjectEntryColumns& at)

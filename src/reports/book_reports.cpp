@@ -2,6 +2,7 @@
 
 #include "platform/gui/msgbox.h"
 #include "platform/os/clock.h"
+#include "platform/os/paths.h"
 #include "platform/table/engine.h"
 #include "reports/check_copy.h"
 #include "reports/ledger.h"
@@ -12,6 +13,8 @@
 #include "report_job/report_progress.h"
 #include "session/sessao.h"
 #include "session/texts.h"
+
+#include <QFile>
 
 #include <functional>
 
@@ -32,13 +35,25 @@ struct Period {
     text::Date DATA2 = today();
 };
 
+// Pages numbered past what the page counter holds are not shown: the
+// operator is told why and the box closes.
+bool refusedPastCounter(const BookState& state, bool counted)
+{
+    if (!counted || state.TPAG <= kLastCountedPage)
+        return false;
+    shell::endProgressBox();
+    gui::MSGSTOP(kPageCounterFull);
+    return true;
+}
+
 // Once the dialog has closed with Ok: refuses a period without entries, asks
 // for the printer, then writes the text file and opens it in the preview, or
-// draws the pages on the printer.
+// draws the pages on the printer. A `counted` book numbers its pages on the
+// page counter.
 void printBook(const Period& period, const std::function<BookState()>& start,
                const std::function<std::optional<QString>(BookState&)>& writeText,
                const std::function<bool(print::TPrinter&, BookState&)>& draw,
-               const std::function<void(const BookState&)>& afterPreview)
+               const std::function<void(const BookState&)>& afterPreview, bool counted = false)
 {
     if (!periodHasEntries(period.DATA1, period.DATA2)) {
         gui::MSGINFO(kNoEntriesInPeriod);
@@ -57,6 +72,10 @@ void printBook(const Period& period, const std::function<BookState()>& start,
             gui::MSGSTOP(shell::kPrinterNotReady);
             return;
         }
+        if (refusedPastCounter(state, counted)) {
+            QFile::remove(QString::fromStdString(os::resolve(*file).string()));
+            return;
+        }
         selectBookTop();
         shell::TXTPREVIEW(*file, Sessao::CTITULO.get());
     } else {
@@ -66,7 +85,9 @@ void printBook(const Period& period, const std::function<BookState()>& start,
             gui::MSGSTOP(shell::kPrinterNotReady);
             return;
         }
-        prn.PRINTEND();
+        if (refusedPastCounter(state, counted))
+            return;
+        prn.PRINTEND(shell::previewProgress);
         afterPreview(state);
         selectBookTop();
     }
@@ -96,7 +117,7 @@ void CAIXAROF1()
     printBook(
         period,
         [&] { return startOfficialBook(period.DATA1, period.DATA2, static_cast<int>(lastPage.cents() / 100)); },
-        writeOfficialBook, drawOfficialBook, [](const BookState& state) { storePageCounter(state.TPAG); });
+        writeOfficialBook, drawOfficialBook, [](const BookState& state) { storePageCounter(state.TPAG); }, true);
 }
 
 void CAIXARCO1()

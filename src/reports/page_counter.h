@@ -8,8 +8,14 @@
 
 namespace vz::reports {
 
-// The digits of PAGINAS (N 6).
+// The digits of PAGINAS (N 6), and the last page it can hold.
 inline constexpr int kPageCounterDigits = 6;
+inline constexpr int kLastCountedPage = 999999;
+
+// Told when a book's pages would be numbered past kLastCountedPage.
+inline const QString kPageCounterFull =
+    QStringLiteral("O livro passaria da página 999999, a última que o contador de páginas guarda.\n"
+                   "Corrija a Ultima Folha Emitida.");
 
 // The page counter dialog's table: every table closed, then SEMPRE06 of the
 // data folder shared in work area 1 as emp. False when another process holds
@@ -21,7 +27,8 @@ bool openPageCounter(const std::filesystem::path& dataFolder);
 int seekPageCounter(const QString& company);
 
 // Selects emp, locks its current record (TRAVAREG) and stores PAGINAS. False,
-// writing nothing, when the lock is refused or emp stands on no record. The
+// writing nothing, when the lock is refused, emp stands on no record or
+// `pages` is past kLastCountedPage. The
 // lock stays until the next lock in emp or until the table closes.
 bool storePageCounter(int pages);
 

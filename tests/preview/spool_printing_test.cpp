@@ -3,6 +3,7 @@
 #include "platform/print/cups_queue.h"
 #include "platform/print/print_script.h"
 #include "platform/print/printer_selection.h"
+#include "platform/print/queue_job.h"
 #include "preview/preview_print.h"
 #include "preview/spool_page.h"
 #include "support/fake_print_source.h"
@@ -60,6 +61,24 @@ TEST_F(SpoolPrintingTest, TwoCopiesOfEveryPageInTurn)
     EXPECT_EQ(received, spoolBytes(source_.pages[1]) + spoolBytes(source_.pages[1]));
 }
 
+// An lpoptions instance is its queue with the instance's options: two copies
+// asked (the scheduler writes a file device once).
+TEST_F(SpoolPrintingTest, AnInstancePrintsOnItsQueueWithItsOptions)
+{
+    const QString instance =
+        QString::fromLatin1(test::PrivateCups::kQueue) + u'/' + QString::fromLatin1(test::PrivateCups::kTwoCopies);
+    print::PrintScript printers(print::PrinterDevice{instance, {}, {}, {}, 180});
+    PrintPrv(source_, {static_cast<int>(PageChoice::Shown), 1, 3, {}, 1});
+
+    QByteArray received;
+    ASSERT_TRUE(cups_.waitForJobs(received));
+    EXPECT_EQ(received, spoolBytes(source_.pages[0]));
+    const test::PrivateCups::Job job = test::PrivateCups::lastJob();
+    EXPECT_EQ(job.queue, QString::fromLatin1(test::PrivateCups::kQueue));
+    EXPECT_EQ(job.copies, 2);
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
 TEST_F(SpoolPrintingTest, RefusedJobIsToldAndEndsTheSending)
 {
     print::PrintScript printers(
@@ -70,9 +89,7 @@ TEST_F(SpoolPrintingTest, RefusedJobIsToldAndEndsTheSending)
     const gui::ShownBox& box = boxes_.shown().front();
     EXPECT_EQ(box.kind, gui::BoxKind::Stop);
     EXPECT_EQ(box.title, QStringLiteral("Erro de Impressão"));
-    const QString prefix = QStringLiteral("A impressora não aceitou a impressão:\n");
-    EXPECT_TRUE(box.text.startsWith(prefix)) << box.text.toStdString();
-    EXPECT_GT(box.text.size(), prefix.size()) << "the scheduler's reason is missing";
+    EXPECT_EQ(box.text, print::kPrintRefused); // the scheduler's reason, in English, goes to the log
     EXPECT_EQ(source_.read, std::vector<int>{1});
     EXPECT_TRUE(leftInFolder().isEmpty()) << leftInFolder().join(u' ').toStdString();
     EXPECT_EQ(source_.returnedToShown, 1);
@@ -108,6 +125,10 @@ TEST_F(SpoolPrintingTest, EachQueueStatesItsDriversResolution)
     } cases[] = {
         {test::PrivateCups::kQueue, test::PrivateCups::kMakeAndModel, cups_.deviceUri(), 180},
         {test::PrivateCups::kLaserQueue, "Impressora Laser", cups_.deviceUri(), 600},
+        {test::PrivateCups::kLaser300Queue, "Impressora Laser 300", cups_.deviceUri(), 300},
+        // An instance is its queue.
+        {"vzlaser/copia2", "Impressora Laser", cups_.deviceUri(), 600},
+        {"vztexto/copia2", test::PrivateCups::kMakeAndModel, cups_.deviceUri(), 180},
         // No driver: the bytes go as they are.
         {test::PrivateCups::kRawQueue, "Local Raw Printer", QStringLiteral("file:///dev/null"), 0},
     };

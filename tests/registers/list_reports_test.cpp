@@ -75,7 +75,7 @@ TEST_F(ListReportsTest, TheObjectPathOpensThePreviewAndGoesOn)
               (std::vector<gui::ShownBox>{{gui::BoxKind::YesNo, QStringLiteral("Deseja Imprimir em ordem alfabetica"),
                                            shell::kQuestion}}));
     EXPECT_EQ(Sessao::TIPOREL.get(), QStringLiteral("J"));
-    EXPECT_EQ(Sessao::NTAM.integer(), 48); // the printer object on a PDF file draws at 1200 dots per inch
+    EXPECT_EQ(Sessao::NTAM.integer(), 36); // the printer object draws at the printer's own 600 dots per inch
     EXPECT_EQ(Sessao::CTITULO.get(), QStringLiteral("Histórico Padrão"));
     QPrintPreviewDialog* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())

@@ -1,12 +1,16 @@
-// The report's progress box: open without blocking, hourglass, ended by the report.
+// The report's progress box: open without blocking, hourglass, ended by the
+// report; its meter moves while the drawn pages are laid out, the program's
+// events handled meanwhile.
 #include "report_job/report_progress.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace vz;
 
@@ -40,6 +44,21 @@ private slots:
         QVERIFY(shell::ODLGPREV() == nullptr);
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QTRY_VERIFY(box.isNull()); // closed and released
+    }
+
+    void meterMovesWhileThePagesAreLaidOut()
+    {
+        shell::GERAPREV();
+        auto* meter = shell::ODLGPREV()->findChild<QProgressBar*>(QStringLiteral("OMETPREV"));
+        QVERIFY(meter);
+        QVERIFY(meter->isVisible());
+        bool answered = false;
+        QTimer::singleShot(0, [&] { answered = true; });
+        shell::previewProgress(32, 2107);
+        QCOMPARE(meter->maximum(), 2107);
+        QCOMPARE(meter->value(), 32);
+        QVERIFY(answered); // the program's events go on meanwhile
+        shell::endProgressBox();
     }
 };
 

@@ -14,6 +14,7 @@
 #include "reports/book_reports.h"
 #include "reports/ledger.h"
 #include "reports/page_counter.h"
+#include "report_job/report_progress.h"
 #include "session/sessao.h"
 #include "session/texts.h"
 #include "support/dialog_controls.h"
@@ -179,6 +180,48 @@ private slots:
         QCOMPARE(termsOffered, QString::number(pages + 1));
         QCOMPARE(cancelled.shown().size(), std::size_t(1)); // Ok went on to the print dialog
         QVERIFY(boxes_->shown().empty());
+    }
+
+    void bookPastTheCountersLastPage_data()
+    {
+        QTest::addColumn<bool>("textPath");
+        QTest::newRow("text path") << true;
+        QTest::newRow("object path") << false;
+    }
+
+    // PAGINAS at 999999: the first page would need a seventh digit. The
+    // operator is told why, the box closes, no preview opens and no report
+    // file is left behind; the counter stays.
+    void bookPastTheCountersLastPage()
+    {
+        QFETCH(bool, textPath);
+        ReportBook::setStoredPages(999999);
+        ReportBook::addEntries({{"20160502", "E", 1000, "001", "001", "HOJE", ""}});
+        const QString pdf = QString::fromStdString((book_->root() / "book.pdf").string());
+        const print::PrinterDevice printer = textPath ? kTextPrinter : print::PrinterDevice{{}, {}, pdf, pdf, 600};
+        print::PrintScript printers(printer);
+        printers.choose(printer);
+        QWidgetList before; // the previews earlier tests left open
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                before << window;
+        DialogDriver driver;
+        driver.when(QStringLiteral("Livro Dudud Oficial - Relatório"),
+                    [&](QWidget& dialog) { press(dialog, QStringLiteral("&Ok")); });
+        CAIXAROF1();
+        QCOMPARE(driver.pending(), std::size_t(0));
+        const std::vector<gui::ShownBox> expected{{gui::BoxKind::Stop, kPageCounterFull, QStringLiteral("Stop")}};
+        QCOMPARE(boxes_->shown(), expected);
+        QVERIFY(shell::ODLGPREV() == nullptr);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible() || before.contains(window), qPrintable(window->objectName()));
+        QStringList left;
+        for (const auto& entry : std::filesystem::directory_iterator(book_->dataFolder()))
+            if (entry.path().filename().string().starts_with("Relatorio Tela")
+                || entry.path().filename().string().starts_with("RELATORIO TELA"))
+                left << QString::fromStdString(entry.path().filename().string());
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+        QCOMPARE(ReportBook::storedPages(), 999999);
     }
 
     void summariesRefuseBothButtonsWhileADateIsEmpty_data()

@@ -1,9 +1,12 @@
 // FUNCIMP's print path from the printer chosen in Qt's own print dialog, on a
 // print scheduler of the test's own: a raw queue and a text printer's 180-dpi
-// driver take the text path and its preview; a 600-dpi driver and a PDF file
-// take the object path and Qt's print preview. The company list is the report.
+// driver take the text path and its preview; 300- and 600-dpi drivers and a
+// PDF file take the object path and Qt's print preview, at their own
+// resolution, and the preview prints on the printer chosen. The company list
+// is the report.
 #include "app/layout/data_layout.h"
 #include "platform/gui/boxscript.h"
+#include "platform/print/queue_job.h"
 #include "platform/table/engine.h"
 #include "registers/list_reports.h"
 #include "session/sessao.h"
@@ -14,6 +17,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QTest>
@@ -84,16 +88,25 @@ private slots:
     {
         QTest::addColumn<QString>("printer");
         QTest::addColumn<QString>("path");
-        QTest::newRow("raw queue") << QString::fromLatin1(PrivateCups::kRawQueue) << QStringLiteral("M");
-        QTest::newRow("180-dpi driver") << QString::fromLatin1(PrivateCups::kQueue) << QStringLiteral("M");
-        QTest::newRow("600-dpi driver") << QString::fromLatin1(PrivateCups::kLaserQueue) << QStringLiteral("J");
-        QTest::newRow("PDF file") << QString() << QStringLiteral("J");
+        QTest::addColumn<int>("ntam"); // the object path's, from the printer object's resolution
+        const QString instance = QStringLiteral("/") + QString::fromLatin1(PrivateCups::kTwoCopies);
+        QTest::newRow("raw queue") << QString::fromLatin1(PrivateCups::kRawQueue) << QStringLiteral("M") << 0;
+        QTest::newRow("180-dpi driver") << QString::fromLatin1(PrivateCups::kQueue) << QStringLiteral("M") << 0;
+        QTest::newRow("180-dpi instance") << QString::fromLatin1(PrivateCups::kQueue) + instance
+                                          << QStringLiteral("M") << 0;
+        QTest::newRow("300-dpi driver") << QString::fromLatin1(PrivateCups::kLaser300Queue) << QStringLiteral("J")
+                                        << 18;
+        QTest::newRow("600-dpi driver") << QString::fromLatin1(PrivateCups::kLaserQueue) << QStringLiteral("J") << 36;
+        QTest::newRow("600-dpi instance") << QString::fromLatin1(PrivateCups::kLaserQueue) + instance
+                                          << QStringLiteral("J") << 36;
+        QTest::newRow("PDF file") << QString() << QStringLiteral("J") << 36;
     }
 
     void pathFollowsTheChosenQueuesResolution()
     {
         QFETCH(QString, printer);
         QFETCH(QString, path);
+        QFETCH(int, ntam);
         const QString pdf = QString::fromStdString((registers_->root() / "empresas.pdf").string());
         bool textPreviewShown = false;
         DialogDriver driver;
@@ -109,10 +122,75 @@ private slots:
         QCOMPARE(shell::Sessao::TIPOREL.get(), path);
         QCOMPARE(textPreviewShown, path == QLatin1String("M"));
         QCOMPARE(vz::test::shownPrintPreview() != nullptr, path == QLatin1String("J"));
+        if (ntam > 0)
+            QCOMPARE(shell::Sessao::NTAM.integer(), ntam);
         QVERIFY(boxes_->shown().empty());
     }
 
+    // A PDF file chosen in the report's print dialog is where the preview's
+    // Print (Ctrl+P) prints: its dialog opens on the file, and Enter writes it.
+    void previewPrintsToThePdfFileChosenForTheReport()
+    {
+        const QString pdf = QString::fromStdString((registers_->root() / "empresas.pdf").string());
+        DialogDriver driver;
+        driver.when(QStringLiteral("GETPRINTDC"), [&](QWidget& dialog) { choosePrinter(dialog, {}, pdf); });
+        registers::CAIXAEMP1REL();
+        QPrintPreviewDialog* preview = openedPreview();
+        QVERIFY(preview);
+        QString offered;
+        driver.when(QStringLiteral("GETPRINTDC"), [&](QWidget& dialog) {
+            offered = dialog.findChild<QComboBox*>(QStringLiteral("printers"))->currentText();
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        QTest::keyClick(preview, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(driver.pending(), std::size_t(0));
+        QVERIFY2(offered.contains(QStringLiteral("PDF")), qPrintable(offered));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(!vz::test::shownPrintPreview()); // closed once printed
+        QByteArray received;
+        QVERIFY(cups_->waitForJobs(received));
+        QVERIFY(received.isEmpty());
+        QVERIFY(boxes_->shown().empty());
+    }
+
+    // A queue that refuses the preview's job: the operator is told in the
+    // program's words and the preview stays open, to print elsewhere.
+    void refusalOfThePreviewsJobIsToldAndThePreviewStays()
+    {
+        DialogDriver driver;
+        driver.when(QStringLiteral("GETPRINTDC"), [&](QWidget& dialog) {
+            choosePrinter(dialog, QString::fromLatin1(PrivateCups::kLaserQueue), {});
+        });
+        registers::CAIXAEMP1REL();
+        QPrintPreviewDialog* preview = openedPreview();
+        QVERIFY(preview);
+        driver.when(QStringLiteral("GETPRINTDC"), [&](QWidget& dialog) {
+            choosePrinter(dialog, QString::fromLatin1(PrivateCups::kRefusing), {});
+        });
+        QTest::keyClick(preview, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(driver.pending(), std::size_t(0));
+        const std::vector<gui::ShownBox> expected{
+            {gui::BoxKind::Stop, print::kPrintRefused, print::kPrintErrorTitle}};
+        QCOMPARE(boxes_->shown(), expected);
+        QCOMPARE(vz::test::shownPrintPreview(), preview);
+        QByteArray received;
+        QVERIFY(cups_->waitForJobs(received));
+        QVERIFY(received.isEmpty());
+    }
+
 private:
+    // The preview the report left open, shown and active.
+    static QPrintPreviewDialog* openedPreview()
+    {
+        QPrintPreviewDialog* preview = vz::test::shownPrintPreview();
+        if (preview) {
+            preview->activateWindow();
+            if (!QTest::qWaitForWindowActive(preview))
+                return nullptr;
+        }
+        return preview;
+    }
+
     std::unique_ptr<PrivateCups> cups_;
     std::unique_ptr<registers::test::SharedRegisters> registers_;
     std::unique_ptr<gui::BoxScript> boxes_;

@@ -19,8 +19,8 @@ namespace {
 const QString kCupsd = QStringLiteral("/usr/sbin/cupsd");
 const QString kPassThrough = QStringLiteral("/usr/lib/cups/filter/gziptoany");
 
-// A driver whose one filter hands raw data to the device unchanged, stating
-// `dpi` as its default resolution.
+// A driver whose one filter hands raw data and PDF documents to the device
+// unchanged, stating `dpi` as its default resolution.
 QByteArray driver(const QString& model, int dpi)
 {
     return QStringLiteral(R"ppd(*PPD-Adobe: "4.3"
@@ -44,6 +44,7 @@ QByteArray driver(const QString& model, int dpi)
 *TTRasterizer: Type42
 *cupsVersion: 2.4
 *cupsFilter: "application/vnd.cups-raw 0 gziptoany"
+*cupsFilter: "application/pdf 0 gziptoany"
 *DefaultResolution: %2dpi
 *OpenUI *PageSize: PickOne
 *DefaultPageSize: A4
@@ -142,9 +143,10 @@ QString PrivateCups::start()
         QStringLiteral("<DefaultPrinter %1>\nDeviceURI %5\nState Idle\nAccepting Yes\n</DefaultPrinter>\n"
                        "<Printer %2>\nDeviceURI %5\nState Idle\nAccepting No\n</Printer>\n"
                        "<Printer %3>\nDeviceURI file:///dev/null\nState Idle\nAccepting Yes\n</Printer>\n"
-                       "<Printer %4>\nDeviceURI %5\nState Idle\nAccepting Yes\n</Printer>\n")
+                       "<Printer %4>\nDeviceURI %5\nState Idle\nAccepting Yes\n</Printer>\n"
+                       "<Printer %6>\nDeviceURI %5\nState Idle\nAccepting Yes\n</Printer>\n")
             .arg(QString::fromLatin1(kQueue), QString::fromLatin1(kRefusing), QString::fromLatin1(kRawQueue),
-                 QString::fromLatin1(kLaserQueue));
+                 QString::fromLatin1(kLaserQueue), QStringLiteral("%5"), QString::fromLatin1(kLaser300Queue));
     isolateSettings(socket);
     bool written =
         writeFile(root + QStringLiteral("/conf/cupsd.conf"),
@@ -162,11 +164,19 @@ QString PrivateCups::start()
                          .toUtf8())
         && writeFile(root + QStringLiteral("/conf/printers.conf"), printers.arg(deviceUri()).toUtf8())
         && writeFile(root + QStringLiteral("/conf/client.conf"),
-                     QStringLiteral("ServerName %1\n").arg(socket).toUtf8());
+                     QStringLiteral("ServerName %1\n").arg(socket).toUtf8())
+        && QDir(root).mkpath(QStringLiteral("home/.cups"))
+        && writeFile(root + QStringLiteral("/home/.cups/lpoptions"),
+                     // The default named again: with instances and no default line, Qt finds none.
+                     QStringLiteral("Default %1\nDest %1/%3 copies=2\nDest %2/%3 copies=2\n")
+                         .arg(QString::fromLatin1(kQueue), QString::fromLatin1(kLaserQueue),
+                              QString::fromLatin1(kTwoCopies))
+                         .toUtf8());
     const QString textDriver = QString::fromLatin1(kMakeAndModel);
     for (const auto& [queue, ppd] : {std::pair{kQueue, driver(textDriver, 180)},
                                      std::pair{kRefusing, driver(textDriver, 180)},
-                                     std::pair{kLaserQueue, driver(QStringLiteral("Impressora Laser"), 600)}})
+                                     std::pair{kLaserQueue, driver(QStringLiteral("Impressora Laser"), 600)},
+                                     std::pair{kLaser300Queue, driver(QStringLiteral("Impressora Laser 300"), 300)}})
         written = written && writeFile(root + QStringLiteral("/conf/ppd/%1.ppd").arg(QString::fromLatin1(queue)), ppd);
     if (!written)
         return QStringLiteral("cannot write the scheduler's configuration");
@@ -212,6 +222,32 @@ void PrivateCups::drain()
     ssize_t n;
     while ((n = ::read(deviceRead_, buffer, sizeof buffer)) > 0)
         received_.append(buffer, n);
+}
+
+PrivateCups::Job PrivateCups::lastJob()
+{
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    Job job;
+    int id = 0;
+    for (int i = 0; i < count; ++i) {
+        if (jobs[i].id > id) {
+            id = jobs[i].id;
+            job.queue = QString::fromUtf8(jobs[i].dest);
+        }
+    }
+    cupsFreeJobs(count, jobs);
+    if (id == 0)
+        return job;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_attribute_t* copies = ippFindAttribute(response, "copies", IPP_TAG_INTEGER);
+    job.copies = copies ? ippGetInteger(copies, 0) : 1;
+    ippDelete(response);
+    return job;
 }
 
 bool PrivateCups::waitForJobs(QByteArray& received)

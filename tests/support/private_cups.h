@@ -1,9 +1,12 @@
 #pragma once
 // A print scheduler of the test's own: cupsd started on a socket in a fresh
-// folder, with four queues: "vztexto", the default, a text printer's 180-dpi
+// folder, with five queues: "vztexto", the default, a text printer's 180-dpi
 // driver that passes the bytes on unchanged to a pipe that the test reads;
-// "vzrecusa", the same driver, refusing jobs; "vzlaser", a 600-dpi driver on
-// the same pipe; "vzcru", a raw queue (no driver) on /dev/null. While it
+// "vzrecusa", the same driver, refusing jobs; "vzlaser" and "vzlaser3",
+// 600- and 300-dpi drivers on the same pipe; "vzcru", a raw queue (no
+// driver) on /dev/null. The drivers pass PDF jobs on unchanged as well. The
+// lpoptions instance "copia2" of "vztexto" and of "vzlaser" asks two copies
+// (the device is a file, which the scheduler writes once: lastJob() tells). While it
 // lives every print call of the test process goes to it, and the process has
 // a home and CUPS settings of its own: no lpoptions, client.conf or PRINTER
 // of the machine or of the user. libcups reads the home and the settings
@@ -26,6 +29,8 @@ public:
     static constexpr const char* kRefusing = "vzrecusa";
     static constexpr const char* kRawQueue = "vzcru";
     static constexpr const char* kLaserQueue = "vzlaser";
+    static constexpr const char* kLaser300Queue = "vzlaser3";
+    static constexpr const char* kTwoCopies = "copia2"; // an instance of kQueue and of kLaserQueue
     static constexpr const char* kMakeAndModel = "Impressora Texto";
 
     PrivateCups();
@@ -41,6 +46,13 @@ public:
     // Waits until the scheduler has no job left, then returns every byte the
     // device has received since the last call; false on a timeout.
     bool waitForJobs(QByteArray& received);
+
+    // The last job the scheduler took: its queue and the copies it asked.
+    struct Job {
+        QString queue;
+        int copies = 0;
+    };
+    static Job lastJob();
 
 private:
     QString start();

@@ -14,4 +14,8 @@ struct PrinterDevice {
     bool operator==(const PrinterDevice&) const = default;
 };
 
+// The resolution a PDF file is laid out at: the pages get the character cells
+// of a 600-dpi laser printer, the office printer they stand in for.
+inline constexpr int kPdfResolution = 600;
+
 } // namespace vz::print

@@ -1,20 +1,28 @@
 #pragma once
 // The printer object of the object path: a document on the current printer
 // whose text is placed on a character grid of the current font. A cell is as
-// high as the font's height and as wide as its "B"; text at row r, column c
-// has its left edge c - 1 cells and its top r - 1 cells from the printable
-// area's origin (rows and columns below 1 count as 1). The pages are kept as
-// the texts placed on them and laid out on whichever device shows or prints
-// them, at that device's resolution. Boxes, lines and bitmaps are placed in
-// printer pixels from the same origin and scaled to the device likewise.
+// high as the font's height and as wide as its "B" (a font given a width is
+// that wide); text at row r, column c has its left edge c - 1 cells and its
+// top r - 1 cells from the printable area's origin (rows and columns below 1
+// count as 1). Printer pixels are those of the current printer's own
+// resolution (a queue's as its driver states it, a PDF file's
+// kPdfResolution), so a font width in printer pixels is the width that
+// printer gives it. The pages are kept as the texts placed on them and laid
+// out on whichever device shows or prints them, scaled to that device's
+// resolution; what runs past the printable area's right edge is left off.
+// Boxes, lines and bitmaps are placed in printer pixels from the same origin
+// and scaled likewise.
 #include <QColor>
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QPageRanges;
 class QPrinter;
+class QPrintPreviewDialog;
 
 namespace vz::print {
 
@@ -54,6 +62,9 @@ struct DrawnFigure {
     bool operator==(const DrawnFigure&) const = default;
 };
 
+// Called while pages are laid out: the page reached and the number of pages.
+using PageProgress = std::function<void(int page, int pages)>;
+
 class TPrinter {
 public:
     // PRINTBEGIN: the document `title` on the current printer, without a dialog.
@@ -83,12 +94,19 @@ public:
     void SayBitmap(int top, int left, const QString& file, int width, int height);
     void PAGEBEGIN();
     void PAGEEND();
-    // PRINTEND: opens the print preview of the pages, not modal; the caller
-    // goes on at once and the preview keeps the pages.
-    void PRINTEND();
+    // PRINTEND: opens the print preview of the pages, not modal, laying them
+    // out for it with `progress`; the caller goes on at once and the preview
+    // keeps the pages. Its Print (Ctrl+P) opens the print dialog on the
+    // current printer and prints there; a queue that refuses the job is told
+    // and the preview stays open.
+    void PRINTEND(const PageProgress& progress = {});
+
+    // Prints the pages on the current printer without a dialog: the PDF file,
+    // or the queue as one PDF job. Empty when done; otherwise the reason.
+    QString print() const;
 
     // The texts placed so far, in order.
-    const std::vector<PlacedText>& placed() const;
+    std::vector<PlacedText> placed() const;
     // The boxes, lines and bitmaps drawn so far, in order.
     const std::vector<DrawnFigure>& drawn() const;
     // Lays the pages out on `printer` (the preview's or the print's device).
@@ -96,7 +114,11 @@ public:
 
 private:
     struct Document;
-    static void draw(const Document& doc, QPrinter& printer);
+    // False when `printer` cannot be drawn on. Only the pages of `pages` when it is not empty.
+    static bool draw(const Document& doc, QPrinter& printer, const QPageRanges& pages,
+                     const PageProgress& progress = {});
+    static QString print(const Document& doc, QPrinter& printer);
+    static void printFromPreview(QPrintPreviewDialog& preview, Document& doc);
     std::shared_ptr<Document> doc_;
 };
 

@@ -3,6 +3,9 @@
 #include "platform/print/print_script.h"
 #include "platform/print/system_printers.h"
 
+#include <QApplication>
+#include <QPrinter>
+
 namespace vz::print {
 namespace {
 
@@ -41,8 +44,22 @@ std::optional<PrinterDevice> currentPrinter()
 bool GETPRINTDC()
 {
     const std::optional<PrinterDevice> current = currentPrinter();
-    PrintScript* script = PrintScript::active();
-    std::optional<PrinterDevice> chosen = script ? script->answer(current) : runSystemPrintDialog(current);
+    std::optional<PrinterDevice> chosen;
+    if (PrintScript* script = PrintScript::active()) {
+        chosen = script->answer(current);
+    } else {
+        QPrinter printer(QPrinter::HighResolution);
+        chosen = runSystemPrintDialog(printer, current, QApplication::activeWindow());
+    }
+    if (!chosen)
+        return false;
+    selection() = Selection{std::move(chosen), activeSerial(), true};
+    return true;
+}
+
+bool choosePreviewPrinter(QPrinter& printer, QWidget* parent)
+{
+    std::optional<PrinterDevice> chosen = runSystemPrintDialog(printer, currentPrinter(), parent);
     if (!chosen)
         return false;
     selection() = Selection{std::move(chosen), activeSerial(), true};

@@ -9,6 +9,9 @@
 
 #include <optional>
 
+class QPrinter;
+class QWidget;
+
 namespace vz::print {
 
 // The current printer; none when no printer queue exists and no dialog chose one.
@@ -17,6 +20,11 @@ std::optional<PrinterDevice> currentPrinter();
 // The print dialog on the current printer (with no queue it offers a PDF
 // file). The chosen printer becomes the current one. False when cancelled.
 bool GETPRINTDC();
+
+// The print dialog of a print preview: Qt's own on `printer`, opened on the
+// current printer; the printer chosen becomes the current one and `printer`
+// keeps the job's settings (copies, pages, sides). False when cancelled.
+bool choosePreviewPrinter(QPrinter& printer, QWidget* parent);
 
 // Dots per inch along the width of the current printer; 0 when there is none
 // or it is a raw queue (a text printer).

@@ -2,7 +2,9 @@
 
 #include "platform/print/cups_queue.h"
 
-#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -14,14 +16,14 @@ namespace {
 
 // What `printer` is set to, with its resolution: a queue's is the one its
 // driver states (Qt's printer object reports the same high resolution for
-// every queue); a PDF file's is the printer object's own.
+// every queue).
 PrinterDevice deviceOf(const QPrinter& printer)
 {
     PrinterDevice device;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
         device.outputFile = printer.outputFileName();
         device.port = device.outputFile; // where the pages go
-        device.resolution = printer.logicalDpiX();
+        device.resolution = kPdfResolution;
     } else {
         device.name = printer.printerName();
         if (const std::optional<QueueInfo> queue = queueInfo(device.name)) {
@@ -32,6 +34,34 @@ PrinterDevice deviceOf(const QPrinter& printer)
     }
     return device;
 }
+
+// Qt's dialog opens on the default queue even for a printer set to a PDF
+// file: once it shows (its printer list is complete then), its last entry,
+// the PDF file, is chosen with the file's name.
+class PdfChoice : public QObject {
+public:
+    PdfChoice(QPrintDialog& dialog, QString file) : QObject(&dialog), file_(std::move(file))
+    {
+        dialog.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            auto* printers = watched->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* name = watched->findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (printers && printers->count() > 0)
+                printers->setCurrentIndex(printers->count() - 1);
+            if (name && !file_.isEmpty())
+                name->setText(file_);
+        }
+        return false;
+    }
+
+private:
+    QString file_;
+};
 
 } // namespace
 
@@ -55,12 +85,14 @@ std::optional<PrinterDevice> systemDefaultPrinter()
     return deviceOf(printer);
 }
 
-std::optional<PrinterDevice> runSystemPrintDialog(const std::optional<PrinterDevice>& current)
+std::optional<PrinterDevice> runSystemPrintDialog(QPrinter& printer, const std::optional<PrinterDevice>& current,
+                                                  QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
     selectDevice(printer, current);
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("GETPRINTDC"));
+    if (!current || current->name.isEmpty())
+        new PdfChoice(dialog, current ? current->outputFile : QString());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return deviceOf(printer);
