@@ -35,15 +35,18 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <string>
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +72,52 @@ struct Outcome {
     std::optional<QString> file;
     QString message;
 };
+
+// Copies a file's bytes to standard output: inside the kernel where it can
+// (the book's file runs to tens of MB), else through a buffer of 1 MB.
+bool copyToStandardOutput(const fs::path& file)
+{
+    std::cout.flush();
+    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(in, &info) == 0;
+    off_t offset = 0;
+    while (ok && offset < info.st_size) {
+        const ssize_t sent = ::sendfile(STDOUT_FILENO, in, &offset, static_cast<std::size_t>(info.st_size - offset));
+        if (sent > 0)
+            continue;
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && (errno == EINVAL || errno == ENOSYS) && offset == 0)
+            break; // an output sendfile does not take: copy through the buffer
+        ok = false;
+    }
+    if (ok && offset < info.st_size) {
+        std::string buffer(1 << 20, '\0');
+        for (;;) {
+            const ssize_t got = ::read(in, buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                ok = got == 0;
+                break;
+            }
+            for (ssize_t done = 0; ok && done < got;) {
+                const ssize_t put = ::write(STDOUT_FILENO, buffer.data() + done, static_cast<std::size_t>(got - done));
+                if (put < 0 && errno == EINTR)
+                    continue;
+                ok = put > 0;
+                done += put > 0 ? put : 0;
+            }
+            if (!ok)
+                break;
+        }
+    }
+    ::close(in);
+    return ok;
+}
 
 class UsageError : public std::runtime_error {
 public:
@@ -333,10 +382,8 @@ int main(int argc, char** argv)
         if (!outcome.message.isEmpty())
             std::cerr << outcome.message.toStdString() << '\n';
         if (outcome.file) {
-            // Streamed through the file's buffer: the book's file runs to tens of MB.
-            std::ifstream in(work / outcome.file->toStdString(), std::ios::binary);
-            if (in.peek() != std::ifstream::traits_type::eof())
-                std::cout << in.rdbuf();
+            if (!copyToStandardOutput(work / outcome.file->toStdString()))
+                throw std::runtime_error("the report file could not be copied to standard output");
             status = 0;
         }
     } catch (const UsageError& e) {

@@ -41,13 +41,25 @@ struct EntryFacts {
 
 QString shown(const QString& text, int width) { return width > 0 ? text.left(width) : text; }
 
+// The entries of one day come together: each day's text is made once.
+const QString& dateText(const text::Date& date)
+{
+    static text::Date last;
+    static QString shown = text::formatDate(last);
+    if (date != last) {
+        last = date;
+        shown = text::formatDate(date);
+    }
+    return shown;
+}
+
 QString entryText(const EntryCell& cell, const BookState& state, const BookEntry& entry)
 {
     switch (cell.text) {
     case EntryText::Bar:
         return kBar;
     case EntryText::Date:
-        return text::formatDate(entry.DATAMOV);
+        return dateText(entry.DATAMOV);
     case EntryText::Sequence:
         return sequenceNumber(state.TLANC);
     case EntryText::HistoryName:

@@ -16,6 +16,7 @@
 #include "session/sessao.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -36,10 +37,13 @@ WorkArea& areaOf(const std::string& alias)
     return *area;
 }
 
+// Compared a block at a time against blanks: every entry asks it of two texts.
 bool blank(const QString& text)
 {
-    for (QChar c : text) {
-        if (c != u' ')
+    static const QString blanks(256, u' ');
+    for (qsizetype at = 0; at < text.size(); at += blanks.size()) {
+        const qsizetype count = std::min(text.size() - at, blanks.size());
+        if (std::memcmp(text.constData() + at, blanks.constData(), static_cast<std::size_t>(count) * sizeof(QChar)) != 0)
             return false;
     }
     return true;

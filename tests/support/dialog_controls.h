@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
@@ -24,13 +26,14 @@ T& child(QWidget& dialog, const QString& name)
 inline void press(QWidget& dialog, const QString& caption) { child<QAbstractButton>(dialog, caption).click(); }
 
 // Presses a button by its Alt+letter from the widget that has the focus, as
-// the keyboard does, and waits until the press is over (the kit shows the
-// button down for a moment first).
+// the keyboard does: the button is pressed before the key returns.
 inline void pressByMnemonic(QAbstractButton& button, Qt::Key letter)
 {
+    QSignalSpy clicked(&button, &QAbstractButton::clicked);
+    const QPointer<QAbstractButton> pressed(&button);
     QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
-    QVERIFY(button.isDown()); // the mnemonic reached the button
-    QTRY_VERIFY(!button.isDown());
+    QCOMPARE(clicked.count(), 1); // the mnemonic reached the button
+    QVERIFY(!pressed || !pressed->isDown());
 }
 inline void pressByMnemonic(QWidget& dialog, const QString& caption, Qt::Key letter)
 {

@@ -33,6 +33,11 @@ QSize TBtnBmp::sizeHint() const
     return {std::max(bitmap_.width(), textSize.width()) + 8, bitmap_.height() + textSize.height() + 8};
 }
 
+bool TBtnBmp::event(QEvent* event)
+{
+    return pressOnShortcut(*this, *event) || QAbstractButton::event(event);
+}
+
 void TBtnBmp::focusInEvent(QFocusEvent* event)
 {
     takeFocusRefused(this);

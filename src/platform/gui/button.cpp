@@ -3,6 +3,7 @@
 #include "platform/gui/held_failure.h"
 
 #include <QKeyEvent>
+#include <QShortcutEvent>
 
 namespace vz::gui {
 
@@ -37,6 +38,20 @@ bool pressOnEnter(QAbstractButton& button, const QKeyEvent& event)
     return true;
 }
 
+bool pressOnShortcut(QAbstractButton& button, QEvent& event)
+{
+    if (event.type() != QEvent::Shortcut)
+        return false;
+    const auto& shortcut = static_cast<const QShortcutEvent&>(event);
+    if (shortcut.isAmbiguous() || shortcut.key() != QKeySequence::mnemonic(button.text()))
+        return false;
+    // As Qt's own press: a checkable button takes the focus first.
+    if (button.isCheckable() && (button.focusPolicy() & Qt::ClickFocus))
+        button.setFocus(Qt::ShortcutFocusReason);
+    button.click();
+    return true;
+}
+
 void connectAction(QAbstractButton& button, const std::function<void()>& action)
 {
     QObject::connect(&button, &QAbstractButton::clicked, &button, [&button, &action] {
@@ -52,6 +67,11 @@ TButton::TButton(QWidget* parent, const QString& caption, std::function<void()> 
 {
     setObjectName(caption);
     connectAction(*this, action_);
+}
+
+bool TButton::event(QEvent* event)
+{
+    return pressOnShortcut(*this, *event) || QPushButton::event(event);
 }
 
 void TButton::focusInEvent(QFocusEvent* event)

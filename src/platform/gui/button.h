@@ -22,6 +22,7 @@ public:
     void setAction(std::function<void()> action) { action_ = std::move(action); }
 
 protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -37,5 +38,11 @@ bool pressAccepted(QAbstractButton& button);
 
 // Enter on a focused button presses it, as Space does; true when the key was taken.
 bool pressOnEnter(QAbstractButton& button, const QKeyEvent& event);
+
+// The button's own Alt+letter presses it at once; true when the event was taken.
+// Qt's press shows the button down and clicks 100 ms later, which a window
+// opened by the button would add to its opening. An Alt+letter shared by
+// several buttons is left to Qt (it moves the focus among them).
+bool pressOnShortcut(QAbstractButton& button, QEvent& event);
 
 } // namespace vz::gui

@@ -155,6 +155,40 @@ private slots:
         QCOMPARE(cancels_, 1);
     }
 
+    // The action runs while the key is handled, not after Qt's 100 ms of the
+    // button shown down: a window the button opens would wait that long.
+    void altLetterActsBeforeTheKeyReturns_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("bitmap button") << Kind::BitmapButton;
+        QTest::newRow("push button") << Kind::PushButton;
+    }
+
+    void altLetterActsBeforeTheKeyReturns()
+    {
+        QFETCH(Kind, kind);
+        QAbstractButton* ok = open(kind);
+        QVERIFY(ok);
+        QTest::keyClick(field_, Qt::Key_O, Qt::AltModifier);
+        QCOMPARE(oks_, 1);
+        QCOMPARE(checks_, 1);
+        QVERIFY(!ok->isDown());
+    }
+
+    // Two buttons of one letter: the letter moves the focus between them and presses neither.
+    void sharedAltLetterOnlyMovesTheFocus()
+    {
+        QAbstractButton* ok = open(Kind::BitmapButton);
+        QVERIFY(ok);
+        auto* other = new gui::TSButton(dlg_.get(), QStringLiteral("&Outro"), QString(), [this] { ++oks_; });
+        other->setGeometry(200, 40, 80, 30);
+        other->show();
+        QTest::keyClick(field_, Qt::Key_O, Qt::AltModifier);
+        QTest::qWait(150);
+        QCOMPARE(oks_, 0);
+        QVERIFY(ok->hasFocus() || other->hasFocus());
+    }
+
     void enterOnAFocusedButtonPressesIt_data()
     {
         QTest::addColumn<Kind>("kind");
