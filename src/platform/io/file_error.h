@@ -19,19 +19,25 @@ public:
         Usage,    // an operation not allowed in this state (write without lock, ...)
     };
     // `file`: the table or index file concerned, when one is, so that a caller
-    // can tell the operator which table needs a repair.
+    // can tell the operator which table needs a repair. `reason`: why the
+    // system refused the call, in the operator's words (failure_reason.h),
+    // when it did.
     // Never inlined: the routine it returns into is where the error was made.
-    [[gnu::noinline]] FileError(Kind kind, const std::string& message, std::filesystem::path file = {})
+    [[gnu::noinline]] FileError(Kind kind, const std::string& message, std::filesystem::path file = {},
+                                std::string reason = {})
         : std::runtime_error(message), os::RaisedError(os::captureStack(__builtin_return_address(0))), kind_(kind),
-          file_(std::move(file))
+          file_(std::move(file)), reason_(std::move(reason))
     {
     }
     Kind kind() const { return kind_; }
     const std::filesystem::path& file() const { return file_; }
+    // Empty when the error is not the system's refusal (a damaged file, say).
+    const std::string& reason() const { return reason_; }
 
 private:
     Kind kind_;
     std::filesystem::path file_;
+    std::string reason_;
 };
 
 } // namespace vz::io
