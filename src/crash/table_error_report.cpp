@@ -61,6 +61,8 @@ QString tableErrorText(const table::TableError& error)
     case table::TableError::Kind::NotFound:
         return kFileNotFound.arg(programName(file));
     case table::TableError::Kind::Io:
+        if (!error.reason().empty())
+            return kFileUnreadableBecause.arg(programName(file), QString::fromStdString(error.reason()));
         return kFileUnreadable.arg(programName(file));
     case table::TableError::Kind::Usage:
         break;

@@ -25,6 +25,8 @@ inline const QString kIndexBusy =
 inline const QString kTableBusy = QStringLiteral("O arquivo %1 está bloqueado por outra estação. Tente novamente.");
 inline const QString kFileNotFound = QStringLiteral("O arquivo %1 não foi encontrado.");
 inline const QString kFileUnreadable = QStringLiteral("Erro de leitura ou gravação no arquivo %1.");
+// The same with the system's refusal in the operator's words (disk full, read-only...).
+inline const QString kFileUnreadableBecause = QStringLiteral("Erro de leitura ou gravação no arquivo %1: %2.");
 inline const QString kFileMisused = QStringLiteral("Operação não permitida no arquivo %1.");
 // Stands for %1 when the error names no file.
 inline const QString kSomeDataFile = QStringLiteral("de dados");

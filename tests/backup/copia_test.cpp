@@ -172,9 +172,9 @@ TEST_F(CopiaTest, AnArchiveThatCannotBeWrittenSaysWhyAndWhere)
         const char* name;
         int error;
         const char* reason;
-    } faults[] = {{"disk full", ENOSPC, "o disco está cheio"},
-                  {"read-only", EROFS, "a pasta é somente para leitura"},
-                  {"no permission", EACCES, "sem permissão para gravar na pasta"},
+    } faults[] = {{"disk full", ENOSPC, "não há espaço livre no disco"},
+                  {"read-only", EROFS, "o disco é somente leitura"},
+                  {"no permission", EACCES, "sem permissão de gravação"},
                   {"other", EIO, nullptr}};
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -373,9 +373,9 @@ TEST_F(CopiaTest, ARestoreTheDiskRefusesNamesTheFileAndWhy)
         int error;
         const char* reason;
         bool swapping;
-    } faults[] = {{"a write, the disk full", io::FileCall::Write, ENOSPC, "o disco está cheio", false},
+    } faults[] = {{"a write, the disk full", io::FileCall::Write, ENOSPC, "não há espaço livre no disco", false},
                   {"the flush", io::FileCall::Sync, EIO, nullptr, false},
-                  {"a rename, the folder read-only", io::FileCall::Rename, EROFS, "a pasta é somente para leitura", true}};
+                  {"a rename, the folder read-only", io::FileCall::Rename, EROFS, "o disco é somente leitura", true}};
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.name);
         appendEntries("EMP01", 1);
@@ -438,7 +438,7 @@ TEST_F(CopiaTest, ARestoreOnAFullOrReadOnlyDiskNamesTheFileAndWhy)
         EXPECT_TRUE(text.startsWith("Não Foi Possivel Descompactar os Dados\r\nNenhum arquivo foi restaurado.\r\n"
                                     "A pasta de dados não pôde ser gravada:\r\n" + QString::fromStdString(data.string())))
             << text.toStdString();
-        EXPECT_TRUE(text.endsWith(readOnly ? ": a pasta é somente para leitura" : ": o disco está cheio"))
+        EXPECT_TRUE(text.endsWith(readOnly ? ": o disco é somente leitura" : ": não há espaço livre no disco"))
             << text.toStdString();
         EXPECT_EQ(contents(data), before);
     }

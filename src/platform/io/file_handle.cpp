@@ -1,5 +1,6 @@
 #include "platform/io/file_handle.h"
 
+#include "platform/io/failure_reason.h"
 #include "platform/io/file_error.h"
 #include "platform/io/file_system.h"
 #include "platform/io/lock.h"
@@ -18,9 +19,16 @@
 namespace vz::io {
 namespace {
 
-[[noreturn]] void failIo(const std::string& name, const char* what)
+enum class Call { Reading, Writing };
+
+// The errno of the failed call, named by the file the operator knows.
+[[noreturn]] void failCall(const std::filesystem::path& path, const char* what, Call call)
 {
-    throw FileError(FileError::Kind::Io, name + ": " + what + ": " + std::strerror(errno), name);
+    const std::filesystem::path named = namedInErrors(path);
+    const int error = errno;
+    const std::string reason = call == Call::Writing ? writeFailureReason(error) : failureReason(error);
+    throw FileError(FileError::Kind::Io, named.string() + ": " + what + ": " + reason, named, reason, std::nullopt,
+                    error);
 }
 
 } // namespace
@@ -29,22 +37,22 @@ FileHandle FileHandle::open(const std::filesystem::path& path)
 {
     const std::string name = path.string();
     int fd = fileSystem().open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
-    bool writable = true;
+    int readOnlyBecause = 0;
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        readOnlyBecause = errno;
         fd = fileSystem().open(name.c_str(), O_RDONLY | O_CLOEXEC, 0);
-        writable = false;
     }
     if (fd < 0) {
         if (errno == ENOENT)
             throw FileError(FileError::Kind::NotFound, name + ": file not found", path);
-        failIo(name, "cannot open");
+        failCall(path, "não foi possível abrir", Call::Reading);
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw FileError(FileError::Kind::Corrupt, name + ": not a regular file", path);
     }
-    return FileHandle(fd, writable, name);
+    return FileHandle(fd, readOnlyBecause, name);
 }
 
 FileHandle FileHandle::create(const std::filesystem::path& path)
@@ -52,8 +60,8 @@ FileHandle FileHandle::create(const std::filesystem::path& path)
     const std::string name = path.string();
     const int fd = fileSystem().open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        failIo(name, "cannot create");
-    return FileHandle(fd, true, name);
+        failCall(path, "não foi possível criar", Call::Writing);
+    return FileHandle(fd, 0, name);
 }
 
 FileHandle FileHandle::createScratch(const std::filesystem::path& path)
@@ -61,7 +69,7 @@ FileHandle FileHandle::createScratch(const std::filesystem::path& path)
     FileHandle file = create(path);
     // The name is new to this process, so only a leftover sweep can race for it.
     if (!tryOpenLock(file.fd(), true))
-        throw FileError(FileError::Kind::Busy, file.name_ + ": scratch file in use", file.name_);
+        throw FileError(FileError::Kind::Busy, file.name_ + ": scratch file in use", namedInErrors(path));
     return file;
 }
 
@@ -69,12 +77,12 @@ FileHandle FileHandle::duplicate() const
 {
     const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
-        failIo(name_, "cannot open again");
-    return FileHandle(fd, writable_, name_);
+        failReading("não foi possível abrir");
+    return FileHandle(fd, readOnlyBecause_, name_);
 }
 
 FileHandle::FileHandle(FileHandle&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), writable_(other.writable_), name_(std::move(other.name_))
+    : fd_(std::exchange(other.fd_, -1)), readOnlyBecause_(other.readOnlyBecause_), name_(std::move(other.name_))
 {
 }
 
@@ -84,7 +92,7 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
         if (fd_ >= 0)
             ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
-        writable_ = other.writable_;
+        readOnlyBecause_ = other.readOnlyBecause_;
         name_ = std::move(other.name_);
     }
     return *this;
@@ -100,7 +108,7 @@ std::uint64_t FileHandle::size() const
 {
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
-        failIo(name_, "cannot read the size");
+        failReading("erro de leitura");
     return static_cast<std::uint64_t>(st.st_size);
 }
 
@@ -113,7 +121,7 @@ std::size_t FileHandle::readAt(std::uint64_t offset, void* data, std::size_t len
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            failIo(name_, "read failed");
+            failReading("erro de leitura");
         }
         if (n == 0)
             break;
@@ -125,19 +133,20 @@ std::size_t FileHandle::readAt(std::uint64_t offset, void* data, std::size_t len
 void FileHandle::readPieces(std::span<PieceRead> pieces) const
 {
     if (!fileSystem().readPieces(fd_, pieces))
-        failIo(name_, "read failed");
+        failReading("erro de leitura");
 }
 
 void FileHandle::readExactly(std::uint64_t offset, void* data, std::size_t length) const
 {
-    if (readAt(offset, data, length) != length)
-        throw FileError(FileError::Kind::Corrupt, name_ + ": the file is shorter than its contents say", name_);
+    if (readAt(offset, data, length) != length) {
+        const std::filesystem::path named = namedInErrors(name_);
+        throw FileError(FileError::Kind::Corrupt, named.string() + ": the file is shorter than its contents say", named);
+    }
 }
 
 void FileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t length)
 {
-    if (!writable_)
-        throw FileError(FileError::Kind::Usage, name_ + ": the file is read-only", name_);
+    requireWritable();
     std::size_t done = 0;
     const auto* bytes = static_cast<const char*>(data);
     while (done < length) {
@@ -145,7 +154,7 @@ void FileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t len
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            failIo(name_, "write failed");
+            failWriting();
         }
         done += static_cast<std::size_t>(n);
     }
@@ -154,19 +163,39 @@ void FileHandle::writeAt(std::uint64_t offset, const void* data, std::size_t len
 void FileHandle::truncate(std::uint64_t size)
 {
     if (fileSystem().ftruncate(fd_, static_cast<off_t>(size)) != 0)
-        failIo(name_, "cannot set the size");
+        failWriting();
 }
 
 void FileHandle::sync()
 {
     if (fileSystem().fdatasync(fd_) != 0)
-        failIo(name_, "cannot flush");
+        failWriting();
 }
 
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
     if (fileSystem().rename(from.c_str(), to.c_str()) != 0)
-        failIo(to.string(), "cannot replace");
+        failCall(to, "não foi possível substituir", Call::Writing);
+}
+
+void FileHandle::failReading(const char* what) const { failCall(name_, what, Call::Reading); }
+
+void FileHandle::failWriting() const { failCall(name_, "erro de gravação", Call::Writing); }
+
+void FileHandle::requireWritable() const
+{
+    if (readOnlyBecause_ == 0)
+        return;
+    const std::filesystem::path named = namedInErrors(name_);
+    const std::string reason = writeFailureReason(readOnlyBecause_);
+    throw FileError(FileError::Kind::Io, named.string() + ": não é possível gravar: " + reason, named, reason,
+                    std::nullopt, readOnlyBecause_);
+}
+
+std::filesystem::path namedInErrors(const std::filesystem::path& path)
+{
+    const std::optional<std::string> target = scratchOf(path.filename().string());
+    return target ? path.parent_path() / *target : path;
 }
 
 std::filesystem::path siblingTempPath(const std::filesystem::path& path)

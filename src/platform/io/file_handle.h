@@ -34,7 +34,11 @@ public:
     FileHandle duplicate() const;
 
     int fd() const { return fd_; }
-    bool writable() const { return writable_; }
+    bool writable() const { return readOnlyBecause_ == 0; }
+    // Throws FileError Io, naming the file and why, when it was opened
+    // read-only: before a write or a write lock, which the system would
+    // refuse with no word of the reason.
+    void requireWritable() const;
     std::uint64_t size() const;
     // Reads up to length bytes; returns how many the file had.
     std::size_t readAt(std::uint64_t offset, void* data, std::size_t length) const;
@@ -46,9 +50,15 @@ public:
     void sync();
 
 private:
-    FileHandle(int fd, bool writable, std::string name) : fd_(fd), writable_(writable), name_(std::move(name)) {}
+    FileHandle(int fd, int readOnlyBecause, std::string name)
+        : fd_(fd), readOnlyBecause_(readOnlyBecause), name_(std::move(name))
+    {
+    }
+    // FileError Io for the errno of a failed call, naming the file and why.
+    [[noreturn]] void failReading(const char* what) const;
+    [[noreturn]] void failWriting() const;
     int fd_ = -1;
-    bool writable_ = false;
+    int readOnlyBecause_ = 0; // the errno that refused writing; 0: writable
     std::string name_;
 };
 
@@ -66,6 +76,10 @@ std::optional<std::string> scratchOf(const std::string& name);
 // process holds: their writers hold an exclusive open lock on them (as
 // FileHandle::createScratch does) until they are swapped in.
 void removeUnheldFiles(const std::filesystem::path& folder, const std::function<bool(const std::string& name)>& leftover);
+
+// The file an error about `path` names: a scratch file stands for the file
+// it becomes (the operator knows that one), any other file for itself.
+std::filesystem::path namedInErrors(const std::filesystem::path& path);
 
 // Renames a file over another (atomic on one file system). Throws FileError Io.
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);

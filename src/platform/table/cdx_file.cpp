@@ -527,7 +527,7 @@ private:
             throw;
         } catch (const TableError& e) {
             if (e.file().empty())
-                throw TableError(e.kind(), path_.string() + ": " + e.what(), path_);
+                throw TableError(e.kind(), path_.string() + ": " + e.what(), path_, e.reason());
             throw;
         }
     }
@@ -581,6 +581,8 @@ private:
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockPatienceMs.load());
         auto pause = std::chrono::microseconds(50);
+        if (exclusive)
+            file_.requireWritable();
         while (!io::tryLockRange(file_.fd(), kIndexLock, exclusive)) {
             if (std::chrono::steady_clock::now() > deadline)
                 throw TableError(TableError::Kind::Busy, "index locked by another process: " + path_.string(), path_);

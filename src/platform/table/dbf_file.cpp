@@ -329,8 +329,28 @@ void DbfFile::writeGathered() const
     if (gathered_.empty())
         return;
     gathered_.push_back(kDbfEndOfFile);
-    file_.writeAt(gatheredOffset_, gathered_.data(), gathered_.size());
+    try {
+        file_.writeAt(gatheredOffset_, gathered_.data(), gathered_.size());
+    } catch (const TableError&) {
+        gathered_.pop_back();
+        throw;
+    }
     gathered_.clear();
+}
+
+void DbfFile::withdrawNewRecord(std::uint32_t recno)
+{
+    const std::uint64_t offset = headerLength_ + std::uint64_t(recno - 1) * recordLength_;
+    if (!gathered_.empty() && offset >= gatheredOffset_ && offset < gatheredOffset_ + gathered_.size()) {
+        gathered_.resize(offset - gatheredOffset_);
+        return;
+    }
+    writtenWhole_ = std::min(writtenWhole_, recno - 1);
+    if (file_.size() <= offset)
+        return;
+    file_.truncate(offset + 1);
+    const char end = kDbfEndOfFile;
+    file_.writeAt(offset, &end, 1);
 }
 
 void DbfFile::gatherNewRecords(bool on)

@@ -61,6 +61,9 @@ public:
     std::uint32_t headerLength() const { return headerLength_; }
     std::uint32_t recordLength() const { return recordLength_; }
     int fd() const { return file_.fd(); }
+    // Throws TableError Io naming the table and why when it was opened
+    // read-only (io::FileHandle::requireWritable).
+    void requireWritable() const { file_.requireWritable(); }
     // Names this field list for the expression evaluator's position cache.
     std::uint64_t layoutId() const { return layoutId_; }
     FptFile* memo() { return memo_ ? &*memo_ : nullptr; }
@@ -88,6 +91,10 @@ public:
     void writeNewRecord(std::uint32_t recno, std::string_view record);
     // Writes the gathered new records.
     void writeGathered() const;
+    // A new record whose write failed leaves the file (in exclusive use, or
+    // under the append lock: no one else appends): dropped from the gathered
+    // records, or cut from the file's end, which ends as before it.
+    void withdrawNewRecord(std::uint32_t recno);
     // On by default. Off when index files must follow every record: a record
     // held back in memory would let its keys reach the index before it.
     void gatherNewRecords(bool on);

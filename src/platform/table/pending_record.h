@@ -5,8 +5,12 @@
 // committed keys are captured before the first change of a record and kept
 // until the write; an exclusive append is pending (neither the record nor its
 // keys written) until its write, which removes no old key; the table counts
-// as modified from its first write until its header is written.
+// as modified from its first write until its header is written; a change
+// whose write failed is given up, never written later (a close would write
+// it behind its caller's back), and the record goes back to its bytes before
+// the change, or is marked deleted when it is a blank record appended here.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,11 +34,13 @@ public:
     // are captured afresh before a change.
     void forgetKeys() { keysKnown_ = false; }
     // A change of the record starts (the keys are captured first when
-    // nothing is pending) or is made.
-    void beginChange()
+    // nothing is pending, and its bytes kept) or is made.
+    void beginChange(const std::string& record)
     {
-        if (!dirty_)
-            keysKnown_ = false;
+        if (dirty_)
+            return;
+        keysKnown_ = false;
+        before_ = record;
     }
     void changed() { dirty_ = true; }
 
@@ -44,9 +50,16 @@ public:
     const std::vector<std::string>& oldKeys() const;
     // The record and its keys are written.
     void written(std::vector<std::string> newKeys);
-    // A blank record was appended with its keys: written already (shared
-    // use) or pending until the next write (exclusive use).
-    void appended(const std::vector<std::string>& blankKeys, bool pending);
+    // A blank record was appended as recno with its keys: written already
+    // (shared use) or pending until the next write (exclusive use).
+    void appended(std::uint32_t recno, const std::string& blank, const std::vector<std::string>& blankKeys,
+                  bool pending);
+
+    // The write of record recno failed: the change is given up. What the
+    // record goes back to: its bytes before the change, marked deleted when
+    // it is the blank record appended here; std::nullopt for an exclusive
+    // append, whose record goes from the file.
+    std::optional<std::string> giveUp(std::uint32_t recno);
 
     bool modified() const { return modified_; }
     // Notes a write of the table; true at its first one since the header
@@ -59,6 +72,8 @@ private:
     bool appending_ = false;
     bool keysKnown_ = false;
     std::vector<std::string> committedKeys_;
+    std::string before_;             // the record's bytes before the change
+    std::uint32_t appendedRecno_ = 0; // a blank record appended here, not written since
     bool modified_ = false;
 };
 

@@ -33,6 +33,7 @@ bool RecordLocks::lockOnly(std::uint32_t recno)
         it = records_.erase(it);
     }
     if (!held) {
+        table_.requireWritable();
         if (!io::tryLockRange(table_.fd(), layout_.record(recno)))
             return false;
         records_.insert(recno);
@@ -45,6 +46,7 @@ bool RecordLocks::lockAppended(std::uint32_t recno)
     if (fileLocked_)
         return true;
     releaseRecords();
+    table_.requireWritable();
     if (!io::tryLockRange(table_.fd(), layout_.record(recno)))
         return false;
     records_.insert(recno);
@@ -56,6 +58,7 @@ bool RecordLocks::lockFile()
     if (fileLocked_)
         return true;
     releaseRecords();
+    table_.requireWritable();
     fileLocked_ = io::tryLockRange(table_.fd(), layout_.file());
     return fileLocked_;
 }
@@ -77,6 +80,7 @@ void RecordLocks::releaseAll()
 
 bool RecordLocks::takeAppend()
 {
+    table_.requireWritable();
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (io::tryLockRange(table_.fd(), layout_.append()))
             return true;

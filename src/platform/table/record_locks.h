@@ -6,6 +6,8 @@
 // releases the records); a record lock taken alone releases this area's
 // others; the ranges' layout (with or without the structural index) changes
 // only while nothing is held, so every lock is released where it was taken.
+// A table opened read-only refuses every lock with TableError Io that names
+// it and says why (the system would refuse it with no word of the reason).
 #include "platform/table/dbf_file.h"
 #include "platform/table/dbf_lock_layout.h"
 

@@ -77,8 +77,13 @@ public:
     // half-written, writes the table and then the keys: a writer stopped
     // anywhere in between leaves the index flagged, and the next access,
     // here or in another process, rebuilds it in place. An index lock not
-    // granted in time throws TableError(Busy) before anything is written; the
-    // change stays pending. Errors about a file name it (TableError::file()).
+    // granted in time throws TableError(Busy) before anything is written. A
+    // write that fails is given up, never made by a later move or the close:
+    // the record is as before the change (a blank record appended here is
+    // marked deleted or leaves the file), and the caller, told of the
+    // failure, decides. Errors about a file name it (TableError::file(), the
+    // table or index, never a scratch file); a refusal of the system also
+    // says why (TableError::reason()).
     virtual bool append() = 0;       // blank record (with its keys), locked in shared use; refused: NETERR
     virtual Value get(std::string_view field) const = 0; // by name (case-insensitive)
     virtual Value get(int position) const = 0;

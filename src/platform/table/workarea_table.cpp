@@ -76,7 +76,7 @@ Value TableArea::get(int position) const
 
 void TableArea::usage(const std::string& message, std::optional<os::ErrorArguments> arguments) const
 {
-    throw TableError(TableError::Kind::Usage, message, dbf_->path(), std::move(arguments));
+    throw TableError(TableError::Kind::Usage, message, dbf_->path(), {}, std::move(arguments));
 }
 
 } // namespace vz::table

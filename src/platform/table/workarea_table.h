@@ -132,6 +132,8 @@ private:
     void captureKeys();
     std::vector<std::string> keysOf(std::string_view record) const;
     void flush();
+    void writePending();
+    void giveUpPending() noexcept;
     void appendShared(std::uint32_t recno, const std::string& blank, const std::vector<std::string>& keys);
     // The index files holding an order whose key changes.
     std::vector<CdxFile*> filesToWrite(const std::vector<bool>& changed) const;

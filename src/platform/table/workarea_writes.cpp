@@ -40,7 +40,7 @@ void TableArea::storeField(int index, const Value& value)
     try {
         encodeField(def, value, out);
     } catch (const TableError& e) {
-        throw TableError(e.kind(), alias_ + ": " + e.what(), dbf_->path(),
+        throw TableError(e.kind(), alias_ + ": " + e.what(), dbf_->path(), e.reason(),
                          os::ErrorArguments{{'C', def.name}, errorArgument(value)});
     }
 }
@@ -52,7 +52,7 @@ void TableArea::put(std::string_view field, const Value& value)
         usage(alias_ + ": no field " + std::string(field),
               os::ErrorArguments{{'C', std::string(field)}, errorArgument(value)});
     requireWritable();
-    pending_.beginChange();
+    pending_.beginChange(cursor_.record());
     captureKeys();
     storeField(*index, value);
     pending_.changed();
@@ -90,14 +90,24 @@ void TableArea::changeKeys(const std::vector<bool>& changed, const std::vector<s
     }
 }
 
-// A record write: the index files whose keys change are locked and marked,
-// the record is written, its keys follow, the marks go. Stopped anywhere in
-// between, the files stay marked and are rebuilt; a lock not granted leaves
-// both files untouched and the change pending here.
 void TableArea::flush()
 {
     if (!pending_.dirty())
         return;
+    try {
+        writePending();
+    } catch (...) {
+        giveUpPending();
+        throw;
+    }
+}
+
+// A record write: the index files whose keys change are locked and marked,
+// the record is written, its keys follow, the marks go. Stopped anywhere in
+// between, the files stay marked and are rebuilt; a lock not granted leaves
+// both files untouched.
+void TableArea::writePending()
+{
     captureKeys();
     const std::uint32_t recno = cursor_.recno();
     const std::string& record = cursor_.record();
@@ -119,6 +129,31 @@ void TableArea::flush()
         cursor_.setEntry(KeyEntry{order->key.make(record), recno});
 }
 
+// The write failed: the change is given up, so that no later write (a move,
+// a close) makes it behind the caller's back, who was told it failed. The
+// record goes back to its bytes before the change; a blank record appended
+// here is marked deleted, an exclusive append leaves the file. Index files
+// the write reached stay marked and are rebuilt from the table. When this
+// write fails too, the record stays as the failed write left it.
+void TableArea::giveUpPending() noexcept
+{
+    const std::uint32_t recno = cursor_.recno();
+    const std::optional<std::string> before = pending_.giveUp(recno);
+    cursor_.forgetReadAhead();
+    cursor_.forgetEntry();
+    try {
+        if (before) {
+            cursor_.changeRecord() = *before;
+            dbf_->writeRecord(recno, *before);
+        } else {
+            dbf_->withdrawNewRecord(recno);
+            cursor_.toEnd();
+        }
+    } catch (const TableError&) {
+        // The caller has the first failure; the record is as it left it.
+    }
+}
+
 void TableArea::commit()
 {
     flush();
@@ -133,10 +168,31 @@ void TableArea::appendShared(std::uint32_t recno, const std::string& blank, cons
 {
     IndexWrite write(filesToWrite(std::vector<bool>(orders_.size(), true)));
     VZ_ASSERT(isLocked(recno));
-    dbf_->writeNewRecord(recno, blank);
-    dbf_->writeHeader(recno);
-    changeKeys(std::vector<bool>(orders_.size(), true), {}, keys, recno);
-    write.finish();
+    bool counted = false; // the header counts the blank record
+    try {
+        dbf_->writeNewRecord(recno, blank);
+        dbf_->writeHeader(recno);
+        counted = true;
+        changeKeys(std::vector<bool>(orders_.size(), true), {}, keys, recno);
+        write.finish();
+    } catch (const TableError&) {
+        // The blank record would show as an empty entry: it leaves the file
+        // while no header counts it (no one else appends meanwhile), else it
+        // is marked deleted. The index files stay marked.
+        try {
+            if (!counted) {
+                dbf_->withdrawNewRecord(recno);
+            } else {
+                std::string gone = blank;
+                gone[0] = '*';
+                dbf_->writeRecord(recno, gone);
+            }
+        } catch (const TableError&) {
+            // The caller has the first failure.
+        }
+        locks_.releaseRecords();
+        throw;
+    }
 }
 
 bool TableArea::append()
@@ -170,7 +226,7 @@ bool TableArea::append()
         pending_.noteWrite();
     }
     cursor_.appended(recno);
-    pending_.appended(blankKeys, !shared_);
+    pending_.appended(recno, blank, blankKeys, !shared_);
     setNetErr(false);
     return true;
 }
@@ -178,7 +234,7 @@ bool TableArea::append()
 void TableArea::deleteRecord()
 {
     requireWritable();
-    pending_.beginChange();
+    pending_.beginChange(cursor_.record());
     captureKeys();
     cursor_.changeRecord()[0] = '*';
     pending_.changed();

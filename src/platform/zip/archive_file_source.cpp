@@ -1,7 +1,7 @@
 #include "platform/zip/archive_file_source.h"
 
 #include "platform/io/file_error.h"
-#include "platform/io/file_error_reason.h"
+#include "platform/io/file_error.h"
 #include "platform/io/file_handle.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ public:
         try {
             return source->answer(data, length, command);
         } catch (const io::FileError& error) {
-            return source->fail(failureOf(command), io::systemErrorOf(error));
+            return source->fail(failureOf(command), error.systemError());
         } catch (...) {
             return source->fail(failureOf(command), errno);
         }

@@ -1,7 +1,7 @@
 #include "platform/zip/staged_members.h"
 
 #include "platform/io/file_error.h"
-#include "platform/io/file_error_reason.h"
+#include "platform/io/file_error.h"
 #include "platform/zip/member_names.h"
 #include "platform/zip/ordered_jobs.h"
 #include "platform/zip/zip_handle.h"
@@ -124,7 +124,7 @@ void writeMember(const fs::path& archive, Write& write)
         write.refusal = refusal(write.name, Refusal::Why::Damaged);
     } catch (const io::FileError& error) {
         // The disk refused it: named by its target, the file the operator knows.
-        write.refusal = notWritten(write.name, write.target, io::systemErrorOf(error));
+        write.refusal = notWritten(write.name, write.target, error.systemError());
     }
     std::error_code error;
     fs::remove(write.scratch, error);
@@ -288,7 +288,7 @@ std::optional<StagedMembers::Refusal> StagedMembers::swapIn()
             std::error_code ignored;
             fs::remove(member.scratch, ignored);
             if (!first)
-                first = notWritten(member.name, member.target, io::systemErrorOf(error));
+                first = notWritten(member.name, member.target, error.systemError());
         }
     }
     // Held until every member is in, so that no station opens one meanwhile.

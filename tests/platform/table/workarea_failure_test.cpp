@@ -3,18 +3,22 @@
 // bytes only. The caller gets a TableError naming the file; every record
 // committed before stays in the table; the index is sound or flagged (and
 // sound again once the table is next opened); no scratch file is left or
-// swapped in; a short read is an error, never values read past it.
+// swapped in; a short read is an error, never values read past it. The
+// error names the table or index the operator knows, never a scratch file,
+// and says why the system refused the call.
 #include "book_writes_helper.h"
 #include "cash_book_helper.h"
 #include "cdx_support_helper.h"
 
 #include "platform/io/failing_file_system.h"
+#include "platform/io/failure_reason.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <optional>
 
 namespace vz::table {
@@ -66,6 +70,18 @@ Outcome runFailing(const BookWritePath& path, const fs::path& table, const io::D
     return outcome;
 }
 
+// The reason an error carries for the fault: ENOSPC is a full disk; a short
+// write ends with the disk full, any other short call with a failing disk.
+void expectReasonOf(const io::DiskFault& fault, const TableError& error)
+{
+    const std::string what = error.what();
+    if (fault.fault.error != 0)
+        EXPECT_EQ(error.reason(), io::failureReason(fault.fault.error)) << what;
+    else
+        EXPECT_TRUE(error.reason() == io::failureReason(ENOSPC) || error.reason() == io::failureReason(EIO)) << what;
+    EXPECT_NE(what.find(error.reason()), std::string::npos) << what;
+}
+
 TEST(WorkAreaFailure, EveryFailedFileCallIsATableErrorAndLosesNoCommittedRecord)
 {
     vz::test::TempFolder folder;
@@ -96,8 +112,12 @@ TEST(WorkAreaFailure, EveryFailedFileCallIsATableErrorAndLosesNoCommittedRecord)
                 if (outcome.error) {
                     const fs::path named = outcome.error->file();
                     EXPECT_EQ(named.parent_path(), round) << outcome.error->what();
-                    EXPECT_NE(std::string(outcome.error->what()).find(named.filename().string()), std::string::npos)
-                        << outcome.error->what();
+                    const std::string what = outcome.error->what();
+                    EXPECT_NE(what.find(named.filename().string()), std::string::npos) << what;
+                    EXPECT_EQ(named.stem(), "LIVCAIXA") << "names a scratch file: " << what;
+                    EXPECT_EQ(what.find(".tmp"), std::string::npos) << what;
+                    if (outcome.error->kind() == TableError::Kind::Io)
+                        expectReasonOf(fault, *outcome.error);
                 }
 
                 ASSERT_TRUE(tableFree(table));

@@ -1,9 +1,12 @@
 // The rules of the work area's parts that hold without a table: the key span
-// a filter's days give, and the pending record's committed keys.
+// a filter's days give, and the pending record's committed keys and given-up changes.
 #include "platform/table/filter_bounds.h"
 #include "platform/table/pending_record.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace vz::table {
 namespace {
@@ -45,13 +48,13 @@ TEST(KeySpanTest, PastAndShortOfComparePrefixesInTheWalksDirection)
 TEST(PendingRecordTest, KeysCapturedBeforeTheFirstChangeHoldUntilTheWrite)
 {
     PendingRecord pending;
-    pending.appended({"A", "1"}, false); // a shared append: written with its keys
+    pending.appended(4, "    ", {"A", "1"}, false); // a shared append: written with its keys
     EXPECT_FALSE(pending.dirty());
-    pending.beginChange();
+    pending.beginChange("    ");
     ASSERT_TRUE(pending.needsKeys());
     pending.captureKeys({"A", "1"});
     pending.changed();
-    pending.beginChange(); // a second change of the same record keeps the keys as indexed
+    pending.beginChange(" A1 "); // a second change of the same record keeps the keys as indexed
     EXPECT_FALSE(pending.needsKeys());
     EXPECT_EQ(pending.changedOrders({"A", "2"}), (std::vector<bool>{false, true}));
     EXPECT_EQ(pending.oldKeys(), (std::vector<std::string>{"A", "1"}));
@@ -63,7 +66,7 @@ TEST(PendingRecordTest, KeysCapturedBeforeTheFirstChangeHoldUntilTheWrite)
 TEST(PendingRecordTest, AnExclusiveAppendChangesEveryOrderAndRemovesNoKey)
 {
     PendingRecord pending;
-    pending.appended({"", ""}, true);
+    pending.appended(4, "    ", {"", ""}, true);
     EXPECT_TRUE(pending.dirty());
     EXPECT_TRUE(pending.appending());
     EXPECT_EQ(pending.changedOrders({"", "X"}), (std::vector<bool>{true, true}));
@@ -71,6 +74,53 @@ TEST(PendingRecordTest, AnExclusiveAppendChangesEveryOrderAndRemovesNoKey)
     pending.written({"", "X"});
     EXPECT_FALSE(pending.appending());
     EXPECT_EQ(pending.oldKeys(), (std::vector<std::string>{"", "X"}));
+}
+
+// A failed write gives the change up: what the record goes back to.
+TEST(PendingRecordTest, AGivenUpChangeGoesBackToTheRecordBeforeIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PendingRecord&)> before; // up to the change
+        std::uint32_t failed;                        // the record whose write failed
+        std::optional<std::string> back;
+    };
+    const Case cases[] = {
+        {"a rewrite", [](PendingRecord& p) { p.beginChange(" OLD"); }, 2, " OLD"},
+        {"the first write of a shared append", [](PendingRecord& p) { p.appended(4, "    ", {}, false); }, 4, "*   "},
+        {"a shared append written into by another station meanwhile",
+         [](PendingRecord& p) {
+             p.appended(4, "    ", {}, false);
+             p.beginChange(" NEW");
+         },
+         4, " NEW"},
+        {"another record after a shared append",
+         [](PendingRecord& p) {
+             p.appended(4, "    ", {}, false);
+             p.beginChange("    ");
+         },
+         3, "    "},
+        {"a shared append written once already",
+         [](PendingRecord& p) {
+             p.appended(4, "    ", {}, false);
+             p.changed();
+             p.written({});
+             p.beginChange("    ");
+         },
+         4, "    "},
+        {"an exclusive append", [](PendingRecord& p) { p.appended(4, "    ", {}, true); }, 4, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PendingRecord pending;
+        c.before(pending);
+        pending.captureKeys({});
+        pending.changed();
+        EXPECT_EQ(pending.giveUp(c.failed), c.back);
+        EXPECT_FALSE(pending.dirty()) << "a given-up change is not written later";
+        EXPECT_FALSE(pending.appending());
+        EXPECT_TRUE(pending.needsKeys()) << "the index may hold either keys";
+    }
 }
 
 TEST(PendingRecordTest, OnlyTheFirstWriteAfterTheHeaderCountsAsTheTablesChange)

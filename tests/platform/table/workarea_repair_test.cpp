@@ -198,7 +198,7 @@ TEST(IndexRepairPeerFile, AFlaggedIndexWrittenByTheOtherEngineIsRebuiltWithItsTa
     EXPECT_EQ(tags[1].keyExpression, "dtos(datamov)+tipomov");
 }
 
-TEST_F(IndexRepair, AnIndexLockNotGrantedLeavesBothFilesAsTheyWereAndTheChangePending)
+TEST_F(IndexRepair, AnIndexLockNotGrantedLeavesBothFilesAsTheyWereAndTheChangeGivenUp)
 {
     WorkArea* a = use(table, {}, OpenMode::Shared);
     a->goTo(2);
@@ -221,6 +221,9 @@ TEST_F(IndexRepair, AnIndexLockNotGrantedLeavesBothFilesAsTheyWereAndTheChangePe
     EXPECT_EQ(codeOnDisk(table, 2), "A02");
     EXPECT_FALSE(indexFlagged(cdx));
     EXPECT_TRUE(indexMatchesTable(table, cdx));
+    a->commit(); // the caller was told: nothing is written behind its back
+    EXPECT_EQ(codeOnDisk(table, 2), "A02");
+    a->put("CODICON", Value("Q02"));
     a->commit();
     EXPECT_EQ(codeOnDisk(table, 2), "Q02");
     EXPECT_TRUE(indexMatchesTable(table, cdx));
@@ -239,7 +242,7 @@ std::uint32_t tagRoot(const fs::path& cdx, const std::string& name)
     return 0;
 }
 
-TEST_F(IndexRepair, AKeyWriteThatFailsAfterTheRecordLeavesTheIndexFlaggedAndTheNextWriteMeetsTheRebuild)
+TEST_F(IndexRepair, AKeyWriteThatFailsAfterTheRecordPutsItBackAndLeavesTheIndexFlaggedForTheRebuild)
 {
     std::string bytes = vz::test::fileBytes(cdx);
     const std::uint32_t root = tagRoot(cdx, "LIVCAI4");
@@ -258,12 +261,13 @@ TEST_F(IndexRepair, AKeyWriteThatFailsAfterTheRecordLeavesTheIndexFlaggedAndTheN
         EXPECT_EQ(e.kind(), TableError::Kind::Corrupt);
         EXPECT_EQ(e.file(), cdx);
     }
-    EXPECT_EQ(codeOnDisk(table, 4), "K04");
+    // The change is given up: the record is as before it, and the index,
+    // which the write reached, is rebuilt at the next access.
+    EXPECT_EQ(codeOnDisk(table, 4), "A04");
     EXPECT_TRUE(indexFlagged(cdx));
-    // The change is still pending here: its keys go in after the rebuild,
-    // which already holds them (an insert of a key present does nothing).
     a->ordSetFocus("livcai4");
-    ASSERT_TRUE(a->seek(Value("K04")));
+    EXPECT_FALSE(a->seek(Value("K04")));
+    ASSERT_TRUE(a->seek(Value("A04")));
     EXPECT_EQ(a->recNo(), 4u);
     closeAll();
     EXPECT_TRUE(indexMatchesTable(table, cdx));
