@@ -13,6 +13,9 @@ endfunction()
 # vz_tests(<name> DEPS <targets...>): every *_test.cpp of the folder becomes one
 # GoogleTest program <name>; every tst_*.cpp becomes its own Qt Test program.
 # *_helper.cpp files are built into each of them (shared fixtures of the folder).
+# A GoogleTest case's ctest name starts with its program's name
+# ("test_table.DbfFile.MemoTableGetsVersionF5AndAnFpt"), so that a run of some
+# programs (scripts/test.sh --sanitize) selects their tests by name.
 function(vz_tests name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB gtests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -22,7 +25,7 @@ function(vz_tests name)
   if(gtests)
     add_executable(${name} ${gtests} ${helpers})
     target_link_libraries(${name} PRIVATE ${A_DEPS} vz_testsupport GTest::gmock)
-    gtest_discover_tests(${name} PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60
                          DISCOVERY_MODE PRE_TEST)
   endif()
   foreach(src ${qtests})

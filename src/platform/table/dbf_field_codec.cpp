@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace vz::table {
@@ -18,38 +19,64 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-[[noreturn]] void refuse(const FieldDef& field, const std::string& what)
+[[noreturn]] void refuse(const FieldDef& field, const std::string& what,
+                         TableError::Kind kind = TableError::Kind::Usage)
 {
-    throw TableError(TableError::Kind::Usage, "field " + field.name + ": " + what);
+    throw TableError(kind, "field " + field.name + ": " + what);
 }
 
-// Right-aligned digits of a number at the field's decimals.
-std::string numberText(const FieldDef& field, const Decimal& value)
+// Every number of at most 18 digits is a 64-bit mantissa at any scale.
+constexpr int kMaxNumericDigits = 18;
+
+std::string layoutName(const FieldDef& field)
 {
-    const Decimal scaled = atScale(value, field.decimals);
-    const bool negative = scaled.units() < 0;
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled.units())
-                                       : static_cast<std::uint64_t>(scaled.units());
-    std::string digits = std::to_string(magnitude);
-    if (field.decimals > 0) {
-        if (digits.size() <= static_cast<std::size_t>(field.decimals))
-            digits.insert(0, static_cast<std::size_t>(field.decimals) - digits.size() + 1, '0');
-        digits.insert(digits.size() - static_cast<std::size_t>(field.decimals), 1, '.');
-    }
-    if (negative)
-        digits.insert(0, 1, '-');
-    return digits;
+    return std::string(1, field.type) + "(" + std::to_string(field.length) + "," + std::to_string(field.decimals) + ")";
+}
+
+// The number's mantissa at `decimals` places (more decimals rounded half away
+// from zero); std::nullopt when it passes the 64-bit range.
+std::optional<std::int64_t> unitsAt(const Decimal& number, int decimals)
+{
+    if (number.scale() >= decimals)
+        return number.rounded(decimals).units();
+    std::int64_t units = number.units();
+    for (int s = number.scale(); s < decimals; ++s)
+        if (__builtin_mul_overflow(units, 10, &units))
+            return std::nullopt;
+    return units;
+}
+
+// Right-aligned digits of a number at the field's decimals; std::nullopt when
+// the number does not fit the field.
+std::optional<std::string> numberText(const FieldDef& field, const Decimal& number)
+{
+    const auto units = unitsAt(number, field.decimals);
+    if (!units)
+        return std::nullopt;
+    std::string text = Decimal(*units, field.decimals).toString();
+    if (text.size() > static_cast<std::size_t>(field.length))
+        return std::nullopt;
+    return text;
+}
+
+// Decimal::parse() gives a number past the 64-bit range at its bound.
+bool atTheBound(const Decimal& number)
+{
+    return number.units() == std::numeric_limits<std::int64_t>::max()
+           || number.units() == -std::numeric_limits<std::int64_t>::max();
 }
 
 } // namespace
 
-Decimal atScale(const Decimal& number, int scale)
+std::optional<std::string> numericLayoutRefusal(const FieldDef& field)
 {
-    const Decimal rounded = number.scale() > scale ? number.rounded(scale) : number;
-    std::int64_t units = rounded.units();
-    for (int s = rounded.scale(); s < scale; ++s)
-        units *= 10;
-    return Decimal(units, scale);
+    const int digits = field.length - (field.decimals > 0 ? 1 : 0);
+    if (field.length >= 1 && field.decimals >= 0 && field.decimals <= Decimal::kMaxScale
+        && (field.decimals == 0 || field.decimals <= field.length - 2) && digits <= kMaxNumericDigits)
+        return std::nullopt;
+    return layoutName(field) + " is beyond the numbers this engine keeps exactly (at most "
+           + std::to_string(kMaxNumericDigits) + " digits, up to " + std::to_string(Decimal::kMaxScale)
+           + " of them decimals, a digit before the point)";
 }
 
 Value decodeField(const FieldDef& field, std::string_view stored)
@@ -63,7 +90,13 @@ Value decodeField(const FieldDef& field, std::string_view stored)
         if (text.empty())
             return Value(Decimal(0, field.decimals));
         const auto number = Decimal::parse(text);
-        return Value(number ? atScale(*number, field.decimals) : Decimal(0, field.decimals));
+        if (!number) // not a number: read as zero, as the other engines do
+            return Value(Decimal(0, field.decimals));
+        const auto units = atTheBound(*number) ? std::nullopt : unitsAt(*number, field.decimals);
+        if (!units)
+            refuse(field, "the stored number " + std::string(text) + " is beyond " + layoutName(field),
+                   TableError::Kind::Corrupt);
+        return Value(Decimal(*units, field.decimals));
     }
     case 'D': {
         const auto date = Date::fromDtos(stored);
@@ -93,11 +126,11 @@ void encodeField(const FieldDef& field, const Value& value, char* out)
     case 'F': {
         if (value.type() != ValueType::Numeric)
             refuse(field, "a number is expected");
-        const std::string text = numberText(field, value.decimal());
-        if (text.size() > length)
-            refuse(field, "the number " + text + " does not fit in " + std::to_string(length) + " positions");
-        std::memset(out, ' ', length - text.size());
-        std::memcpy(out + (length - text.size()), text.data(), text.size());
+        const auto text = numberText(field, value.decimal());
+        if (!text)
+            refuse(field, "the number " + value.decimal().toString() + " does not fit " + layoutName(field));
+        std::memset(out, ' ', length - text->size());
+        std::memcpy(out + (length - text->size()), text->data(), text->size());
         return;
     }
     case 'D': {

@@ -6,21 +6,27 @@
 #include "platform/table/value.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vz::table {
 
-// C, N, D and L fields (M fields are read through the memo file).
+// Why the engine does not take an N or F field of this width and decimals, or
+// std::nullopt when it does: it takes the layouts whose every number is a
+// Decimal, so that each stores and reads back exactly (at most 18 digits, up
+// to Decimal::kMaxScale of them decimals, a digit before the point).
+std::optional<std::string> numericLayoutRefusal(const FieldDef& field);
+
+// C, N, D and L fields (M fields are read through the memo file). A stored
+// number no Decimal holds at the field's decimals throws TableError(Corrupt).
 Value decodeField(const FieldDef& field, std::string_view stored);
 // Writes field.length bytes at out. Throws TableError(Usage) for a value of the
-// wrong type or a number too wide for the field.
+// wrong type or a number that does not fit the field, naming both.
 void encodeField(const FieldDef& field, const Value& value, char* out);
 
 // A memo field's block number; 0 when blank or not a number.
 std::uint32_t decodeMemoBlock(std::string_view stored);
 void encodeMemoBlock(std::uint32_t block, int length, char* out);
-
-// The number at the given scale (more decimals are rounded, fewer padded).
-Decimal atScale(const Decimal& number, int scale);
 
 } // namespace vz::table

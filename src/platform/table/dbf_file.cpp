@@ -3,6 +3,7 @@
 #include "platform/invariant.h"
 #include "platform/io/lock.h"
 #include "platform/table/byte_order.h"
+#include "platform/table/dbf_field_codec.h"
 #include "platform/table/dbf_layout.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/expression.h"
@@ -74,8 +75,9 @@ void validate(const FieldDef& f)
     switch (f.type) {
     case 'C': ok = f.length >= 1 && f.length <= 254 && f.decimals == 0; break;
     case 'N':
-        ok = f.length >= 1 && f.length <= 20 && f.decimals >= 0 && f.decimals <= 15
-             && (f.decimals == 0 || f.decimals <= f.length - 2);
+        if (const auto refusal = numericLayoutRefusal(f))
+            badStructure("field " + f.name + ": " + *refusal);
+        ok = true;
         break;
     case 'D': ok = f.length == 8 && f.decimals == 0; break;
     case 'L': ok = f.length == 1 && f.decimals == 0; break;
@@ -230,9 +232,11 @@ void DbfFile::parseHeader()
         }
         if (f.name.empty() || f.length == 0 || std::string_view("CNFDLM").find(f.type) == std::string_view::npos)
             corrupt(path_, "field " + std::to_string(fields_.size() + 1));
-        if ((f.type == 'D' && f.length != 8) || (f.type == 'L' && f.length != 1)
-            || ((f.type == 'N' || f.type == 'F') && f.decimals >= f.length))
+        if ((f.type == 'D' && f.length != 8) || (f.type == 'L' && f.length != 1))
             corrupt(path_, "field " + f.name);
+        if (f.type == 'N' || f.type == 'F')
+            if (const auto refusal = numericLayoutRefusal(f))
+                corrupt(path_, "field " + f.name + ": " + *refusal);
         offsets_.push_back(offset);
         offset += static_cast<std::uint32_t>(f.length);
         fields_.push_back(std::move(f));

@@ -1,6 +1,5 @@
 #include "platform/table/engine.h"
 
-#include "platform/table/dbf_field_codec.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/table_error.h"
@@ -215,8 +214,8 @@ void createFrom(const std::filesystem::path& path, const std::filesystem::path& 
             f.name.pop_back();
         const std::string type = text::upperAscii(row.value(typeCol).bytes());
         f.type = type.empty() ? ' ' : type[0];
-        f.length = static_cast<int>(atScale(row.value(lenCol).decimal(), 0).units());
-        f.decimals = static_cast<int>(atScale(row.value(decCol).decimal(), 0).units());
+        f.length = static_cast<int>(row.value(lenCol).decimal().rounded(0).units());
+        f.decimals = static_cast<int>(row.value(decCol).decimal().rounded(0).units());
         fields.push_back(f);
     }
     create(path, fields);

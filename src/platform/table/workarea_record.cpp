@@ -1,6 +1,7 @@
 #include "platform/table/workarea_record.h"
 
 #include "platform/table/dbf_field_codec.h"
+#include "platform/table/table_error.h"
 
 namespace vz::table {
 
@@ -12,7 +13,11 @@ Value RecordView::value(int index) const
         const FptFile* memo = table_.memo();
         return Value(memo ? memo->read(decodeMemoBlock(stored)) : std::string());
     }
-    return decodeField(def, stored);
+    try {
+        return decodeField(def, stored);
+    } catch (const TableError& e) {
+        throw TableError(e.kind(), table_.path().string() + ": " + e.what(), table_.path());
+    }
 }
 
 std::optional<Value> RecordView::field(std::string_view upperName) const

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+
 namespace vz::os::sound {
 namespace {
 
@@ -36,13 +39,21 @@ TEST(SoundTest, EachRecorderStartsEmpty)
 
 TEST(SoundTest, TonesWithoutRecorderReturnAtOnceAndNeverFail)
 {
-    // A whole minute of tone queued: the caller must not wait for it, and with
-    // no audio device it must be dropped quietly. ctest's time-out catches a hang.
-    tone(440, 18 * 60);
-    tone(1000, 0);
-    tone(0, 1);
-    QCoreApplication::processEvents();
-    SUCCEED();
+    // A minute of tone queued, then a tone of no length and one of no pitch:
+    // the caller is back long before the minute has sounded (a caller that
+    // waited would take all of it), and on a machine without an audio output
+    // the tones are dropped quietly. Afterwards tones still reach a recorder.
+    constexpr int kTicks = 18 * 60;
+    const auto length = std::chrono::milliseconds(std::lround(kTicks / kTicksPerSecond * 1000));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NO_THROW(tone(440, kTicks));
+    EXPECT_NO_THROW(tone(1000, 0));
+    EXPECT_NO_THROW(tone(0, 1));
+    EXPECT_NO_THROW(QCoreApplication::processEvents());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, length / 2);
+    Recorder recorder;
+    tone(300, 1);
+    EXPECT_EQ(recorder.tones(), (Tones{{300, 1}}));
 }
 
 TEST(SoundTest, MissingWaveFileDoesNothing)

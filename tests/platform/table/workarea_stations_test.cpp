@@ -12,11 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cerrno>
 #include <fcntl.h>
 #include <set>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 namespace vz::table {
@@ -35,16 +34,24 @@ std::string codeText(int n)
     return std::string(5 - std::min<std::size_t>(5, text.size()), '0') + text;
 }
 
-// The stations' own lock, on a file of its own, held with a short wait.
+// The stations' own lock, below the engine's ranges, waited for: a station
+// sleeps until the one before it ends its turn, however long the turn takes.
 class TurnLock {
 public:
     explicit TurnLock(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC))
     {
-        for (int attempt = 0; attempt < 2000 && fd_ >= 0 && !held_; ++attempt) {
-            held_ = io::tryLockRange(fd_, kTurnLock);
-            if (!held_)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        if (fd_ < 0)
+            return;
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        range.l_start = static_cast<off_t>(kTurnLock.start);
+        range.l_len = static_cast<off_t>(kTurnLock.length);
+        int rc;
+        do
+            rc = ::fcntl(fd_, F_OFD_SETLKW, &range);
+        while (rc != 0 && errno == EINTR);
+        held_ = rc == 0;
     }
     ~TurnLock()
     {
