@@ -175,7 +175,7 @@ TEST_F(CopiaTest, AnArchiveThatCannotBeWrittenSaysWhyAndWhere)
     } faults[] = {{"disk full", ENOSPC, "não há espaço livre no disco"},
                   {"read-only", EROFS, "o disco é somente leitura"},
                   {"no permission", EACCES, "sem permissão de gravação"},
-                  {"other", EIO, nullptr}};
+                  {"other", EIO, "falha do disco"}};
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.name);
         // The archive is written whole beside its place, then renamed there.
@@ -186,7 +186,7 @@ TEST_F(CopiaTest, AnArchiveThatCannotBeWrittenSaysWhyAndWhere)
 
         EXPECT_FALSE(backupCurrentCompany(folder, company("EMP01")));
         EXPECT_TRUE(disk.failed());
-        const QString reason = fault.reason ? QString::fromUtf8(fault.reason) : QString::fromLocal8Bit(std::strerror(fault.error));
+        const QString reason = QString::fromUtf8(fault.reason);
         EXPECT_EQ(boxes.shown().back(), (ShownBox{BoxKind::Stop,
                                                   "Não Pode Zipa o Arquivo\r\nA pasta " + folder
                                                       + " não pôde ser gravada: " + reason + ".",
@@ -374,7 +374,7 @@ TEST_F(CopiaTest, ARestoreTheDiskRefusesNamesTheFileAndWhy)
         const char* reason;
         bool swapping;
     } faults[] = {{"a write, the disk full", io::FileCall::Write, ENOSPC, "não há espaço livre no disco", false},
-                  {"the flush", io::FileCall::Sync, EIO, nullptr, false},
+                  {"the flush", io::FileCall::Sync, EIO, "falha do disco", false},
                   {"a rename, the folder read-only", io::FileCall::Rename, EROFS, "o disco é somente leitura", true}};
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.name);
@@ -388,8 +388,7 @@ TEST_F(CopiaTest, ARestoreTheDiskRefusesNamesTheFileAndWhy)
             restoreCurrent(archive);
             EXPECT_TRUE(disk.failed());
         }
-        const QString reason =
-            fault.reason ? QString::fromUtf8(fault.reason) : QString::fromLocal8Bit(std::strerror(fault.error));
+        const QString reason = QString::fromUtf8(fault.reason);
         ASSERT_FALSE(boxes.shown().empty());
         const ShownBox& box = boxes.shown().back();
         EXPECT_EQ(box.kind, BoxKind::Stop);
