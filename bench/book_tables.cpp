@@ -2,6 +2,7 @@
 
 #include "data/table_defs.h"
 #include "platform/table/engine.h"
+#include "session/sessao.h"
 
 #include <cstdio>
 #include <string>
@@ -72,6 +73,14 @@ void makeBookTables(const fs::path& dataFolder)
                 area.put("HISTOR2", Value("COMPLEMENTO DO LANCAMENTO " + std::to_string(i)));
         }
     });
+}
+
+void enterBookCompany(const std::filesystem::path& dataFolder)
+{
+    std::filesystem::current_path(dataFolder);
+    shell::Sessao::reset();
+    shell::Sessao::VNUMREMP.set(QStringLiteral("01"));
+    shell::Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO").leftJustified(50));
 }
 
 } // namespace vz::bench

@@ -14,4 +14,8 @@ inline constexpr int kBookEntries = 100'000;
 // missing from the register), a second row on every tenth entry.
 void makeBookTables(const std::filesystem::path& dataFolder);
 
+// Makes the data folder the working folder and company 01 the session's
+// company, as the opening leaves them.
+void enterBookCompany(const std::filesystem::path& dataFolder);
+
 } // namespace vz::bench

@@ -8,7 +8,6 @@
 #include "platform/print/printer_object.h"
 #include "platform/table/engine.h"
 #include "reports/official_book.h"
-#include "session/sessao.h"
 
 #include <QApplication>
 #include <QPrintPreviewDialog>
@@ -34,10 +33,7 @@ public:
         std::string pattern = (fs::temp_directory_path() / "drawn_bench_XXXXXX").string();
         root_ = mkdtemp(pattern.data());
         vz::bench::makeBookTables(root_);
-        fs::current_path(root_);
-        vz::shell::Sessao::reset();
-        vz::shell::Sessao::VNUMREMP.set(QStringLiteral("01"));
-        vz::shell::Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO").leftJustified(50));
+        vz::bench::enterBookCompany(root_);
         const QString pdf = QString::fromStdString((root_ / "livro.pdf").string());
         printers_ = std::make_unique<vz::print::PrintScript>(
             vz::print::PrinterDevice{{}, {}, pdf, pdf, vz::print::kPdfResolution});

@@ -7,7 +7,6 @@
 #include "reports/book_frame.h"
 #include "reports/check_copy.h"
 #include "reports/official_book.h"
-#include "session/sessao.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,10 +34,7 @@ public:
             root_ = mkdtemp(pattern.data());
         }
         vz::bench::makeBookTables(root_);
-        fs::current_path(root_);
-        vz::shell::Sessao::reset();
-        vz::shell::Sessao::VNUMREMP.set(QStringLiteral("01"));
-        vz::shell::Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO").leftJustified(50));
+        vz::bench::enterBookCompany(root_);
     }
     ~Books()
     {

@@ -51,12 +51,9 @@ public:
         qputenv("TMPDIR", QByteArray::fromStdString(root_.string()));
         vz::layout::layDataFolder();
         vz::bench::makeBookTables(root_ / "DUDUD");
-        fs::current_path(root_ / "DUDUD");
-        Sessao::reset();
+        vz::bench::enterBookCompany(root_ / "DUDUD");
         Sessao::TMAE.set(QStringLiteral("DUDUD"));
         Sessao::TEMP.set(QStringLiteral("EMP01"));
-        Sessao::VNUMREMP.set(QStringLiteral("01"));
-        Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO").leftJustified(50));
         window_.setWindowTitle(vz::shell::mainWindowTitle());
         vz::shell::MENURIBBON(window_);
         auto* picture =
