@@ -1,6 +1,6 @@
 #include "preview_helper.h"
 
-#include "app/layout/data_layout.h"
+#include "support/preview_library.h"
 #include "session/sessao.h"
 
 #include <QFile>
@@ -13,11 +13,8 @@ PreviewPlace::PreviewPlace(bool withLibrary)
 {
     fs::create_directories(working() / "DLL");
     fs::create_directories(temporary());
-    if (withLibrary) {
-        QFile library(QString::fromStdString((working() / "DLL" / "Prev32.dll").string()));
-        if (library.open(QIODevice::WriteOnly))
-            library.write(layout::previewResourceLibrary());
-    }
+    if (withLibrary)
+        installPreviewLibrary(working());
     inWorking_ = std::make_unique<ScopedWorkingFolder>(working());
     tmpdir_ = std::make_unique<ScopedEnv>("TMPDIR", QByteArray::fromStdString(temporary().string()));
     shell::Sessao::reset();

@@ -2,7 +2,6 @@
 // offscreen platform: the value shown and stored, the refused lock, the
 // official book's dialog, print dialog and write-back on the object path, the
 // ledger's code field, lookup and text path, and the terms' empty dates.
-#include "app/layout/data_layout.h"
 #include "data/table_defs.h"
 #include "platform/gui/boxscript.h"
 #include "platform/gui/browse.h"
@@ -20,8 +19,8 @@
 #include "support/dialog_controls.h"
 #include "support/dialog_driver.h"
 #include "support/other_station.h"
+#include "support/preview_library.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -396,12 +395,7 @@ private slots:
     {
         addLedgerEntries();
         ReportBook::addEntries({{"20150102", "E", 700, "002", "001", "ANTIGA", ""}});
-        const std::filesystem::path library = book_->dataFolder() / "DLL";
-        std::filesystem::create_directories(library);
-        QFile dll(QString::fromStdString((library / "Prev32.dll").string()));
-        QVERIFY(dll.open(QIODevice::WriteOnly));
-        dll.write(layout::previewResourceLibrary());
-        dll.close();
+        QVERIFY(vz::test::installPreviewLibrary(book_->dataFolder()));
         print::PrintScript printers(std::nullopt);
         printers.choose(kTextPrinter);
         std::string previewed;
@@ -444,12 +438,7 @@ private slots:
     {
         addLedgerEntries();
         // The preview's resource library in the working folder (the data folder).
-        const std::filesystem::path library = book_->dataFolder() / "DLL";
-        std::filesystem::create_directories(library);
-        QFile dll(QString::fromStdString((library / "Prev32.dll").string()));
-        QVERIFY(dll.open(QIODevice::WriteOnly));
-        dll.write(layout::previewResourceLibrary());
-        dll.close();
+        QVERIFY(vz::test::installPreviewLibrary(book_->dataFolder()));
         print::PrintScript printers(std::nullopt);
         printers.choose(kTextPrinter);
         std::string previewed;

@@ -4,7 +4,7 @@
 // PDF file take the object path and Qt's print preview, at their own
 // resolution, and the preview prints on the printer chosen. The company list
 // is the report.
-#include "app/layout/data_layout.h"
+#include "support/preview_library.h"
 #include "platform/gui/boxscript.h"
 #include "platform/print/queue_job.h"
 #include "platform/table/engine.h"
@@ -16,7 +16,6 @@
 #include "support/shared_registers.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -67,11 +66,7 @@ private slots:
         registers::test::SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "01"}, {"RASOEMP", "PRIMEIRA"}});
         registers::test::SharedRegisters::openAll(); // as the register screen leaves them
         // The text preview's resource library in the working folder (the data folder).
-        const std::filesystem::path library = registers_->dataFolder() / "DLL";
-        std::filesystem::create_directories(library);
-        QFile dll(QString::fromStdString((library / "Prev32.dll").string()));
-        QVERIFY(dll.open(QIODevice::WriteOnly));
-        dll.write(layout::previewResourceLibrary());
+        QVERIFY(vz::test::installPreviewLibrary(registers_->dataFolder()));
         boxes_ = std::make_unique<gui::BoxScript>();
     }
 
