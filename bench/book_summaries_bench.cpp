@@ -122,7 +122,7 @@ void summary(benchmark::State& state, vz::reports::SummaryKind kind)
     book().open(history ? vz::reports::SecondTable::History : vz::reports::SecondTable::Accounts);
     const vz::reports::SummaryTables tables{*vz::table::area("cai"), *vz::table::area(history ? "his" : "con")};
     for (auto _ : state) {
-        vz::shell::writeReportFile([&](vz::print::TDosPrn& prn) {
+        vz::report_job::writeReportFile([&](vz::print::TDosPrn& prn) {
             vz::reports::writeSummary(prn, kind, tables, book().first, book().last, [](const QString&) {});
         });
     }

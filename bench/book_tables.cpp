@@ -78,9 +78,9 @@ void makeBookTables(const fs::path& dataFolder)
 void enterBookCompany(const std::filesystem::path& dataFolder)
 {
     std::filesystem::current_path(dataFolder);
-    shell::Sessao::reset();
-    shell::Sessao::VNUMREMP.set(QStringLiteral("01"));
-    shell::Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO").leftJustified(50));
+    session::Sessao::reset();
+    session::Sessao::VNUMREMP.set(QStringLiteral("01"));
+    session::Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO").leftJustified(50));
 }
 
 } // namespace vz::bench

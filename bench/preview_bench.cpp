@@ -49,11 +49,11 @@ public:
         fs::create_directories(root_ / "tmp");
         QFile library(QString::fromStdString((root_ / "DLL" / "Prev32.dll").string()));
         library.open(QIODevice::WriteOnly);
-        library.write(vz::layout::previewResourceLibrary());
+        library.write(vz::app::previewResourceLibrary());
         library.close();
         fs::current_path(root_);
         qputenv("TMPDIR", QByteArray::fromStdString((root_ / "tmp").string()));
-        vz::shell::Sessao::reset();
+        vz::session::Sessao::reset();
         vz::preview::SETMTXTPREVIEW(true, 5, 2, false, true);
         QFile report(kReport);
         report.open(QIODevice::WriteOnly);

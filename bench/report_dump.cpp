@@ -52,7 +52,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using vz::shell::Sessao;
+using vz::session::Sessao;
 
 // The command line of one run.
 struct Run {
@@ -174,7 +174,7 @@ bool openFor(const Run& run, vz::reports::SecondTable second = vz::reports::Seco
 Outcome oficial(const Run& run)
 {
     if (!openFor(run))
-        return {std::nullopt, vz::shell::kExclusiveInUse};
+        return {std::nullopt, vz::session::kExclusiveInUse};
     const int lastPage = numberKey(run, "last", vz::reports::seekPageCounter(Sessao::VNUMREMP.get()));
     const vz::text::Date d1 = dateKey(run, "d1");
     const vz::text::Date d2 = dateKey(run, "d2");
@@ -183,7 +183,7 @@ Outcome oficial(const Run& run)
     vz::reports::BookState state = vz::reports::startOfficialBook(d1, d2, lastPage);
     Outcome outcome{vz::reports::writeOfficialBook(state), {}};
     if (!outcome.file)
-        outcome.message = vz::shell::kPrinterNotReady;
+        outcome.message = vz::session::kPrinterNotReady;
     std::cerr << "PAGINAS " << vz::reports::seekPageCounter(Sessao::VNUMREMP.get()) << '\n';
     return outcome;
 }
@@ -191,7 +191,7 @@ Outcome oficial(const Run& run)
 Outcome conferencia(const Run& run)
 {
     if (!openFor(run))
-        return {std::nullopt, vz::shell::kExclusiveInUse};
+        return {std::nullopt, vz::session::kExclusiveInUse};
     const vz::text::Date d1 = dateKey(run, "d1");
     const vz::text::Date d2 = dateKey(run, "d2");
     if (!vz::reports::periodHasEntries(d1, d2))
@@ -199,23 +199,23 @@ Outcome conferencia(const Run& run)
     vz::reports::BookState state = vz::reports::startCheckCopy(d1, d2);
     Outcome outcome{vz::reports::writeCheckCopy(state), {}};
     if (!outcome.file)
-        outcome.message = vz::shell::kPrinterNotReady;
+        outcome.message = vz::session::kPrinterNotReady;
     return outcome;
 }
 
 // The text path of a report whose pages are written by `pages`.
 Outcome textFile(const std::function<void(vz::print::TDosPrn&)>& pages,
-                 vz::shell::ReportEnd end = vz::shell::ReportEnd::NormalPitch)
+                 vz::report_job::ReportEnd end = vz::report_job::ReportEnd::NormalPitch)
 {
-    if (!vz::shell::writeReportFile(pages, end))
-        return {std::nullopt, vz::shell::kPrinterNotReady};
+    if (!vz::report_job::writeReportFile(pages, end))
+        return {std::nullopt, vz::session::kPrinterNotReady};
     return {Sessao::CFILE.get(), {}};
 }
 
 Outcome termos(const Run& run)
 {
     if (!openFor(run))
-        return {std::nullopt, vz::shell::kExclusiveInUse};
+        return {std::nullopt, vz::session::kExclusiveInUse};
     const QString company = Sessao::VNUMREMP.get();
     const vz::reports::TermValues values{numberKey(run, "order_no", 0),
                                          numberKey(run, "last", vz::reports::seekPageCounter(company)),
@@ -228,7 +228,7 @@ Outcome termos(const Run& run)
 Outcome razao(const Run& run)
 {
     if (!openFor(run))
-        return {std::nullopt, vz::shell::kExclusiveInUse};
+        return {std::nullopt, vz::session::kExclusiveInUse};
     const vz::text::Date d1 = run.has("d1") ? dateKey(run, "d1") : vz::text::Date();
     const vz::text::Date d2 = run.has("d2") ? dateKey(run, "d2") : vz::text::Date();
     QString code = QString::fromStdString(run.key("code"));
@@ -238,7 +238,7 @@ Outcome razao(const Run& run)
     vz::reports::BookState state = vz::reports::startLedger(d1, d2);
     Outcome outcome{vz::reports::writeLedger(state, code), {}};
     if (!outcome.file)
-        outcome.message = vz::shell::kPrinterNotReady;
+        outcome.message = vz::session::kPrinterNotReady;
     return outcome;
 }
 
@@ -246,7 +246,7 @@ Outcome summary(const Run& run, vz::reports::SummaryKind kind)
 {
     const bool history = kind == vz::reports::SummaryKind::History;
     if (!openFor(run, history ? vz::reports::SecondTable::History : vz::reports::SecondTable::Accounts))
-        return {std::nullopt, vz::shell::kExclusiveInUse};
+        return {std::nullopt, vz::session::kExclusiveInUse};
     const vz::text::Date d1 = dateKey(run, "d1");
     const vz::text::Date d2 = dateKey(run, "d2");
     if (!vz::reports::periodHasEntries(d1, d2))
@@ -271,7 +271,7 @@ Outcome resumoContas(const Run& run) { return summary(run, vz::reports::SummaryK
 Outcome registerList(const Run& run, vz::registers::RegisterList list, const vz::data::TableDef& def, int order)
 {
     if (!vz::reports::openReportTable(1, run.folders.data, def))
-        return {std::nullopt, vz::shell::kExclusiveInUse};
+        return {std::nullopt, vz::session::kExclusiveInUse};
     vz::table::select(def.alias)->ordSetFocus(order);
     if (list != vz::registers::RegisterList::Companies) {
         // The accounts' and history texts' header names the current company.
@@ -285,7 +285,7 @@ Outcome registerList(const Run& run, vz::registers::RegisterList list, const vz:
         Sessao::VRASOEMP.set(name);
     }
     if (!vz::registers::writeListText(list))
-        return {std::nullopt, vz::shell::kPrinterNotReady};
+        return {std::nullopt, vz::session::kPrinterNotReady};
     return {Sessao::CFILE.get(), {}};
 }
 

@@ -38,7 +38,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using vz::shell::Sessao;
+using vz::session::Sessao;
 
 // A drive root with the data folder DUDUD laid out and the book in DUDUD/EMP01.
 class Drive {
@@ -49,7 +49,7 @@ public:
         root_ = mkdtemp(pattern.data());
         qputenv("VAZEZAR_DRIVE", QByteArray::fromStdString(root_.string()));
         qputenv("TMPDIR", QByteArray::fromStdString(root_.string()));
-        vz::layout::layDataFolder();
+        vz::app::layDataFolder();
         vz::bench::makeBookTables(root_ / "DUDUD");
         vz::bench::enterBookCompany(root_ / "DUDUD");
         Sessao::TMAE.set(QStringLiteral("DUDUD"));

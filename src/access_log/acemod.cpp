@@ -8,7 +8,7 @@
 #include "registers/lookup.h"
 #include "session/sessao.h"
 
-namespace vz::shell {
+namespace vz::access_log {
 namespace {
 
 constexpr std::string_view kAlias = "ace";
@@ -22,7 +22,7 @@ bool appendAccess(table::WorkArea& ace, const QString& module)
         return false;
     const QDateTime moment = os::clock::now();
     const QDate day = moment.date();
-    ace.put("NOMUSU", registers::characterValue(Sessao::USUARIO.get()));
+    ace.put("NOMUSU", registers::characterValue(session::Sessao::USUARIO.get()));
     ace.put("DATUSU", text::Date::fromYmd(day.year(), day.month(), day.day()).value_or(text::Date()));
     ace.put("HORUSU", registers::characterValue(moment.time().toString(QStringLiteral("hh:mm:ss"))));
     ace.put("MODULO", registers::characterValue(module));
@@ -65,4 +65,4 @@ std::optional<bool> ACEMOD3(const QString& VMODULO)
     return true;
 }
 
-} // namespace vz::shell
+} // namespace vz::access_log

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace vz::shell {
+namespace vz::access_log {
 
 // Opens `acemod` shared in work area 1 (replacing what it held), logs the
 // module, commits and closes all tables. True; nothing when another process
@@ -18,4 +18,4 @@ void ACEMOD2(const QString& VMODULO);
 // operator cancels. (Its callers' two further arguments were never used.)
 std::optional<bool> ACEMOD3(const QString& VMODULO);
 
-} // namespace vz::shell
+} // namespace vz::access_log

@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const vz::layout::LayoutResult result = vz::layout::layDataFolder();
+    const vz::app::LayoutResult result = vz::app::layDataFolder();
     for (const auto& file : result.failed)
         std::fprintf(stderr, "vazezar_layout: could not write %s\n", file.string().c_str());
     return result.failed.empty() ? 0 : 1;

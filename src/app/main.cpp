@@ -40,11 +40,11 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     vz::gui::loadQtTranslations();
-    vz::shell::ERRORSYS();
+    vz::crash::ERRORSYS();
     try {
         vz::shell::MAIN();
     } catch (...) {
-        vz::shell::ERRORDIALOG(std::current_exception());
+        vz::crash::ERRORDIALOG(std::current_exception());
     }
     return 0;
 }

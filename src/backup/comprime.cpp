@@ -49,7 +49,7 @@ bool COMPRIME(const QString& archivePath, const QStringList& files, bool showMes
     else if (showMessage)
         gui::MSGINFO(QStringLiteral("Processo Concluido com êxito\r\nArquivo Guardado ") +
                          QString::fromStdString(archive.string()),
-                     QStringLiteral("Quarmivente Informatica ") + shell::Sessao::TVER.get());
+                     QStringLiteral("Quarmivente Informatica ") + session::Sessao::TVER.get());
     return done;
 }
 

@@ -30,7 +30,7 @@ QFont font(const QString& family, bool bold = false)
 
 std::optional<QString> askCopyPath(const CopyDialogTexts& texts)
 {
-    using shell::Sessao;
+    using session::Sessao;
     Sessao::LSAVE.set(false);
     QString vdrive(kPathWidth, QLatin1Char(' '));
 

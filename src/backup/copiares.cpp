@@ -38,20 +38,20 @@ void restoreAll(const QString& vdrive)
 {
     const QString archive = vdrive.trimmed();
     if (!archiveExists(archive)) {
-        gui::MSGINFO(QStringLiteral("Não existe arquivo a ser restaurado em ") + archive + u'.', shell::kInformation);
+        gui::MSGINFO(QStringLiteral("Não existe arquivo a ser restaurado em ") + archive + u'.', session::kInformation);
         return;
     }
-    gui::MSGALERT(kStationsWarning, shell::kInformation);
+    gui::MSGALERT(kStationsWarning, session::kInformation);
     const bool done = DESCOMPRIME(archive);
-    gui::MSGINFO(QStringLiteral("Processo Finalizado ."), shell::kInformation);
+    gui::MSGINFO(QStringLiteral("Processo Finalizado ."), session::kInformation);
     if (done && archiveExists(archive))
-        gui::MSGINFO(QStringLiteral("Restauração Realizada com sucesso de,") + archive + u'.', shell::kInformation);
+        gui::MSGINFO(QStringLiteral("Restauração Realizada com sucesso de,") + archive + u'.', session::kInformation);
 }
 
 void restoreCurrent(const QString& vdrive)
 {
     if (!archiveExists(vdrive)) {
-        gui::MSGINFO(QStringLiteral("Não existe Arquivo a ser restaurado em ") + vdrive + u'.', shell::kInformation);
+        gui::MSGINFO(QStringLiteral("Não existe Arquivo a ser restaurado em ") + vdrive + u'.', session::kInformation);
         return;
     }
     DESCOMPRIME(vdrive);

@@ -71,7 +71,7 @@ QStringList tablesOf(const std::filesystem::path& folder, const QString& prefix)
 bool backupAllCompanies(const QString& vdrive, const data::Folders& folders)
 {
     const QString archive = vdrive.trimmed() + QStringLiteral("\\Dudud");
-    gui::MSGALERT(kStationsWarning, shell::kInformation);
+    gui::MSGALERT(kStationsWarning, session::kInformation);
     const std::filesystem::path dataFolder = os::resolve(QStringLiteral("\\") + QString::fromStdString(folders.tmae));
     QStringList files = tablesOf(dataFolder);
 

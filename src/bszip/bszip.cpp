@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace bszip {
+namespace vz::bszip {
 namespace {
 
 namespace fs = std::filesystem;
@@ -202,9 +202,9 @@ bool writeMember(zip_t* archive, zip_uint64_t index, const fs::path& target, std
 }
 
 } // namespace
-} // namespace bszip
+} // namespace vz::bszip
 
-using namespace bszip;
+using namespace vz::bszip;
 
 extern "C" {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace bszip {
+namespace vz::bszip {
 
 namespace fs = std::filesystem;
 
@@ -52,4 +52,4 @@ std::optional<fs::path> extractTarget(const fs::path& folder, const std::string&
     return target;
 }
 
-} // namespace bszip
+} // namespace vz::bszip

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace bszip {
+namespace vz::bszip {
 
 // The file name after the path's last "/" or "\".
 std::string bareName(const std::string& path);
@@ -19,4 +19,4 @@ std::optional<std::string> storedName(const std::string& name);
 std::optional<std::filesystem::path> extractTarget(const std::filesystem::path& folder, const std::string& member,
                                                    bool keepFolders);
 
-} // namespace bszip
+} // namespace vz::bszip

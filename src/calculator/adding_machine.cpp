@@ -6,7 +6,7 @@
 
 #include <limits>
 
-namespace vz::shell {
+namespace vz::calculator {
 namespace {
 
 using text::Decimal;
@@ -174,4 +174,4 @@ void Calculator::clear()
     entry_ = blankEntry();
 }
 
-} // namespace vz::shell
+} // namespace vz::calculator

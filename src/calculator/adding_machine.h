@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace vz::shell {
+namespace vz::calculator {
 
 // The entry is a text of this many characters, blank-padded.
 inline constexpr int kEntryLength = 100;
@@ -63,4 +63,4 @@ private:
     QString entry_;
 };
 
-} // namespace vz::shell
+} // namespace vz::calculator

@@ -14,7 +14,7 @@
 
 #include <array>
 
-namespace vz::shell {
+namespace vz::calculator {
 namespace {
 
 // The tape is only read: whenever it gets the focus it passes it on to the
@@ -187,4 +187,4 @@ bool MSGCALC(gui::TGet* field)
     return true;
 }
 
-} // namespace vz::shell
+} // namespace vz::calculator

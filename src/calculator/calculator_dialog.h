@@ -5,10 +5,10 @@ namespace vz::gui {
 class TGet;
 }
 
-namespace vz::shell {
+namespace vz::calculator {
 
 // Runs the dialog modally. After "Colar" the result goes into `field` (when
 // given) and the field is redrawn. Always true.
 bool MSGCALC(gui::TGet* field);
 
-} // namespace vz::shell
+} // namespace vz::calculator

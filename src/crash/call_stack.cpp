@@ -14,7 +14,7 @@
 #include <memory>
 #include <string_view>
 
-namespace vz::shell {
+namespace vz::crash {
 
 namespace {
 
@@ -243,4 +243,4 @@ std::vector<std::string> callStack(int skip)
     return callStack(stack);
 }
 
-} // namespace vz::shell
+} // namespace vz::crash

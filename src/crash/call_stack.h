@@ -12,7 +12,7 @@
 #include <sys/types.h>
 #include <vector>
 
-namespace vz::shell {
+namespace vz::crash {
 
 inline constexpr int kMaxStackLevels = 72;
 inline constexpr const char* kCallPrefix = "   CHAMADA DE ";
@@ -31,4 +31,4 @@ std::string demangled(const char* name);
 // parameter list, no qualifiers after it.
 std::string routineName(const std::string& signature);
 
-} // namespace vz::shell
+} // namespace vz::crash

@@ -24,7 +24,7 @@
 #include <cmath>
 #include <limits>
 
-namespace vz::shell {
+namespace vz::crash {
 
 namespace {
 
@@ -191,4 +191,4 @@ void showCrashDialog(const QString& errorLine, const QString& logName, const QSt
     dialog.Activate();
 }
 
-} // namespace vz::shell
+} // namespace vz::crash

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vz::shell {
+namespace vz::crash {
 
 inline const QString kCrashDialogTitle = QStringLiteral("Ocorreu um Erro no Aplicativo");
 // Shown in place of the log's name when every numbered name is taken.
@@ -30,4 +30,4 @@ QString crashLogRefusal(int error);
 void showCrashDialog(const QString& errorLine, const QString& logName, const QStringList& stack,
                      const QString& refusal = kNoFreeCrashLog);
 
-} // namespace vz::shell
+} // namespace vz::crash

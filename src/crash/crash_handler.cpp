@@ -25,7 +25,7 @@
 #include <typeinfo>
 #include <unistd.h>
 
-namespace vz::shell {
+namespace vz::crash {
 
 namespace {
 
@@ -287,4 +287,4 @@ void ERRORDIALOG(const std::exception_ptr& failure)
     endWithReport(crashErrorOf(failure), os::raisedStackOf(failure));
 }
 
-} // namespace vz::shell
+} // namespace vz::crash

@@ -17,7 +17,7 @@
 
 #include <exception>
 
-namespace vz::shell {
+namespace vz::crash {
 
 // Installs the handlers: fatal signals, std::terminate. Reads the facts the
 // signal path needs now, while reading them is still safe.
@@ -36,4 +36,4 @@ CrashError crashErrorOf(const std::exception_ptr& failure);
 // The handler's link routine: does nothing, and nothing calls it.
 inline void ERRORLINK() {}
 
-} // namespace vz::shell
+} // namespace vz::crash

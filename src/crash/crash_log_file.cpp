@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace vz::shell {
+namespace vz::crash {
 
 int claimCrashLog(char (&name)[kCrashLogNameSize])
 {
@@ -70,4 +70,4 @@ std::size_t workingFolderName(char* out, std::size_t size)
     return used;
 }
 
-} // namespace vz::shell
+} // namespace vz::crash

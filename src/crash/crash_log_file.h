@@ -4,7 +4,7 @@
 // in the same shared folder at once never write into the same log.
 #include <cstddef>
 
-namespace vz::shell {
+namespace vz::crash {
 
 inline constexpr int kCrashLogCount = 9999;
 // "Err_0001.Log" and its terminating zero.
@@ -26,4 +26,4 @@ const char* folderRefusalReason(int error);
 // meanwhile; returns its length (0 when unknown). Calls only readlink(2).
 std::size_t workingFolderName(char* out, std::size_t size);
 
-} // namespace vz::shell
+} // namespace vz::crash

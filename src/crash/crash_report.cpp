@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace vz::shell {
+namespace vz::crash {
 
 namespace {
 
@@ -228,4 +228,4 @@ std::time_t localNow()
     return now + local.tm_gmtoff;
 }
 
-} // namespace vz::shell
+} // namespace vz::crash

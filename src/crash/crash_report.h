@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace vz::shell {
+namespace vz::crash {
 
 // What is known of an error (the error record).
 struct CrashError {
@@ -53,4 +53,4 @@ std::string reportText(const CrashError& error, const std::vector<std::string>& 
 // The local time of now, as formatWhenLine wants it.
 std::time_t localNow();
 
-} // namespace vz::shell
+} // namespace vz::crash

@@ -1,6 +1,6 @@
 #include "crash/crash_text.h"
 
-namespace vz::shell {
+namespace vz::crash {
 
 std::size_t formatNumber(char* out, long long value, int width)
 {
@@ -56,4 +56,4 @@ std::string sizePicture(long long value)
     return std::string(kWidth - grouped.size(), ' ') + grouped;
 }
 
-} // namespace vz::shell
+} // namespace vz::crash

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-namespace vz::shell {
+namespace vz::crash {
 
 inline constexpr const char* kCrashLineEnd = "\r\n";
 
@@ -19,4 +19,4 @@ std::string number(long long value, int width = 0);
 // "9,999,999": nine characters with comma thousands separators.
 std::string sizePicture(long long value);
 
-} // namespace vz::shell
+} // namespace vz::crash

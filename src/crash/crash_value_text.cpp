@@ -2,7 +2,7 @@
 
 #include "crash/crash_text.h"
 
-namespace vz::shell {
+namespace vz::crash {
 
 namespace {
 
@@ -25,4 +25,4 @@ struct Quoted {
 
 std::string CGETINFO(const ReportValue& value) { return std::visit(Quoted{}, value); }
 
-} // namespace vz::shell
+} // namespace vz::crash

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-namespace vz::shell {
+namespace vz::crash {
 
 struct ListValue {
     std::size_t size = 0; // its element count
@@ -26,4 +26,4 @@ using ReportValue = std::variant<table::Value, ListValue, ObjectValue, CallbackV
 // callback "{|| ... }", no value an empty text.
 std::string CGETINFO(const ReportValue& value);
 
-} // namespace vz::shell
+} // namespace vz::crash

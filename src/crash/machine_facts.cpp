@@ -9,7 +9,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-namespace vz::shell {
+namespace vz::crash {
 
 namespace {
 
@@ -108,4 +108,4 @@ MemoryUse memoryUse()
     return {kilobytes(procValue("/proc/self/status", "VmRSS")), kilobytes(procValue("/proc/self/status", "VmHWM"))};
 }
 
-} // namespace vz::shell
+} // namespace vz::crash

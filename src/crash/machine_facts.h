@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vz::shell {
+namespace vz::crash {
 
 struct KernelVersion {
     int major = 0;
@@ -37,4 +37,4 @@ struct MemoryUse {
 };
 MemoryUse memoryUse();
 
-} // namespace vz::shell
+} // namespace vz::crash

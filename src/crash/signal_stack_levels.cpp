@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace vz::shell {
+namespace vz::crash {
 
 namespace {
 
@@ -187,4 +187,4 @@ void writeSignalStackLevels(int file, void* const* frames, int count)
         writeOffsetLevel(file, levelAddress(frames, i));
 }
 
-} // namespace vz::shell
+} // namespace vz::crash

@@ -8,7 +8,7 @@
 // handler; a fresh process is untouched by whatever broke this one.
 #include <cstddef>
 
-namespace vz::shell {
+namespace vz::crash {
 
 // Reads, while it is safe, what the handler needs later.
 void prepareSignalStackLevels();
@@ -19,4 +19,4 @@ void prepareSignalStackLevels();
 // program file + offset, which addr2line turns into a line.
 void writeSignalStackLevels(int file, void* const* frames, int count);
 
-} // namespace vz::shell
+} // namespace vz::crash

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-namespace vz::shell {
+namespace vz::crash {
 
 namespace {
 
@@ -114,4 +114,4 @@ bool runGuarded(const std::function<void()>& feature)
     }
 }
 
-} // namespace vz::shell
+} // namespace vz::crash

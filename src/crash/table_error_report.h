@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace vz::shell {
+namespace vz::crash {
 
 // The texts; %1 is the file as the program names it ("\DUDUD\EMP01\LIVCAIXA.DBF").
 inline const QString kTableErrorTitle = QStringLiteral("Atenção");
@@ -53,4 +53,4 @@ void closeTablesAfterError();
 // failure, other table errors included, ends in the crash report (ERRORDIALOG).
 bool runGuarded(const std::function<void()>& feature);
 
-} // namespace vz::shell
+} // namespace vz::crash

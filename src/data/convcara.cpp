@@ -47,7 +47,7 @@ void TROCA(std::string_view tcam, char tch1, char tch2)
         if (at == std::string::npos)
             continue;
         value[at] = tch2;
-        if (!shell::TRAVAREG())
+        if (!session::TRAVAREG())
             return;
         area->put(tcam, table::Value(text::upperAscii(value)));
         area->commit();

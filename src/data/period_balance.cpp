@@ -27,7 +27,7 @@ std::optional<std::uint32_t> settleRestoredBalance(table::WorkArea& cai, table::
             if (!isCarriedEntry(cai))
                 continue;
             latest = std::max(latest, cai.get("DATAMOV").date());
-            if (shell::TRAVAREG()) {
+            if (session::TRAVAREG()) {
                 cai.deleteRecord();
                 cai.commit();
             } else {

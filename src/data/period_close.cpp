@@ -32,7 +32,7 @@ std::optional<text::Decimal> closePeriod(const Folders& folders, const text::Dat
         if (run.cai.get("DATAMOV").date() > until)
             break;
         meter.passed();
-        if (!shell::TRAVAREG())
+        if (!session::TRAVAREG())
             continue;
         if (!moveOutOfBook(run.cai, run.bkp, run.journal, run.book, tally)) {
             PeriodRun::appendRefused("BKPCAIXA", progress);

@@ -41,7 +41,7 @@ std::optional<std::uint32_t> restorePeriod(const Folders& folders, const text::D
         if (run.bkp.get("DATAMOV").date() > until)
             break;
         meter.passed();
-        if (!shell::TRAVAREG())
+        if (!session::TRAVAREG())
             continue;
         if (!moveBackToBook(run.bkp, run.cai, run.journal, run.book, tally)) {
             PeriodRun::appendRefused("LIVCAIXA", progress);

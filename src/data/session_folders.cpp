@@ -6,7 +6,7 @@ namespace vz::data {
 
 Folders sessionFolders()
 {
-    return {shell::Sessao::TMAE.get().toStdString(), shell::Sessao::TEMP.get().toStdString()};
+    return {session::Sessao::TMAE.get().toStdString(), session::Sessao::TEMP.get().toStdString()};
 }
 
 } // namespace vz::data

@@ -1,6 +1,6 @@
 #include "dllinsce/check_digit.h"
 
-namespace vz::inscricao {
+namespace vz::dllinsce {
 
 int digitAt(std::string_view digits, std::size_t index)
 {
@@ -43,4 +43,4 @@ bool checkDigitHolds(std::string_view digits, std::span<const int> weights, Fold
     return weights.size() < digits.size() && foldSum(weightedSum(digits, weights), how) == digitAt(digits, weights.size());
 }
 
-} // namespace vz::inscricao
+} // namespace vz::dllinsce

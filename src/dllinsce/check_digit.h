@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-namespace vz::inscricao {
+namespace vz::dllinsce {
 
 // How a weighted sum becomes a check digit.
 enum class Fold {
@@ -27,4 +27,4 @@ int foldSum(int sum, Fold how);
 // The digit right after the weighted ones is their folded sum.
 bool checkDigitHolds(std::string_view digits, std::span<const int> weights, Fold how);
 
-} // namespace vz::inscricao
+} // namespace vz::dllinsce

@@ -7,6 +7,6 @@ extern "C" int32_t ConsisteInscricaoEstadual(const char* registration, const cha
     if (state == nullptr)
         return IE_UNKNOWN_STATE;
     if (registration == nullptr)
-        return vz::inscricao::checkRegistration("", state);
-    return vz::inscricao::checkRegistration(registration, state);
+        return vz::dllinsce::checkRegistration("", state);
+    return vz::dllinsce::checkRegistration(registration, state);
 }

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace vz::inscricao {
+namespace vz::dllinsce {
 namespace {
 
 std::string_view trimmed(std::string_view text)
@@ -51,4 +51,4 @@ int checkRegistration(std::string_view registration, std::string_view state)
     return fitsState(stateCode, digits) ? IE_VALID : IE_REJECTED;
 }
 
-} // namespace vz::inscricao
+} // namespace vz::dllinsce

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace vz::inscricao {
+namespace vz::dllinsce {
 namespace {
 
 constexpr int k9to2[] = {9, 8, 7, 6, 5, 4, 3, 2};
@@ -248,4 +248,4 @@ bool takesProducerMark(std::string_view state)
     return state == "SP";
 }
 
-} // namespace vz::inscricao
+} // namespace vz::dllinsce

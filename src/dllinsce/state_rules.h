@@ -3,7 +3,7 @@
 // digits as each state's tax authority publishes them.
 #include <string_view>
 
-namespace vz::inscricao {
+namespace vz::dllinsce {
 
 // Whether the state (an upper-case two-letter code) is one of the 27.
 bool isKnownState(std::string_view state);
@@ -15,4 +15,4 @@ bool fitsState(std::string_view state, std::string_view digits);
 // Whether a registration of the state may start with the rural producer's "P".
 bool takesProducerMark(std::string_view state);
 
-} // namespace vz::inscricao
+} // namespace vz::dllinsce

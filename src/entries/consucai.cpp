@@ -31,14 +31,14 @@ namespace vz::entries {
 
 namespace {
 
-using shell::Sessao;
+using session::Sessao;
 
 // Dialog units of the screen's layout (Tahoma 8) in pixels.
 int dluX(int units) { return units * 3 / 2; }
 int dluY(int units) { return units * 13 / 8; }
 QRect dluRect(int x, int y, int width, int height) { return {dluX(x), dluY(y), dluX(width), dluY(height)}; }
 
-using shell::kInformation;
+using session::kInformation;
 
 QFont fixedFont(int pixelHeight)
 {
@@ -158,7 +158,7 @@ private:
 void CONSUCAI1()
 {
     if (!openBookTables()) {
-        gui::MSGINFO(shell::kExclusiveInUse, kInformation);
+        gui::MSGINFO(session::kExclusiveInUse, kInformation);
         return;
     }
     {
@@ -209,7 +209,7 @@ void CONSUCAI1PES(gui::TXBrowse& browse)
 {
     const std::uint32_t first = startDateSearch();
     text::Date day;
-    if (gui::MSGGET(shell::kSearchTitle, QStringLiteral("Digite a Data"), day,
+    if (gui::MSGGET(session::kSearchTitle, QStringLiteral("Digite a Data"), day,
                     registers::dataFolderFile(QStringLiteral("LUPA.BMP"))))
         searchDate(day, first);
     browse.setFocus();

@@ -23,7 +23,7 @@ bool searchDate(const text::Date& day, std::uint32_t first)
         os::sound::confirmTones();
         return true;
     }
-    gui::MSGINFO(QStringLiteral("Data não foi encontrada !!!"), shell::kInformation);
+    gui::MSGINFO(QStringLiteral("Data não foi encontrada !!!"), session::kInformation);
     cai.goTo(first);
     return false;
 }

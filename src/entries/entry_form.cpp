@@ -17,7 +17,7 @@ namespace vz::entries {
 
 namespace {
 
-using shell::Sessao;
+using session::Sessao;
 
 const QString kFormTitle = QStringLiteral("Movimento do Livro Dudud");
 const QString kAppendRefused = QStringLiteral(
@@ -33,7 +33,7 @@ void startOperation(const table::WorkArea& cai)
 bool runEntryForm(const QString& title, bool include, EntryValues& v, QString& vnomehis, QString& vnomecon)
 {
     registers::RegisterForm form(title, 509, 219, 3, 2, 85, 245, 5, 55);
-    shell::CorGet* date = addDateRow(form, QStringLiteral("Data do Movimento"), QStringLiteral("ODATAMOV"), 10, 55, gui::kDateFieldUnits,
+    session::CorGet* date = addDateRow(form, QStringLiteral("Data do Movimento"), QStringLiteral("ODATAMOV"), 10, 55, gui::kDateFieldUnits,
                                      v.datamov);
     if (include)
         date->setValid([&v] { return !v.datamov.isEmpty(); });
@@ -49,7 +49,7 @@ bool runEntryForm(const QString& title, bool include, EntryValues& v, QString& v
     type->setFont(QFont(QStringLiteral("Times New Roman")));
 
     form.addNote(QStringLiteral("Valor Lançamento"), 63, 5, 50);
-    auto* amount = new shell::CorGet(&form.dialog(), QStringLiteral("OVALORMO"), gui::bindGet(v.valormo),
+    auto* amount = new session::CorGet(&form.dialog(), QStringLiteral("OVALORMO"), gui::bindGet(v.valormo),
                                      QStringLiteral("@E 999,999.99"), [&v] { return !v.valormo.isZero(); });
     amount->setFont(QFont(QStringLiteral("Arial")));
     registers::place(*amount, 63, 55, 35, 9);
@@ -98,7 +98,7 @@ void CONSUCAI1INC(gui::TXBrowse& browse)
         Sessao::LSAVE.set(true);
         retry = !appendEntry(values);
         if (retry)
-            gui::MSGINFO(kAppendRefused, shell::kInformation);
+            gui::MSGINFO(kAppendRefused, session::kInformation);
         else
             browse.Refresh();
     }
@@ -149,8 +149,8 @@ void CONSUCAI1EXC(gui::TXBrowse& browse)
     if (!hasCurrentEntry(selectBook()))
         return;
     const QString question =
-        shell::kDeleteQuestion + Sessao::USUARIO.get() + QLatin1Char(' ');
-    if (!gui::MSGYESNO(question, shell::kConfirmation)) {
+        session::kDeleteQuestion + Sessao::USUARIO.get() + QLatin1Char(' ');
+    if (!gui::MSGYESNO(question, session::kConfirmation)) {
         browse.Refresh();
         return;
     }

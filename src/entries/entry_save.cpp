@@ -72,7 +72,7 @@ bool alterEntry(std::uint32_t recno, const EntryValues& values)
     if (cai.eof() || cai.deleted())
         return false;
     // Under the lock the record is read again: a delete made elsewhere shows only now.
-    if (!shell::TRAVAREG() || cai.deleted())
+    if (!session::TRAVAREG() || cai.deleted())
         return false;
     writeEntry(cai, values);
     return true;
@@ -83,7 +83,7 @@ bool deleteCurrentEntry()
     table::WorkArea& cai = selectBook();
     if (!hasCurrentEntry(cai))
         return false;
-    if (!shell::TRAVAREG()) {
+    if (!session::TRAVAREG()) {
         cai.goTop();
         return false;
     }

@@ -6,7 +6,7 @@
 namespace vz::entries {
 
 // A label at the form's label column and a date field (CorGet, Arial) at `column`.
-shell::CorGet* addDateRow(registers::RegisterForm& form, const QString& label, const QString& name, int row,
+session::CorGet* addDateRow(registers::RegisterForm& form, const QString& label, const QString& name, int row,
                           int column, int width, text::Date& date);
 
 } // namespace vz::entries

@@ -77,7 +77,7 @@ Totals totalize()
         add(totals, value, cai.get(fields.type));
         totals.saldo = totals.entra - totals.saida;
         totals.vdatamov = cai.get(fields.date).date();
-        if (totals.vdatamov.isEmpty() && value.isZero() && shell::TRAVAREG())
+        if (totals.vdatamov.isEmpty() && value.isZero() && session::TRAVAREG())
             cai.deleteRecord();
     }
     cai.goTop();

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace vz::backup {
+namespace vz::ftp {
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,4 +53,4 @@ void DownloadScratch::putInPlace()
 
 void removeDownloadLeftovers(const fs::path& folder) { io::removeUnheldFiles(folder, isDownloadScratch); }
 
-} // namespace vz::backup
+} // namespace vz::ftp

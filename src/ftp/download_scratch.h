@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 
-namespace vz::backup {
+namespace vz::ftp {
 
 class DownloadScratch {
 public:
@@ -39,4 +39,4 @@ private:
 // Removes the download scratch files of `folder` that no process holds.
 void removeDownloadLeftovers(const std::filesystem::path& folder);
 
-} // namespace vz::backup
+} // namespace vz::ftp

@@ -6,7 +6,7 @@
 // the client's memory.
 #include <QtGlobal>
 
-namespace vz::backup {
+namespace vz::ftp {
 
 // Bytes of one reply line without its CR LF.
 inline constexpr qsizetype kMaxReplyLine = 8 * 1024;
@@ -21,4 +21,4 @@ inline constexpr qsizetype kMaxListingBytes = 32 * 1024 * 1024;
 // Bytes taken from a socket at a time, so a bound is checked before more is held.
 inline constexpr qsizetype kReadChunk = 64 * 1024;
 
-} // namespace vz::backup
+} // namespace vz::ftp

@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-namespace vz::backup {
+namespace vz::ftp {
 
 void appendLogLine(const std::filesystem::path& file, const QString& text)
 {
@@ -18,4 +18,4 @@ void appendLogLine(const std::filesystem::path& file, const QString& text)
     log.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-} // namespace vz::backup
+} // namespace vz::ftp

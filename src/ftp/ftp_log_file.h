@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-namespace vz::backup {
+namespace vz::ftp {
 
 void appendLogLine(const std::filesystem::path& file, const QString& text);
 
-} // namespace vz::backup
+} // namespace vz::ftp

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace vz::backup {
+namespace vz::ftp {
 namespace {
 
 #define VZ_STATUS(name) FtpStatusName{name, #name}
@@ -29,4 +29,4 @@ static_assert(kNames.size() == 53);
 
 std::span<const FtpStatusName> ftpStatusNames() { return kNames; }
 
-} // namespace vz::backup
+} // namespace vz::ftp

@@ -3,7 +3,7 @@
 // sends, and the server's reply moves it to the command's OK or BAD status.
 #include <span>
 
-namespace vz::backup {
+namespace vz::ftp {
 
 enum FtpStatus : int {
     ST_CLOSED = 0,
@@ -69,4 +69,4 @@ struct FtpStatusName {
 // Every status with its name, ST_DIRREADY right after ST_DIRDONE.
 std::span<const FtpStatusName> ftpStatusNames();
 
-} // namespace vz::backup
+} // namespace vz::ftp

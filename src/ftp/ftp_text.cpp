@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace vz::backup {
+namespace vz::ftp {
 
 bool isSafeFtpArgument(const QString& text)
 {
@@ -72,10 +72,10 @@ qint64 listingSize(const QString& line)
     return fields.size() > 4 ? fields[4].toLongLong() : 0;
 }
 
-} // namespace vz::backup
+} // namespace vz::ftp
 
-namespace vz::backup {
+namespace vz::ftp {
 
 QString NTRIM(qint64 number) { return QString::number(number); }
 
-} // namespace vz::backup
+} // namespace vz::ftp

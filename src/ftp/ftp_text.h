@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace vz::backup {
+namespace vz::ftp {
 
 // False when the text holds a carriage return, a line feed or a NUL: sent on
 // the control connection it would end the command and start another.
@@ -39,11 +39,11 @@ QStringList splitListing(const QByteArray& listing);
 // 0 when it has none.
 qint64 listingSize(const QString& line);
 
-} // namespace vz::backup
+} // namespace vz::ftp
 
-namespace vz::backup {
+namespace vz::ftp {
 
 // The number as text without blanks (4660 gives "4660").
 QString NTRIM(qint64 number);
 
-} // namespace vz::backup
+} // namespace vz::ftp

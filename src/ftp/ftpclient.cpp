@@ -13,7 +13,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-namespace vz::backup {
+namespace vz::ftp {
 namespace {
 
 // The FTP time-out setting in seconds; its documented default when the value is no positive number.
@@ -414,4 +414,4 @@ void qFTPClient::endSession(const QString& reason)
     replyClock_.invalidate();
 }
 
-} // namespace vz::backup
+} // namespace vz::ftp

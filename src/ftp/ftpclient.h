@@ -31,7 +31,7 @@ namespace vz::gui {
 class TMeter;
 }
 
-namespace vz::backup {
+namespace vz::ftp {
 
 class DownloadScratch;
 
@@ -170,4 +170,4 @@ private:
     qsizetype dirLineLength_ = 0;        // bytes of the listing line being received
 };
 
-} // namespace vz::backup
+} // namespace vz::ftp

@@ -17,7 +17,7 @@
 #include <climits>
 #include <cmath>
 
-namespace vz::backup {
+namespace vz::ftp {
 namespace {
 
 constexpr qint64 kBlockSize = 10240;
@@ -401,4 +401,4 @@ bool qFTPClient::Retr(const QString& remoteFile, const QString& localFile, gui::
     return result;
 }
 
-} // namespace vz::backup
+} // namespace vz::ftp

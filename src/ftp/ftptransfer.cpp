@@ -15,7 +15,7 @@
 #include <climits>
 #include <filesystem>
 
-namespace vz::backup {
+namespace vz::ftp {
 namespace {
 
 // The common frame: log file (erased first when asked), login, the work,
@@ -134,4 +134,4 @@ QString CODEDESC(int status, const StatusNames& names)
     return at >= 0 && at < names.ADESC.size() ? names.ADESC[at] : QStringLiteral("N/A").leftJustified(13);
 }
 
-} // namespace vz::backup
+} // namespace vz::ftp

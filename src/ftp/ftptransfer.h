@@ -13,7 +13,7 @@ namespace vz::gui {
 class TMeter;
 }
 
-namespace vz::backup {
+namespace vz::ftp {
 
 // The server and account of every session (CSERVER, CUSER, CPASSWORD), set by the caller.
 struct FtpAccount {
@@ -55,4 +55,4 @@ QString CODEDESC(int status, const StatusNames& names);
 // Does nothing.
 inline void DBFDBT() {}
 
-} // namespace vz::backup
+} // namespace vz::ftp

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-namespace vz::shell {
+namespace vz::library_calls {
 namespace {
 
 // Calls the library's function `name`, whose type the library's header
@@ -81,4 +81,4 @@ std::optional<QString> ZCOMPRESSFILES(const QString& archive, const QString& fol
                                         std::int32_t{reserved});
 }
 
-} // namespace vz::shell
+} // namespace vz::library_calls

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace vz::shell {
+namespace vz::library_calls {
 
 std::optional<int> ZOPENZIPFILE(const QString& archive);
 std::optional<int> ZCLOSEZIPFILE();
@@ -23,4 +23,4 @@ std::optional<int> ZEXTRACTALL(const QString& archive, const QString& folder, in
 std::optional<QString> ZCOMPRESSFILES(const QString& archive, const QString& folder, int level, int overwrite,
                                       int stopAtMissing, const QString& comment, int reserved);
 
-} // namespace vz::shell
+} // namespace vz::library_calls

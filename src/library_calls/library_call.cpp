@@ -4,11 +4,11 @@
 #include "platform/os/paths.h"
 #include "session/sessao.h"
 
-namespace vz::shell {
+namespace vz::library_calls {
 
 std::filesystem::path libraryFile(const QString& name)
 {
-    return os::resolve(Sessao::CDLL.get() + name);
+    return os::resolve(session::Sessao::CDLL.get() + name);
 }
 
 void reportLibraryNotLoaded(const QString& name)
@@ -16,4 +16,4 @@ void reportLibraryNotLoaded(const QString& name)
     gui::MSGALERT(QStringLiteral("Error code: 0 loading ") + name);
 }
 
-} // namespace vz::shell
+} // namespace vz::library_calls

@@ -12,7 +12,7 @@
 #include <optional>
 #include <type_traits>
 
-namespace vz::shell {
+namespace vz::library_calls {
 
 // The library file CDLL + name, found as the program finds every file.
 std::filesystem::path libraryFile(const QString& name);
@@ -41,4 +41,4 @@ std::optional<Result> callLibrary(const QString& name, const char* function, Arg
     return callLibraryConverted<Result>(name, function, [](Result result) { return result; }, args...);
 }
 
-} // namespace vz::shell
+} // namespace vz::library_calls

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace vz::shell {
+namespace vz::library_calls {
 namespace {
 
 QString systemPath(const QString& windowsPath) { return QString::fromStdString(os::resolve(windowsPath).string()); }
@@ -75,4 +75,4 @@ bool ZIPA(const QString& archive, const QStringList& files)
     return written && leftOut.isEmpty();
 }
 
-} // namespace vz::shell
+} // namespace vz::library_calls

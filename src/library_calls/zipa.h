@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vz::shell {
+namespace vz::library_calls {
 
 // Heads the list of the files an archive was written without; %1 is the archive as passed.
 inline const QString kZipaNotStored = QStringLiteral("Arquivos não guardados em %1:");
@@ -17,4 +17,4 @@ inline const QString kZipaNotStored = QStringLiteral("Arquivos não guardados em
 // False also after the load error when the library is missing.
 bool ZIPA(const QString& archive, const QStringList& files);
 
-} // namespace vz::shell
+} // namespace vz::library_calls

@@ -8,10 +8,10 @@
 
 #include <QUrlQuery>
 
-namespace vz::shell {
+namespace vz::old_menus {
 namespace {
 
-constexpr MenuItemDef kMaintenance[] = {
+constexpr shell::MenuItemDef kMaintenance[] = {
     {"Reorganizar ", "Indexar Banco de Dados", "INDEXAREMP"},
     {nullptr, nullptr, nullptr},
     {"Mudar Empresa de Trabalho", "Mudar Empresa de Trabalho", "ABERTURA2"},
@@ -37,10 +37,10 @@ QUrl supportInstallerAddress()
 void MENU1_14(gui::TMenu& menu)
 {
     table::closeAll();
-    addMenuItems(menu, kMaintenance);
+    shell::addMenuItems(menu, kMaintenance);
     const QString support = QStringLiteral("Instalar Suporte Automatico - LOGMEIN");
-    menu.AddItem(support, support, [] { runFeature("RUNEXPL", supportInstallerAddress().toString()); });
-    menu.AddItem(QStringLiteral("Chat Msn"), QStringLiteral("Chat Suporte com Msn"), featureAction("CHATMSN"));
+    menu.AddItem(support, support, [] { shell::runFeature("RUNEXPL", supportInstallerAddress().toString()); });
+    menu.AddItem(QStringLiteral("Chat Msn"), QStringLiteral("Chat Suporte com Msn"), shell::featureAction("CHATMSN"));
 }
 
-} // namespace vz::shell
+} // namespace vz::old_menus

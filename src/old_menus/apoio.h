@@ -6,7 +6,7 @@ namespace vz::gui {
 class TMenu;
 }
 
-namespace vz::shell {
+namespace vz::old_menus {
 
 // Closes all tables, then adds its items to the menu under construction.
 void MENU1_14(gui::TMenu& menu);
@@ -15,4 +15,4 @@ void MENU1_14(gui::TMenu& menu);
 // language "en" and the maker's access code (both settings).
 QUrl supportInstallerAddress();
 
-} // namespace vz::shell
+} // namespace vz::old_menus

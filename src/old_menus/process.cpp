@@ -3,14 +3,14 @@
 #include "platform/gui/menu.h"
 #include "shell/menu_items.h"
 
-namespace vz::shell {
+namespace vz::old_menus {
 
 void MENU1_12(gui::TMenu& menu)
 {
-    addPopupItems(addSubmenu(menu, "&Copia de Segurança", "Menu do Sistema", "CRIACDX"), RibbonPopup::Copies);
+    shell::addPopupItems(shell::addSubmenu(menu, "&Copia de Segurança", "Menu do Sistema", "CRIACDX"), shell::RibbonPopup::Copies);
     menu.AddSeparator();
-    addPopupItems(addSubmenu(menu, "&Backup do Periodo", "Menu do Sistema", "CRIACDX"),
-                  RibbonPopup::PeriodBackup);
+    shell::addPopupItems(shell::addSubmenu(menu, "&Backup do Periodo", "Menu do Sistema", "CRIACDX"),
+                  shell::RibbonPopup::PeriodBackup);
 }
 
-} // namespace vz::shell
+} // namespace vz::old_menus

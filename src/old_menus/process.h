@@ -5,9 +5,9 @@ namespace vz::gui {
 class TMenu;
 }
 
-namespace vz::shell {
+namespace vz::old_menus {
 
 // Adds its items to the menu under construction.
 void MENU1_12(gui::TMenu& menu);
 
-} // namespace vz::shell
+} // namespace vz::old_menus

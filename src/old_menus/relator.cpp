@@ -4,10 +4,10 @@
 #include "platform/table/engine.h"
 #include "shell/menu_items.h"
 
-namespace vz::shell {
+namespace vz::old_menus {
 namespace {
 
-constexpr MenuItemDef kReports[] = {
+constexpr shell::MenuItemDef kReports[] = {
     {"&Razão Pelo Histórico", "Razão pelo Estoque", "CAIXARAZ1"},
     {"&Termos ", "Termos", "CAIXARTE1"},
     {"R&esumo do Dudud Histórico", "Resumo do Dudud Históricos", "CAIXARES1"},
@@ -19,8 +19,8 @@ constexpr MenuItemDef kReports[] = {
 void MENU1_13(gui::TMenu& menu)
 {
     table::closeAll();
-    addPopupItems(addSubmenu(menu, "&Livro Dudud "), RibbonPopup::Book);
-    addMenuItems(menu, kReports);
+    shell::addPopupItems(shell::addSubmenu(menu, "&Livro Dudud "), shell::RibbonPopup::Book);
+    shell::addMenuItems(menu, kReports);
 }
 
-} // namespace vz::shell
+} // namespace vz::old_menus

@@ -4,9 +4,9 @@ namespace vz::gui {
 class TMenu;
 }
 
-namespace vz::shell {
+namespace vz::old_menus {
 
 // Closes all tables, then adds its items to the menu under construction.
 void MENU1_13(gui::TMenu& menu);
 
-} // namespace vz::shell
+} // namespace vz::old_menus

@@ -28,7 +28,7 @@ PageTable createPageTable(const QString& folder)
     PageTable pages;
     pages.alias = freePageAlias();
     // The name is reserved empty by CTMPNAME; the new table takes its place.
-    pages.dbfFile = shell::CTMPNAME(folder);
+    pages.dbfFile = session::CTMPNAME(folder);
     const std::filesystem::path dbf = pages.dbfFile.toStdString();
     table::create(dbf, {{"PAGINA", 'N', 5, 0}, {"TEXT", 'M', 10, 0}});
     pages.memoFile = QString::fromStdString(table::companionPath(dbf, CMEMOEXT().toStdString()).string());

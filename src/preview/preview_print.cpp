@@ -22,7 +22,7 @@ constexpr char kFormFeed = 12;
 
 QString spoolPage(PrintSource& preview, const QByteArray& pageText)
 {
-    const QString reserved = shell::CTMPNAME(preview.tempFolder());
+    const QString reserved = session::CTMPNAME(preview.tempFolder());
     const QString spoolFile = spoolFileName(reserved);
     QString refusal;
     QFile file(spoolFile);

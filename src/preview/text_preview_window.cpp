@@ -107,7 +107,7 @@ std::unique_ptr<TTxtPreview> TTxtPreview::New(const QString& file, QWidget* main
     // Our main window has no button bar, so the buttons keep their border.
     const bool flat = false;
 
-    p.cResFile_ = shell::Sessao::CDLL.get() + QStringLiteral("Prev32.dll");
+    p.cResFile_ = session::Sessao::CDLL.get() + QStringLiteral("Prev32.dll");
     if (!p.resources_.load(QString::fromStdString(os::resolve(p.cResFile_).string()))) {
         gui::MSGSTOP(p.cResFile_ + QStringLiteral(" ") + QStringLiteral("não encontrado. Impossível continuar."),
                      QStringLiteral("Erro de Impressão"));

@@ -25,7 +25,7 @@ const LookupDef& accountLookup()
         .codeButton = QStringLiteral("&Codigo"),
         .nameButton = QStringLiteral("&Nome"),
         .codePrompt = QStringLiteral("Digite o Código"),
-        .codeMiss = shell::kCodeNotFound,
+        .codeMiss = session::kCodeNotFound,
         .orderBeforeAsking = false,
         .refocusAfterPick = true,
     };

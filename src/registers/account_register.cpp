@@ -10,8 +10,8 @@ const CodedRegister& accountRegister()
 {
     static const CodedRegister reg = [] {
         LookupDef fields = accountLookup();
-        fields.codePrompt = shell::kTypeCode;
-        fields.codeMiss = shell::kCodeNotFound;
+        fields.codePrompt = session::kTypeCode;
+        fields.codeMiss = session::kCodeNotFound;
         return CodedRegister{
             .def = RegisterDef{data::CONTAS(), fields},
             .screenTitle = QStringLiteral("Cadastro de Contas"),

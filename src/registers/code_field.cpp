@@ -20,7 +20,7 @@ constexpr int kMagnifierColumn = 70;
 RegisterLookups historyLookups() { return {CHECKHIS, PESQHIS}; }
 RegisterLookups accountLookups() { return {CHECKCON, PESQCON}; }
 
-CodeLookupControls addCodeLookup(shell::CorGet& get, const QString& nameName, const RegisterLookups& lookups,
+CodeLookupControls addCodeLookup(session::CorGet& get, const QString& nameName, const RegisterLookups& lookups,
                                  bool emptyOpensList, QString& code, QString& name)
 {
     QWidget* dialog = get.parentWidget();
@@ -42,7 +42,7 @@ CodeLookupControls addCodeLookup(shell::CorGet& get, const QString& nameName, co
 void addCodeRow(RegisterForm& form, const CodeRow& layout, const RegisterLookups& lookups, QString& code,
                 QString& name)
 {
-    shell::CorGet* get = form.addGet(layout.label, layout.row, 15, code, QStringLiteral("999"));
+    session::CorGet* get = form.addGet(layout.label, layout.row, 15, code, QStringLiteral("999"));
     get->setObjectName(layout.codeName);
     const CodeLookupControls controls =
         addCodeLookup(*get, layout.nameName, lookups, layout.emptyOpensList, code, name);

@@ -32,7 +32,7 @@ struct CodeLookupControls {
 // `nameName` showing `name` and the magnifier, both on the field's dialog.
 // Leaving the field checks a typed code; an empty one opens the list when
 // `emptyOpensList`, otherwise it passes. Either way the field lets the focus go.
-CodeLookupControls addCodeLookup(shell::CorGet& get, const QString& nameName, const RegisterLookups& lookups,
+CodeLookupControls addCodeLookup(session::CorGet& get, const QString& nameName, const RegisterLookups& lookups,
                                  bool emptyOpensList, QString& code, QString& name);
 
 // A code row of a register form: the label, the code field ("999", 15 wide)

@@ -115,9 +115,9 @@ void deleteCoded(const CodedRegister& reg)
 {
     if (!onRecord(reg.def))
         return;
-    const QString question = shell::kDeleteQuestion + shell::Sessao::USUARIO.get() +
+    const QString question = session::kDeleteQuestion + session::Sessao::USUARIO.get() +
                              QLatin1Char(' ');
-    if (gui::MSGYESNO(question, shell::kConfirmation))
+    if (gui::MSGYESNO(question, session::kConfirmation))
         deleteCurrent(reg.def);
 }
 

@@ -187,7 +187,7 @@ void CAIXAEMP1VIS()
 void CAIXAEMP1EXC()
 {
     const RegisterDef& def = companyRegister();
-    if (!onRecord(def) || !gui::MSGYESNO(QStringLiteral("Deseja excluir este registro ?"), shell::kConfirmation))
+    if (!onRecord(def) || !gui::MSGYESNO(QStringLiteral("Deseja excluir este registro ?"), session::kConfirmation))
         return;
     if (!deleteCurrent(def))
         selectRegister(def.fields).goTop();

@@ -9,7 +9,7 @@ namespace vz::registers {
 
 namespace {
 
-void notAvailable() { gui::MSGINFO(shell::kRoutineNotAvailable, shell::kInformation); }
+void notAvailable() { gui::MSGINFO(session::kRoutineNotAvailable, session::kInformation); }
 
 HistoryRegisterActions& installed()
 {

@@ -10,8 +10,8 @@ const CodedRegister& historyRegister()
 {
     static const CodedRegister reg = [] {
         LookupDef fields = historyLookup();
-        fields.codePrompt = shell::kTypeCode;
-        fields.codeMiss = shell::kCodeNotFound;
+        fields.codePrompt = session::kTypeCode;
+        fields.codeMiss = session::kCodeNotFound;
         return CodedRegister{
             .def = RegisterDef{data::HISTORIC(), fields},
             .screenTitle = QStringLiteral("Cadastro de Históricos"),

@@ -13,7 +13,7 @@
 
 namespace vz::registers {
 
-using shell::Sessao;
+using session::Sessao;
 
 namespace {
 
@@ -120,7 +120,7 @@ void writeCodedList(print::TDosPrn& prn, table::WorkArea& reg, const CodedList& 
     int page = 0;
     for (reg.goTop(); !reg.eof(); reg.skip()) {
         pages.beforeLine([&] {
-            shell::CABE_MAT(prn, ++page);
+            report_job::CABE_MAT(prn, ++page);
             prn.Say(5, 1, rule);
             prn.Say(6, 1, QStringLiteral("CODIGO DESCRICAO"));
             prn.Say(7, 1, rule);

@@ -18,7 +18,7 @@
 
 namespace vz::registers {
 
-using shell::Sessao;
+using session::Sessao;
 
 namespace {
 
@@ -55,9 +55,9 @@ void drawList(RegisterList list, const ListForm& form)
 {
     print::TPrinter prn(Sessao::CTITULO.get());
     Sessao::NTAM.set(text::Decimal(18));
-    shell::RESOLUCAO_IMPRESSORA(prn.nLogPixelX());
+    report_job::RESOLUCAO_IMPRESSORA(prn.nLogPixelX());
     if (!prn.hasDevice()) {
-        shell::endProgressBox();
+        report_job::endProgressBox();
         gui::MSGSTOP(QStringLiteral("Impressora não está pronta !!!"));
         return;
     }
@@ -67,7 +67,7 @@ void drawList(RegisterList list, const ListForm& form)
         drawCompanyList(prn, ntam, area, companyHeader());
     else
         drawCodedList(prn, ntam, area, form.fields(), Sessao::VRASOEMP.get(), os::clock::today());
-    prn.PRINTEND(shell::previewProgress);
+    prn.PRINTEND(report_job::previewProgress);
     form.area().goTop();
 }
 
@@ -76,24 +76,24 @@ void printList(RegisterList list)
     const ListForm form = formOf(list);
     if (!form.question.isEmpty()) {
         table::WorkArea& area = form.area();
-        area.ordSetFocus(gui::MSGYESNO(form.question, shell::kQuestion) ? 2 : 1);
+        area.ordSetFocus(gui::MSGYESNO(form.question, session::kQuestion) ? 2 : 1);
         area.goTop();
     }
-    if (!shell::FUNCIMP()) {
+    if (!report_job::FUNCIMP()) {
         form.area();
         return;
     }
     Sessao::CTITULO.set(form.title);
-    shell::GERAPREV();
+    report_job::GERAPREV();
     if (Sessao::TIPOREL.get() == QLatin1String("M")) {
         if (writeListText(list)) {
             form.area().goTop();
-            shell::TXTPREVIEW(Sessao::CFILE.get(), Sessao::CTITULO.get());
+            report_job::TXTPREVIEW(Sessao::CFILE.get(), Sessao::CTITULO.get());
         }
     } else {
         drawList(list, form);
     }
-    shell::endProgressBox();
+    report_job::endProgressBox();
 }
 
 } // namespace
@@ -103,14 +103,14 @@ bool writeListText(RegisterList list)
     const ListForm form = formOf(list);
     Sessao::CTITULO.set(form.title);
     table::WorkArea& area = form.area();
-    return shell::writeReportText(
+    return report_job::writeReportText(
         [&](print::TDosPrn& prn) {
             if (list == RegisterList::Companies)
                 writeCompanyList(prn, area, companyHeader());
             else
                 writeCodedList(prn, area, form.fields());
         },
-        shell::ReportEnd::AsWritten);
+        report_job::ReportEnd::AsWritten);
 }
 
 void CAIXAEMP1REL() { printList(RegisterList::Companies); }

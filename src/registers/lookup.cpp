@@ -17,7 +17,7 @@ namespace vz::registers {
 
 namespace {
 
-using shell::kInformation;
+using session::kInformation;
 
 void redraw(QWidget* control)
 {

@@ -53,7 +53,7 @@ bool showList(const LookupDef& def, bool doubleClickPick, const std::vector<List
     // After anything that moved the table: the browse shows it and takes the focus.
     const auto backToBrowse = [browse] {
         browse->Refresh();
-        shell::XSETFOCUS(browse);
+        session::XSETFOCUS(browse);
     };
 
     const QFont buttonFont(QStringLiteral("Times New Roman"));
@@ -106,7 +106,7 @@ void searchByCode(const LookupDef& def)
     } else {
         input = currentCode(def);
     }
-    if (gui::MSGGET(shell::kSearchTitle, def.codePrompt, input, dataFolderFile(QStringLiteral("LUPA.BMP"))))
+    if (gui::MSGGET(session::kSearchTitle, def.codePrompt, input, dataFolderFile(QStringLiteral("LUPA.BMP"))))
         findByCode(def, input);
 }
 
@@ -116,7 +116,7 @@ void searchByName(const LookupDef& def)
     if (def.orderBeforeAsking)
         area.ordSetFocus(2);
     QString input(def.nameWidth, QLatin1Char(' '));
-    if (gui::MSGGET(shell::kSearchTitle, shell::kTypeName, input,
+    if (gui::MSGGET(session::kSearchTitle, session::kTypeName, input,
                     dataFolderFile(QStringLiteral("LUPA.BMP"))))
         findByName(def, input);
 }
@@ -127,7 +127,7 @@ bool listLookup(const LookupDef& def, bool doubleClickPick, const LookupCaller& 
     if (showList(def, doubleClickPick, extraButtons)) {
         takeCurrent(def, caller);
         if (def.refocusAfterPick && caller.codeControl)
-            shell::XSETFOCUS(caller.codeControl);
+            session::XSETFOCUS(caller.codeControl);
     }
     return true;
 }
@@ -135,7 +135,7 @@ bool listLookup(const LookupDef& def, bool doubleClickPick, const LookupCaller& 
 bool checkLookup(const LookupDef& def, const LookupCaller& caller, const std::vector<ListButton>& extraButtons)
 {
     if (!checkTypedCode(def, caller)) {
-        gui::MSGALERT(def.missMessage, shell::kInformation);
+        gui::MSGALERT(def.missMessage, session::kInformation);
         listLookup(def, true, caller, extraButtons);
     }
     takeCurrent(def, caller);

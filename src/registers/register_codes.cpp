@@ -124,15 +124,15 @@ bool validateNewCode(const RegisterDef& def, QString& code, CodeReservation& res
         reservation = attempt;
         return true;
     case CodeOutcome::Exists:
-        gui::MSGALERT(QStringLiteral("Atenção codigo já existe !!!"), shell::kInformation);
+        gui::MSGALERT(QStringLiteral("Atenção codigo já existe !!!"), session::kInformation);
         return false;
     case CodeOutcome::Full:
         gui::MSGALERT(QStringLiteral("Atenção, o último código já foi usado, digite um código livre !!!"),
-                      shell::kInformation);
+                      session::kInformation);
         return false;
     case CodeOutcome::Busy:
         gui::MSGALERT(QStringLiteral("Atenção, cadastro em uso por outra estação, tente novamente !!!"),
-                      shell::kInformation);
+                      session::kInformation);
         return false;
     }
     return false;
@@ -145,7 +145,7 @@ ReleaseOutcome releaseCode(const RegisterDef& def, const CodeReservation& reserv
     area.goTo(reservation.recno);
     if (area.eof() || area.deleted() || codeOf(area, def) != reservation.code)
         return ReleaseOutcome::NotFound;
-    if (!shell::TRAVAREG())
+    if (!session::TRAVAREG())
         return ReleaseOutcome::LockRefused;
     area.deleteRecord();
     area.commit();

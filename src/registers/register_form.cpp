@@ -57,20 +57,20 @@ void RegisterForm::addLabel(const QString& label, int row)
     fitText(*say);
 }
 
-shell::CorGet* RegisterForm::addGet(const QString& label, int row, int width, QString& variable,
+session::CorGet* RegisterForm::addGet(const QString& label, int row, int width, QString& variable,
                                     const QString& picture)
 {
     addLabel(label, row);
-    auto* get = new shell::CorGet(&dialog_, label, gui::bindGet(variable), picture);
+    auto* get = new session::CorGet(&dialog_, label, gui::bindGet(variable), picture);
     get->setFont(fieldFont());
     place(*get, row, fieldColumn_, width, kFieldHeight);
     return get;
 }
 
-shell::CorGet* RegisterForm::addNewCode(const QString& label, int row, int width, const RegisterDef& def,
+session::CorGet* RegisterForm::addNewCode(const QString& label, int row, int width, const RegisterDef& def,
                                         QString& code, CodeReservation& reservation)
 {
-    shell::CorGet* get = addGet(label, row, width, code, QString(def.fields.codeWidth, QLatin1Char('9')));
+    session::CorGet* get = addGet(label, row, width, code, QString(def.fields.codeWidth, QLatin1Char('9')));
     get->setWhen([&reservation] { return reservation.outcome != CodeOutcome::Reserved; });
     get->setValid([&def, &code, &reservation, get] {
         const bool passed = validateNewCode(def, code, reservation);

@@ -29,10 +29,10 @@ public:
                  int groupRight, int labelColumn, int fieldColumn);
 
     // An edit field (CorGet) over a text variable, as wide as the variable.
-    shell::CorGet* addGet(const QString& label, int row, int width, QString& variable, const QString& picture = {});
+    session::CorGet* addGet(const QString& label, int row, int width, QString& variable, const QString& picture = {});
     // The include form's code field: digits only, as wide as the register's
     // code, entered until a code is reserved, validated by the code rule.
-    shell::CorGet* addNewCode(const QString& label, int row, int width, const RegisterDef& def, QString& code,
+    session::CorGet* addNewCode(const QString& label, int row, int width, const RegisterDef& def, QString& code,
                               CodeReservation& reservation);
     // A drop-down list without typing over the chosen item (empty: none).
     gui::TComboBox* addChoice(const QString& label, int row, int width, QString& variable, const QStringList& items,

@@ -20,7 +20,7 @@ bool lockRecord(table::WorkArea& area, std::uint32_t recno)
         return false;
     // Under the lock the record is read again: a delete made elsewhere since
     // shows only now.
-    return shell::TRAVAREG() && !area.deleted();
+    return session::TRAVAREG() && !area.deleted();
 }
 
 void write(table::WorkArea& area, const FieldValues& values)
@@ -92,7 +92,7 @@ bool alterRecord(const RegisterDef& def, std::uint32_t recno, const FieldValues&
 bool deleteCurrent(const RegisterDef& def)
 {
     table::WorkArea& area = selectRegister(def.fields);
-    if (area.eof() || !shell::TRAVAREG())
+    if (area.eof() || !session::TRAVAREG())
         return false;
     area.deleteRecord();
     area.commit();

@@ -17,7 +17,7 @@ namespace vz::registers {
 
 namespace {
 
-using shell::kInformation;
+using session::kInformation;
 
 // Layout of the screen, in layout units.
 constexpr int kButtonColumn = 290;
@@ -40,7 +40,7 @@ bool onRecord(const RegisterDef& def) { return !selectRegister(def.fields).eof()
 void runRegisterScreen(const RegisterDef& def, const ScreenSpec& screen)
 {
     if (!openRegister(def)) {
-        gui::MSGINFO(shell::kExclusiveInUse, kInformation);
+        gui::MSGINFO(session::kExclusiveInUse, kInformation);
         return;
     }
     gui::TDialog dialog(screen.title, 700, 400);
@@ -57,7 +57,7 @@ void runRegisterScreen(const RegisterDef& def, const ScreenSpec& screen)
         return [browse, operation] {
             operation();
             browse->Refresh();
-            shell::XSETFOCUS(browse);
+            session::XSETFOCUS(browse);
         };
     };
     QString order = def.fields.orderNames.value(0);

@@ -14,8 +14,8 @@ bool searchRegister(const RegisterDef& def, const QString& orderText, SearchStar
         area.goTop();
     const bool byCode = orderText == fields.orderNames.value(0);
     QString input(byCode ? fields.codeWidth : fields.nameWidth, QLatin1Char(' '));
-    const QString prompt = byCode ? fields.codePrompt : shell::kTypeName;
-    if (!gui::MSGGET(shell::kSearchTitle, prompt, input, dataFolderFile(QStringLiteral("LUPA.BMP"))))
+    const QString prompt = byCode ? fields.codePrompt : session::kTypeName;
+    if (!gui::MSGGET(session::kSearchTitle, prompt, input, dataFolderFile(QStringLiteral("LUPA.BMP"))))
         return false;
     return byCode ? findByCode(fields, input) : findByName(fields, input);
 }

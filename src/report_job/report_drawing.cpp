@@ -4,7 +4,7 @@
 #include "report_job/report_job.h"
 #include "session/sessao.h"
 
-namespace vz::shell {
+namespace vz::report_job {
 
 namespace {
 
@@ -31,10 +31,10 @@ bool CABE_JAT(print::TPrinter& OPRN, int page)
     const ReportDrawing& state = reportDrawing();
     if (!state.OFONTIC || !state.OFONTI1)
         return true;
-    OPRN.CharSay(1, 2, Sessao::VRASOEMP.get(), *state.OFONTIC);
+    OPRN.CharSay(1, 2, session::Sessao::VRASOEMP.get(), *state.OFONTIC);
     OPRN.CharSay(1, 55, QStringLiteral("Página:") + pageNumberText(page), *state.OFONTI1);
-    OPRN.CharSay(3, 2, Sessao::TSIS.get(), *state.OFONTI1);
-    OPRN.CharSay(4, 2, Sessao::CTITULO.get(), *state.OFONTI1);
+    OPRN.CharSay(3, 2, session::Sessao::TSIS.get(), *state.OFONTI1);
+    OPRN.CharSay(4, 2, session::Sessao::CTITULO.get(), *state.OFONTI1);
     return true;
 }
 
@@ -72,4 +72,4 @@ bool CMLINE2(print::TPrinter& OPRN, double top, double left, double bottom, doub
     return true;
 }
 
-} // namespace vz::shell
+} // namespace vz::report_job

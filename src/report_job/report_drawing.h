@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace vz::shell {
+namespace vz::report_job {
 
 struct ReportDrawing {
     std::optional<print::PrinterFont> OFONTIC; // CABE_JAT's company name
@@ -36,4 +36,4 @@ bool CMLINE(print::TPrinter& OPRN, double top, double column, double bottom);
 // A line between two points given in centimetres, with OPEN1. True.
 bool CMLINE2(print::TPrinter& OPRN, double top, double left, double bottom, double right);
 
-} // namespace vz::shell
+} // namespace vz::report_job

@@ -9,7 +9,7 @@
 #include "session/sessao.h"
 #include "session/texts.h"
 
-namespace vz::shell {
+namespace vz::report_job {
 
 QString printPathFor(int horizontalResolution)
 {
@@ -33,27 +33,27 @@ int fontWidthFor(int r)
 
 bool FUNCIMP()
 {
-    Sessao::TIPOREL.set(QStringLiteral("M"));
+    session::Sessao::TIPOREL.set(QStringLiteral("M"));
     if (!print::GETPRINTDC())
         return false;
-    Sessao::TIPOREL.set(printPathFor(print::horizontalResolution()));
+    session::Sessao::TIPOREL.set(printPathFor(print::horizontalResolution()));
     return true;
 }
 
 bool RESOLUCAO_IMPRESSORA(int nLogPixelX)
 {
-    Sessao::NTAM.set(text::Decimal(fontWidthFor(nLogPixelX)));
+    session::Sessao::NTAM.set(text::Decimal(fontWidthFor(nLogPixelX)));
     return true;
 }
 
 bool CABE_MAT(print::TDosPrn& OPRN, int page)
 {
     OPRN.Command(OPRN.cNormal);
-    OPRN.Say(1, 1, Sessao::VRASOEMP.get().left(70));
+    OPRN.Say(1, 1, session::Sessao::VRASOEMP.get().left(70));
     OPRN.Command(OPRN.cCompress);
-    OPRN.Say(2, 1, Sessao::TSIS.get());
+    OPRN.Say(2, 1, session::Sessao::TSIS.get());
     OPRN.Say(2, 105, QStringLiteral("Pagina:") + pageNumberText(page));
-    OPRN.Say(3, 1, Sessao::CTITULO.get());
+    OPRN.Say(3, 1, session::Sessao::CTITULO.get());
     return true;
 }
 
@@ -68,14 +68,14 @@ bool writeReportText(const std::function<void(print::TDosPrn&)>& pages, ReportEn
     if (writeReportFile(pages, end))
         return true;
     endProgressBox();
-    gui::MSGSTOP(kPrinterNotReady);
+    gui::MSGSTOP(session::kPrinterNotReady);
     return false;
 }
 
 bool writeReportFile(const std::function<void(print::TDosPrn&)>& pages, ReportEnd end)
 {
-    Sessao::CFILE.set(VVIDEO());
-    print::TDosPrn OPRN(Sessao::CFILE.get());
+    session::Sessao::CFILE.set(session::VVIDEO());
+    print::TDosPrn OPRN(session::Sessao::CFILE.get());
     if (OPRN.hDC() < 0)
         return false;
     OPRN.StartPage();
@@ -87,4 +87,4 @@ bool writeReportFile(const std::function<void(print::TDosPrn&)>& pages, ReportEn
     return true;
 }
 
-} // namespace vz::shell
+} // namespace vz::report_job

@@ -11,7 +11,7 @@ namespace vz::print {
 class TDosPrn;
 }
 
-namespace vz::shell {
+namespace vz::report_job {
 
 // TIPOREL of a printer resolution: "M" (text path) below 300 dots per inch,
 // "J" (object path) from 300.
@@ -49,4 +49,4 @@ bool writeReportFile(const std::function<void(print::TDosPrn&)>& pages, ReportEn
 // The text preview that shows the report text file and erases it when it closes.
 using preview::TXTPREVIEW;
 
-} // namespace vz::shell
+} // namespace vz::report_job

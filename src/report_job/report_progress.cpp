@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 
-namespace vz::shell {
+namespace vz::report_job {
 namespace {
 
 QPointer<gui::TDialog>& box()
@@ -70,4 +70,4 @@ void endProgressBox()
     QApplication::restoreOverrideCursor();
 }
 
-} // namespace vz::shell
+} // namespace vz::report_job

@@ -3,7 +3,7 @@
 // not modal, with the hourglass pointer and stays until the report ends it.
 class QDialog;
 
-namespace vz::shell {
+namespace vz::report_job {
 
 // Opens the box "Gerando Previsão..." and returns once it is painted.
 void GERAPREV();
@@ -19,4 +19,4 @@ void endProgressBox();
 // operator's input waits, so that no other feature starts meanwhile).
 void previewProgress(int page, int pages);
 
-} // namespace vz::shell
+} // namespace vz::report_job

@@ -18,14 +18,14 @@
 namespace vz::reports {
 namespace {
 
-using shell::Sessao;
+using session::Sessao;
 
 table::WorkArea& area(const char* alias) { return *table::select(alias); }
 
 void printerNotReady()
 {
-    shell::endProgressBox();
-    gui::MSGSTOP(shell::kPrinterNotReady);
+    report_job::endProgressBox();
+    gui::MSGSTOP(session::kPrinterNotReady);
 }
 
 // Both print paths of a report whose pages are its own: the text path's file
@@ -35,28 +35,28 @@ void printerNotReady()
 void printPages(const std::function<void(print::TDosPrn&)>& write,
                 const std::function<bool(print::TPrinter&, int)>& draw, const std::function<void()>& after)
 {
-    shell::GERAPREV();
+    report_job::GERAPREV();
     if (Sessao::TIPOREL.get() == QStringLiteral("M")) {
-        if (!shell::writeReportFile(write)) {
+        if (!report_job::writeReportFile(write)) {
             printerNotReady();
             return;
         }
         after();
-        shell::TXTPREVIEW(Sessao::CFILE.get(), Sessao::CTITULO.get());
+        report_job::TXTPREVIEW(Sessao::CFILE.get(), Sessao::CTITULO.get());
     } else {
         print::TPrinter prn(Sessao::CTITULO.get());
         Sessao::NTAM.set(text::Decimal(18));
-        shell::RESOLUCAO_IMPRESSORA(prn.nLogPixelX());
+        report_job::RESOLUCAO_IMPRESSORA(prn.nLogPixelX());
         if (!prn.hasDevice()) {
             printerNotReady();
             return;
         }
         if (!draw(prn, static_cast<int>(Sessao::NTAM.integer())))
             return;
-        prn.PRINTEND(shell::previewProgress);
+        prn.PRINTEND(report_job::previewProgress);
         after();
     }
-    shell::endProgressBox();
+    report_job::endProgressBox();
 }
 
 void summary(SummaryKind kind)
@@ -64,7 +64,7 @@ void summary(SummaryKind kind)
     table::closeAll();
     const bool history = kind == SummaryKind::History;
     if (!openReportTables(sessionReportFolders(), history ? SecondTable::History : SecondTable::Accounts)) {
-        gui::MSGINFO(shell::kExclusiveInUse, shell::kInformation);
+        gui::MSGINFO(session::kExclusiveInUse, session::kInformation);
         return;
     }
     text::Date DATA1 = today();
@@ -86,15 +86,15 @@ void summary(SummaryKind kind)
         gui::MSGINFO(kNoEntriesInPeriod);
         return;
     }
-    if (!shell::FUNCIMP()) {
+    if (!report_job::FUNCIMP()) {
         table::select("cai");
         return;
     }
     Sessao::CTITULO.set(history ? kHistorySummaryTitle : kAccountSummaryTitle);
     const SummaryTables tables{area("cai"), area(history ? "his" : "con")};
     const MissingCode missing = [](const QString& code) {
-        shell::endProgressBox();
-        gui::MSGALERT(QStringLiteral("Código Historico não encontrado:") + code, shell::kInformation);
+        report_job::endProgressBox();
+        gui::MSGALERT(QStringLiteral("Código Historico não encontrado:") + code, session::kInformation);
     };
     printPages([&](print::TDosPrn& prn) { writeSummary(prn, kind, tables, DATA1, DATA2, missing); },
                [&](print::TPrinter& prn, int ntam) { return drawSummary(prn, ntam, kind, tables, DATA1, DATA2, missing); },
@@ -106,7 +106,7 @@ void summary(SummaryKind kind)
 void CAIXARTE1()
 {
     if (!openReportTables(sessionReportFolders())) {
-        gui::MSGINFO(shell::kExclusiveInUse, shell::kInformation);
+        gui::MSGINFO(session::kExclusiveInUse, session::kInformation);
         return;
     }
     const QString company = Sessao::VNUMREMP.get();
@@ -127,7 +127,7 @@ void CAIXARTE1()
         table::select("emp");
         return;
     }
-    if (!shell::FUNCIMP()) {
+    if (!report_job::FUNCIMP()) {
         table::select("cai");
         return;
     }

@@ -241,8 +241,8 @@ void drawEntryRows(print::TPrinter& prn, BookState& state, const BookEntry& entr
 
 int sessionFontWidth(int nLogPixelX)
 {
-    shell::RESOLUCAO_IMPRESSORA(nLogPixelX);
-    return static_cast<int>(shell::Sessao::NTAM.integer());
+    report_job::RESOLUCAO_IMPRESSORA(nLogPixelX);
+    return static_cast<int>(session::Sessao::NTAM.integer());
 }
 
 void forEachEntryOfPeriod(int order, const text::Date& DATA1, const text::Date& DATA2,
@@ -281,7 +281,7 @@ void textPageTop(print::TDosPrn& prn, BookState& state, const std::function<void
 {
     ++state.TPAG;
     prn.Command(prn.cNormal);
-    shell::CABE_MAT(prn, state.TPAG);
+    report_job::CABE_MAT(prn, state.TPAG);
     prn.Command(prn.cCompress);
     if (row4)
         row4();
@@ -305,7 +305,7 @@ void textPageBegin(print::TDosPrn& prn, const BookLayout& layout, BookState& sta
 std::optional<QString> writeBookText(const BookLayout& layout, BookState& state, int order)
 {
     print::Paginator pages(state.TLIN, print::Paginator::kTextStart);
-    const bool written = shell::writeReportFile([&](print::TDosPrn& prn) {
+    const bool written = report_job::writeReportFile([&](print::TDosPrn& prn) {
         forEachEntryOfPeriod(order, state.DATA1, state.DATA2, [&](const BookEntry& entry) {
             pages.beforeLine([&] {
                 textPageBegin(prn, layout, state);
@@ -324,14 +324,14 @@ std::optional<QString> writeBookText(const BookLayout& layout, BookState& state,
     });
     if (!written)
         return std::nullopt;
-    return shell::Sessao::CFILE.get();
+    return session::Sessao::CFILE.get();
 }
 
 bool drawBookPages(print::TPrinter& prn, const BookLayout& layout, BookState& state, int order)
 {
     const ObjectBook& book = layout.object;
     const int NTAM = book.fontWidth(prn.nLogPixelX());
-    shell::Sessao::NTAM.set(text::Decimal(NTAM));
+    session::Sessao::NTAM.set(text::Decimal(NTAM));
     print::Paginator pages(state.TLIN, print::Paginator::kObjectStart, book.footRow);
     const BookFonts fonts = bookFonts(NTAM);
     if (!prn.hasDevice())
@@ -344,12 +344,12 @@ bool drawBookPages(print::TPrinter& prn, const BookLayout& layout, BookState& st
             prn.PAGEEND();
         prn.PAGEBEGIN();
         prn.SetFont(fonts.title);
-        prn.CharSay(1, left, shell::Sessao::VRASOEMP.get());
+        prn.CharSay(1, left, session::Sessao::VRASOEMP.get());
         prn.SetFont(fonts.heading);
         prn.CharSay(1, 55, QStringLiteral("Página:") + amount(QStringLiteral("9999"), text::Decimal(state.TPAG)));
         drawBlock(prn, 0, book.header, state);
-        prn.CharSay(3, left, shell::Sessao::TSIS.get());
-        prn.CharSay(4, left, shell::Sessao::CTITULO.get());
+        prn.CharSay(3, left, session::Sessao::TSIS.get());
+        prn.CharSay(4, left, session::Sessao::CTITULO.get());
         prn.SetFont(fonts.period);
         prn.CharSay(book.periodRow, 60, QStringLiteral("Periodo de:") + text::formatDate(state.DATA1) +
                                             QStringLiteral(" Até ") + text::formatDate(state.DATA2));

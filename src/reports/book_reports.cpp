@@ -21,7 +21,7 @@
 namespace vz::reports {
 namespace {
 
-using shell::Sessao;
+using session::Sessao;
 
 void selectBookTop()
 {
@@ -41,7 +41,7 @@ bool refusedPastCounter(const BookState& state, bool counted)
 {
     if (!counted || state.TPAG <= kLastCountedPage)
         return false;
-    shell::endProgressBox();
+    report_job::endProgressBox();
     gui::MSGSTOP(kPageCounterFull);
     return true;
 }
@@ -59,17 +59,17 @@ void printBook(const Period& period, const std::function<BookState()>& start,
         gui::MSGINFO(kNoEntriesInPeriod);
         return;
     }
-    if (!shell::FUNCIMP()) {
+    if (!report_job::FUNCIMP()) {
         table::select("cai");
         return;
     }
     BookState state = start();
-    shell::GERAPREV();
+    report_job::GERAPREV();
     if (Sessao::TIPOREL.get() == QStringLiteral("M")) {
         const std::optional<QString> file = writeText(state);
         if (!file) {
-            shell::endProgressBox();
-            gui::MSGSTOP(shell::kPrinterNotReady);
+            report_job::endProgressBox();
+            gui::MSGSTOP(session::kPrinterNotReady);
             return;
         }
         if (refusedPastCounter(state, counted)) {
@@ -77,21 +77,21 @@ void printBook(const Period& period, const std::function<BookState()>& start,
             return;
         }
         selectBookTop();
-        shell::TXTPREVIEW(*file, Sessao::CTITULO.get());
+        report_job::TXTPREVIEW(*file, Sessao::CTITULO.get());
     } else {
         print::TPrinter prn(Sessao::CTITULO.get());
         if (!draw(prn, state)) {
-            shell::endProgressBox();
-            gui::MSGSTOP(shell::kPrinterNotReady);
+            report_job::endProgressBox();
+            gui::MSGSTOP(session::kPrinterNotReady);
             return;
         }
         if (refusedPastCounter(state, counted))
             return;
-        prn.PRINTEND(shell::previewProgress);
+        prn.PRINTEND(report_job::previewProgress);
         afterPreview(state);
         selectBookTop();
     }
-    shell::endProgressBox();
+    report_job::endProgressBox();
 }
 
 } // namespace
@@ -99,7 +99,7 @@ void printBook(const Period& period, const std::function<BookState()>& start,
 void CAIXAROF1()
 {
     if (!openReportTables(sessionReportFolders())) {
-        gui::MSGINFO(shell::kExclusiveInUse, shell::kInformation);
+        gui::MSGINFO(session::kExclusiveInUse, session::kInformation);
         return;
     }
     text::Decimal lastPage(seekPageCounter(Sessao::VNUMREMP.get()));
@@ -123,7 +123,7 @@ void CAIXAROF1()
 void CAIXARCO1()
 {
     if (!openReportTables(sessionReportFolders())) {
-        gui::MSGINFO(shell::kExclusiveInUse, shell::kInformation);
+        gui::MSGINFO(session::kExclusiveInUse, session::kInformation);
         return;
     }
     Period period;
@@ -142,7 +142,7 @@ void CAIXARCO1()
 void CAIXARAZ1()
 {
     if (!openReportTables(sessionReportFolders())) {
-        gui::MSGINFO(shell::kExclusiveInUse, shell::kInformation);
+        gui::MSGINFO(session::kExclusiveInUse, session::kInformation);
         return;
     }
     // The dates start empty and the code blank.

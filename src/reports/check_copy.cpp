@@ -116,13 +116,13 @@ const BookLayout& checkCopyLayout()
 int checkCopyFontWidth(int nLogPixelX)
 {
     const int NTAM = nLogPixelX > 300 ? 35 : 18;
-    shell::Sessao::NTAM.set(text::Decimal(NTAM));
+    session::Sessao::NTAM.set(text::Decimal(NTAM));
     return NTAM;
 }
 
 BookState startCheckCopy(const text::Date& DATA1, const text::Date& DATA2)
 {
-    shell::Sessao::CTITULO.set(kCheckCopyTitle);
+    session::Sessao::CTITULO.set(kCheckCopyTitle);
     BookState state;
     state.DATA1 = DATA1;
     state.DATA2 = DATA2;

@@ -130,7 +130,7 @@ BookLayout ledgerLayout(const QString& code)
 
 BookState startLedger(const text::Date& DATA1, const text::Date& DATA2)
 {
-    shell::Sessao::CTITULO.set(kLedgerTitle);
+    session::Sessao::CTITULO.set(kLedgerTitle);
     BookState state;
     state.DATA1 = DATA1;
     state.DATA2 = DATA2;

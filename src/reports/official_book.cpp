@@ -129,7 +129,7 @@ const BookLayout& officialBookLayout()
 
 BookState startOfficialBook(const text::Date& DATA1, const text::Date& DATA2, int lastPage)
 {
-    shell::Sessao::CTITULO.set(kOfficialBookTitle);
+    session::Sessao::CTITULO.set(kOfficialBookTitle);
     BookState state;
     state.DATA1 = DATA1;
     state.DATA2 = DATA2;

@@ -39,7 +39,7 @@ int seekPageCounter(const QString& company)
 bool storePageCounter(int pages)
 {
     table::WorkArea& area = emp();
-    if (pages > kLastCountedPage || area.eof() || !shell::TRAVAREG())
+    if (pages > kLastCountedPage || area.eof() || !session::TRAVAREG())
         return false;
     area.put("PAGINAS", table::Value(text::Decimal(pages)));
     area.commit();

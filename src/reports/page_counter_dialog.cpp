@@ -19,11 +19,11 @@ namespace vz::reports {
 void CAIXAPAG1()
 {
     if (!openPageCounter(sessionReportFolders().data)) {
-        gui::MSGINFO(shell::kExclusiveInUse, shell::kInformation);
+        gui::MSGINFO(session::kExclusiveInUse, session::kInformation);
         return;
     }
-    text::Decimal VPAGINAS(seekPageCounter(shell::Sessao::VNUMREMP.get()));
-    shell::Sessao::LSAVE.set(false);
+    text::Decimal VPAGINAS(seekPageCounter(session::Sessao::VNUMREMP.get()));
+    session::Sessao::LSAVE.set(false);
 
     gui::TDialog dialog(QStringLiteral("Controle de Página"), 240, 120);
     QFont bold(QStringLiteral("Arial"));
@@ -42,11 +42,11 @@ void CAIXAPAG1()
     auto* ok = new gui::TButton(&dialog, QStringLiteral(" &Ok "), [&] {
         if (!field->checkLeaving())
             return;
-        shell::Sessao::LSAVE.set(true);
+        session::Sessao::LSAVE.set(true);
         dialog.End(true);
     });
     auto* leave = new gui::TButton(&dialog, QStringLiteral(" &Sair "), [&] {
-        shell::Sessao::LSAVE.set(false);
+        session::Sessao::LSAVE.set(false);
         dialog.End(false);
     });
     for (gui::TButton* button : {ok, leave})
@@ -55,7 +55,7 @@ void CAIXAPAG1()
     gui::placeInUnits(*leave, 40, 65, 30, 10);
     dialog.Activate();
 
-    if (shell::Sessao::LSAVE.get())
+    if (session::Sessao::LSAVE.get())
         storePageCounter(static_cast<int>(VPAGINAS.cents() / 100));
     table::closeAll();
 }

@@ -19,11 +19,11 @@ namespace {
 constexpr int kUnitsPerDigit = 4;
 
 // The field of one row, placed at `column` on `row`.
-shell::CorGet* addField(gui::TDialog& dialog, const ReportField& field, int row, int column, bool beeps)
+session::CorGet* addField(gui::TDialog& dialog, const ReportField& field, int row, int column, bool beeps)
 {
     if (const ReportDate* date = std::get_if<ReportDate>(&field.value)) {
         text::Date* bound = date->date;
-        auto* get = new shell::CorGet(&dialog, field.label, gui::bindGet(*bound));
+        auto* get = new session::CorGet(&dialog, field.label, gui::bindGet(*bound));
         if (!date->emptyAllowed)
             get->setValid([bound, beeps] {
                 if (!bound->isEmpty())
@@ -36,7 +36,7 @@ shell::CorGet* addField(gui::TDialog& dialog, const ReportField& field, int row,
         return get;
     }
     if (const ReportHistoryCode* history = std::get_if<ReportHistoryCode>(&field.value)) {
-        auto* get = new shell::CorGet(&dialog, QStringLiteral("OCODIHIS"), gui::bindGet(*history->code),
+        auto* get = new session::CorGet(&dialog, QStringLiteral("OCODIHIS"), gui::bindGet(*history->code),
                                       QStringLiteral("999"));
         gui::placeInUnits(*get, row, column, 17, 9);
         const registers::CodeLookupControls controls = registers::addCodeLookup(
@@ -47,7 +47,7 @@ shell::CorGet* addField(gui::TDialog& dialog, const ReportField& field, int row,
         return get;
     }
     const ReportNumber& number = std::get<ReportNumber>(field.value);
-    auto* get = new shell::CorGet(&dialog, field.label, gui::bindGet(*number.number),
+    auto* get = new session::CorGet(&dialog, field.label, gui::bindGet(*number.number),
                                   QString(number.digits, QLatin1Char('9')));
     // Three digits take the 15 units of the form; each further digit widens the field.
     gui::placeInUnits(*get, row, column, 15 + kUnitsPerDigit * (number.digits - 3), 9);
@@ -62,13 +62,13 @@ bool askReport(const ReportDialog& form)
     auto* group = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
     gui::placeInUnits(*group, 2, 3, form.groupRight - 3, form.groupBottom - 2);
 
-    std::vector<shell::CorGet*> gets;
+    std::vector<session::CorGet*> gets;
     int row = 10;
     for (const ReportField& field : form.fields) {
         auto* say = new gui::TSay(&dialog, field.label, field.label);
         say->setFont(QFont(QStringLiteral("Times New Roman")));
         gui::placeInUnits(*say, row, 10, 70, field.labelHeight);
-        shell::CorGet* get = addField(dialog, field, row, field.column > 0 ? field.column : form.fieldColumn,
+        session::CorGet* get = addField(dialog, field, row, field.column > 0 ? field.column : form.fieldColumn,
                                       form.emptyDateBeeps);
         get->setFont(QFont(QStringLiteral("Arial")));
         gets.push_back(get);
@@ -77,7 +77,7 @@ bool askReport(const ReportDialog& form)
 
     bool saved = false;
     const QFont arial(QStringLiteral("Arial"));
-    const auto [ok, cancel] = shell::addOkCancela(dialog, gets, saved, shell::OkChecks::FocusedField);
+    const auto [ok, cancel] = session::addOkCancela(dialog, gets, saved, session::OkChecks::FocusedField);
     ok->setFont(arial);
     cancel->setFont(arial);
     if (form.cancelChecksField)

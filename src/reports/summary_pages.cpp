@@ -13,7 +13,7 @@
 
 namespace vz::reports {
 
-using shell::Sessao;
+using session::Sessao;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/gui/btnbmp.h"
 #include "platform/gui/dialog.h"
 
-namespace vz::shell {
+namespace vz::session {
 
 bool CorGet::GotFocus()
 {
@@ -46,4 +46,4 @@ std::pair<gui::TSButton*, gui::TSButton*> addOkCancela(gui::TDialog& dialog, con
     return {ok, cancel};
 }
 
-} // namespace vz::shell
+} // namespace vz::session

@@ -13,7 +13,7 @@ class TDialog;
 class TSButton;
 } // namespace vz::gui
 
-namespace vz::shell {
+namespace vz::session {
 
 using gui::Colour;
 
@@ -55,4 +55,4 @@ enum class OkChecks { EveryField, FocusedField };
 std::pair<gui::TSButton*, gui::TSButton*> addOkCancela(gui::TDialog& dialog, const std::vector<CorGet*>& fields,
                                                         bool& saved, OkChecks checks = OkChecks::EveryField);
 
-} // namespace vz::shell
+} // namespace vz::session

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace vz::shell {
+namespace vz::session {
 
 bool TRAVAREG()
 {
@@ -36,4 +36,4 @@ bool BEEP()
     return true;
 }
 
-} // namespace vz::shell
+} // namespace vz::session

@@ -3,7 +3,7 @@
 // move after the current event, and a fixed tone.
 class QWidget;
 
-namespace vz::shell {
+namespace vz::session {
 
 // Locks the current record of the selected work area with one attempt: true
 // when granted, false at once when another process holds it (or no table is
@@ -31,4 +31,4 @@ bool TOKEN(Args&&...)
     return true;
 }
 
-} // namespace vz::shell
+} // namespace vz::session

@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace vz::shell {
+namespace vz::session {
 namespace {
 
 constexpr int kLetters = 5;
@@ -71,4 +71,4 @@ QString CTMPNAME(const QString& folder)
     return reserveFrom(hundredths, name, [](long long& h) { ++h; }, kHundredthsPerDay);
 }
 
-} // namespace vz::shell
+} // namespace vz::session

@@ -5,7 +5,7 @@
 // holds the name, the next free one is taken, so no two reports share a file.
 #include <QString>
 
-namespace vz::shell {
+namespace vz::session {
 
 // "Relatorio Tela " + five capitals + ".txt" in the working folder. The letters
 // are the hour's units, the minutes and the seconds of the clock, digit d as
@@ -20,4 +20,4 @@ QString VVIDEO();
 // is left empty for the caller to write over.
 QString CTMPNAME(const QString& folder);
 
-} // namespace vz::shell
+} // namespace vz::session

@@ -6,7 +6,7 @@
 #include "platform/text/codepage.h"
 #include "session/texts.h"
 
-namespace vz::shell {
+namespace vz::session {
 
 namespace memvars = table::memvars;
 using table::Value;
@@ -51,4 +51,4 @@ void Sessao::reset()
         memvars::set(unset, Value());
 }
 
-} // namespace vz::shell
+} // namespace vz::session

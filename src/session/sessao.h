@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace vz::shell {
+namespace vz::session {
 
 // A character variable: Windows-1252 bytes in the registry, QString here.
 class TextVar {
@@ -76,4 +76,4 @@ struct Sessao {
     static void reset();
 };
 
-} // namespace vz::shell
+} // namespace vz::session

@@ -2,7 +2,7 @@
 // Texts the program shows in more than one place, written once.
 #include <QString>
 
-namespace vz::shell {
+namespace vz::session {
 
 // The system's name, in the session and the opening dialog.
 inline const QString kSystemName = QStringLiteral("Vazezar Edura Duvav");
@@ -28,4 +28,4 @@ inline const QString kSearchTitle = QStringLiteral("Procura");
 inline const QString kTypeCode = QStringLiteral("Digite o Codigo");
 inline const QString kTypeName = QStringLiteral("Digite o Nome");
 
-} // namespace vz::shell
+} // namespace vz::session

@@ -45,13 +45,13 @@ bool blank(const QString& text) { return text.trimmed().isEmpty(); }
 
 QString dialogTitle()
 {
-    return QStringLiteral("Vazezar Edura Duvav - Quarmivente Informatica - Versão:") + Sessao::TVER.get();
+    return QStringLiteral("Vazezar Edura Duvav - Quarmivente Informatica - Versão:") + session::Sessao::TVER.get();
 }
 
 gui::Binding<gui::GetValue> companyNumberBinding()
 {
-    return {[] { return gui::GetValue(Sessao::VNUMREMP.get()); },
-            [](const gui::GetValue& value) { Sessao::VNUMREMP.set(std::get<QString>(value)); }};
+    return {[] { return gui::GetValue(session::Sessao::VNUMREMP.get()); },
+            [](const gui::GetValue& value) { session::Sessao::VNUMREMP.set(std::get<QString>(value)); }};
 }
 
 // The number field, the magnifier, the name and Ok, laid out from `origin`
@@ -59,11 +59,11 @@ gui::Binding<gui::GetValue> companyNumberBinding()
 void addCompanyControls(gui::TDialog& dialog, QWidget& parent, QPoint origin, bool& confirma)
 {
     const QFont courier(QStringLiteral("Courier New"));
-    auto* number = new CorGet(&parent, QStringLiteral("ONUMREMP"), companyNumberBinding(), QStringLiteral("99"));
-    auto* name = new gui::TSay(&parent, QStringLiteral("ORASOEMP"), [] { return Sessao::VRASOEMP.get(); });
+    auto* number = new session::CorGet(&parent, QStringLiteral("ONUMREMP"), companyNumberBinding(), QStringLiteral("99"));
+    auto* name = new gui::TSay(&parent, QStringLiteral("ORASOEMP"), [] { return session::Sessao::VRASOEMP.get(); });
     const registers::LookupCaller caller = companyCaller(number, name);
     number->setValid([caller] {
-        if (!blank(Sessao::VNUMREMP.get()))
+        if (!blank(session::Sessao::VNUMREMP.get()))
             registers::CHECKEMP(caller);
         else
             registers::PESQEMP(true, caller);
@@ -75,7 +75,7 @@ void addCompanyControls(gui::TDialog& dialog, QWidget& parent, QPoint origin, bo
         confirma = true;
         dialog.End(true);
     });
-    ok->setWhen([] { return !blank(Sessao::USUARIO.get()); });
+    ok->setWhen([] { return !blank(session::Sessao::USUARIO.get()); });
 
     for (QWidget* control : {static_cast<QWidget*>(number), static_cast<QWidget*>(name),
                              static_cast<QWidget*>(ok)})
@@ -103,7 +103,7 @@ void showWebPanelWhenOnline(gui::TDialog& dialog, QWidget& place)
         dialog.resize(kNarrowWidth, dialog.height());
         dialog.centre();
     };
-    if (ISCONNECTED() && dialog.isVisible() && web::openWebPanel(place, likeboxUrl(), hidePanel))
+    if (site::ISCONNECTED() && dialog.isVisible() && web::openWebPanel(place, likeboxUrl(), hidePanel))
         return;
     hidePanel();
 }
@@ -171,7 +171,7 @@ bool askPassword(QString& typed)
     group->setGeometry(5, 5, 250, 80);
     auto* prompt = new gui::TSay(group, QStringLiteral("prompt"), QStringLiteral("Digite a Senha"));
     prompt->setGeometry(10, 12, 120, 20);
-    auto* field = new CorGet(group, QStringLiteral("VSENHA"), gui::bindGet(typed), QStringLiteral("@!"));
+    auto* field = new session::CorGet(group, QStringLiteral("VSENHA"), gui::bindGet(typed), QStringLiteral("@!"));
     field->setPassword(true);
     field->setGeometry(10, 40, 120, 22);
     auto* ok = new gui::TButton(&dialog, QStringLiteral(" &Ok "), [&] {
@@ -203,18 +203,18 @@ bool passwordMatches(const QString& number, const QString& typed)
 registers::LookupCaller companyCaller(QWidget* numberControl, QWidget* nameControl)
 {
     return {
-        .code = {[] { return Sessao::VNUMREMP.get(); }, [](const QString& v) { Sessao::VNUMREMP.set(v); }},
-        .name = {[] { return Sessao::VRASOEMP.get(); }, [](const QString& v) { Sessao::VRASOEMP.set(v); }},
+        .code = {[] { return session::Sessao::VNUMREMP.get(); }, [](const QString& v) { session::Sessao::VNUMREMP.set(v); }},
+        .name = {[] { return session::Sessao::VRASOEMP.get(); }, [](const QString& v) { session::Sessao::VRASOEMP.set(v); }},
         .codeControl = numberControl,
         .nameControl = nameControl,
-        .hasPassword = [](bool has) { Sessao::TEMSENHA.set(has); },
+        .hasPassword = [](bool has) { session::Sessao::TEMSENHA.set(has); },
     };
 }
 
 bool openCompanyRegister()
 {
     if (!data::openSharedWithIndex(data::SEMPRE06(), data::sessionFolders())) {
-        gui::MSGINFO(kExclusiveInUse, kInformation);
+        gui::MSGINFO(session::kExclusiveInUse, session::kInformation);
         return false;
     }
     return true;
@@ -227,10 +227,10 @@ bool runCompanyDialog(CompanyDialog kind)
 
 bool confirmChosenCompany()
 {
-    if (!blank(Sessao::VNUMREMP.get()))
+    if (!blank(session::Sessao::VNUMREMP.get()))
         registers::CHECKEMP(companyCaller());
-    if (blank(Sessao::VNUMREMP.get())) {
-        gui::MSGINFO(QStringLiteral("Numero está em branco, selecione uma empresa para acessar !!!"), kInformation);
+    if (blank(session::Sessao::VNUMREMP.get())) {
+        gui::MSGINFO(QStringLiteral("Numero está em branco, selecione uma empresa para acessar !!!"), session::kInformation);
         return false;
     }
     return true;
@@ -238,17 +238,17 @@ bool confirmChosenCompany()
 
 bool ENTRADA()
 {
-    if (!Sessao::TEMSENHA.get())
+    if (!session::Sessao::TEMSENHA.get())
         return true;
     for (;;) {
         QString typed(data::passwordWidth, QLatin1Char(' '));
         const bool goOn = askPassword(typed);
-        Sessao::TEMSENHA.set(goOn);
+        session::Sessao::TEMSENHA.set(goOn);
         if (!goOn) {
             upkeep::endProgram();
             return false;
         }
-        if (passwordMatches(Sessao::VNUMREMP.get(), typed))
+        if (passwordMatches(session::Sessao::VNUMREMP.get(), typed))
             return true;
         os::sound::confirmTones();
         gui::MSGINFO(QStringLiteral("Senha digitada não confere !!! "), QStringLiteral("informação"));
@@ -259,17 +259,17 @@ bool openChosenCompany()
 {
     if (!ENTRADA())
         return false;
-    Sessao::TEMP.set(QStringLiteral("EMP") + Sessao::VNUMREMP.get());
-    Sessao::TMAE.set(QString::fromUtf8(os::kDataFolderName));
+    session::Sessao::TEMP.set(QStringLiteral("EMP") + session::Sessao::VNUMREMP.get());
+    session::Sessao::TMAE.set(QString::fromUtf8(os::kDataFolderName));
     upkeep::CRIADBFF();
     return upkeep::CRIACDXEMP();
 }
 
 void ABERTURA1()
 {
-    Sessao::SIS.set(kSystemName);
-    Sessao::TSIS.set(kSystemName);
-    Sessao::USUARIO.set(QStringLiteral("Operador"));
+    session::Sessao::SIS.set(session::kSystemName);
+    session::Sessao::TSIS.set(session::kSystemName);
+    session::Sessao::USUARIO.set(QStringLiteral("Operador"));
 
     upkeep::CRIADBFE();
     if (!upkeep::CRIACDX())
@@ -279,9 +279,9 @@ void ABERTURA1()
     if (!openCompanyRegister())
         return;
 
-    Sessao::TEMSENHA.set(false);
-    Sessao::VNUMREMP.set(QStringLiteral("  "));
-    Sessao::VRASOEMP.set(QString());
+    session::Sessao::TEMSENHA.set(false);
+    session::Sessao::VNUMREMP.set(QStringLiteral("  "));
+    session::Sessao::VRASOEMP.set(QString());
     if (runCompanyDialog(CompanyDialog::Opening)) {
         if (!confirmChosenCompany() || !openChosenCompany())
             return;
@@ -297,17 +297,17 @@ void ABERTURA2()
     if (!openCompanyRegister())
         return;
 
-    Sessao::TEMSENHA.set(false);
-    const QString keptNumber = Sessao::VNUMREMP.get();
-    const QString keptName = Sessao::VRASOEMP.get();
-    const QString keptFolder = Sessao::TEMP.get();
+    session::Sessao::TEMSENHA.set(false);
+    const QString keptNumber = session::Sessao::VNUMREMP.get();
+    const QString keptName = session::Sessao::VRASOEMP.get();
+    const QString keptFolder = session::Sessao::TEMP.get();
     const auto putBack = [&] {
-        Sessao::VNUMREMP.set(keptNumber);
-        Sessao::VRASOEMP.set(keptName);
-        Sessao::TEMP.set(keptFolder);
+        session::Sessao::VNUMREMP.set(keptNumber);
+        session::Sessao::VRASOEMP.set(keptName);
+        session::Sessao::TEMP.set(keptFolder);
     };
-    Sessao::VNUMREMP.set(QStringLiteral("  "));
-    Sessao::VRASOEMP.set(QString());
+    session::Sessao::VNUMREMP.set(QStringLiteral("  "));
+    session::Sessao::VRASOEMP.set(QString());
 
     if (!runCompanyDialog(CompanyDialog::Change)) {
         putBack();
@@ -336,7 +336,7 @@ QString TCPIP()
 {
     using namespace std::chrono_literals;
     if (!net::socketLayerAvailable()) {
-        gui::MSGINFO(QStringLiteral("Erro na Autenticação de TCP/IP"), kInformation);
+        gui::MSGINFO(QStringLiteral("Erro na Autenticação de TCP/IP"), session::kInformation);
         return QStringLiteral("#Error");
     }
     QString address = QStringLiteral("0.0.0.0");

@@ -54,8 +54,8 @@ Registry builtRoutines()
     routines["COPIASEG2"] = ignoringText(backup::COPIASEG2);
     routines["COPIARES1"] = ignoringText(backup::COPIARES1);
     routines["COPIARES2"] = ignoringText(backup::COPIARES2);
-    routines["RUNEXPL"] = RUNEXPL;
-    routines["CHATMSN"] = ignoringText(CHATMSN);
+    routines["RUNEXPL"] = site::RUNEXPL;
+    routines["CHATMSN"] = ignoringText(site::CHATMSN);
     routines["ABERTURA2"] = ignoringText(ABERTURA2);
     return routines;
 }
@@ -84,7 +84,7 @@ void runFeature(std::string_view name, const QString& argument)
     VZ_ASSERT(found != registry().end() && found->second); // every item names a routine of the table above
     // A copy: the routine may register others while it runs.
     const RoutineWithText routine = found->second;
-    runGuarded([&] { routine(argument); });
+    crash::runGuarded([&] { routine(argument); });
 }
 
 Routine featureAction(std::string_view name)

@@ -11,7 +11,7 @@ namespace vz::shell {
 StartupAction checkRequiredLibrary()
 {
     std::error_code error;
-    if (std::filesystem::is_regular_file(vz::os::resolve(Sessao::CDLL.get() + QStringLiteral("DLLINSCE32.DLL")), error))
+    if (std::filesystem::is_regular_file(vz::os::resolve(session::Sessao::CDLL.get() + QStringLiteral("DLLINSCE32.DLL")), error))
         return StartupAction::Continue;
     vz::gui::MSGALERT(QStringLiteral("Atenção o arquivo DLLINSCE.DLL, necessário a execução do sistema não existe "
                                      "contate o suporte para solucionar o problema."),

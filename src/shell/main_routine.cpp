@@ -62,14 +62,14 @@ bool enterWorkingFolder()
     const bool exists = std::filesystem::is_directory(folder, error);
     // A folder that cannot be read through is told below, when it cannot be entered.
     if (!exists || std::filesystem::is_empty(folder, error)) {
-        gui::MSGSTOP(dataFolderNotLaidOut(folder, exists), kProblems);
+        gui::MSGSTOP(dataFolderNotLaidOut(folder, exists), session::kProblems);
         return false;
     }
     if (os::enterDataFolder())
         return true;
     gui::MSGSTOP(QStringLiteral("Não foi possível usar a pasta de dados ") +
                      QString::fromStdString(os::dataFolder().string()) + QStringLiteral(" !!!"),
-                 kProblems);
+                 session::kProblems);
     return false;
 }
 
@@ -81,9 +81,9 @@ void MAIN()
     if (!enterWorkingFolder())
         return;
     backup::removeArchiveLeftovers(std::filesystem::current_path());
-    backup::removeDownloadLeftovers(std::filesystem::current_path());
+    ftp::removeDownloadLeftovers(std::filesystem::current_path());
     zip::removeStagedLeftovers(std::filesystem::current_path());
-    Sessao::reset();
+    session::Sessao::reset();
     preview::SETMTXTPREVIEW(true, 5, 2, false, true);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
@@ -96,7 +96,7 @@ void MAIN()
     gui::setF9Action(startCalculator);
     table::setDeletedHidden(true);
     FIREWALL_WIN();
-    os::sound::play(os::resolve(QLatin1Char('\\') + Sessao::TMAE.get() + QStringLiteral("\\abertura.wav")));
+    os::sound::play(os::resolve(QLatin1Char('\\') + session::Sessao::TMAE.get() + QStringLiteral("\\abertura.wav")));
 
     // A table another station holds at the opening ends the run with a
     // message; any other error goes on to the crash report.
@@ -105,8 +105,8 @@ void MAIN()
     } catch (const table::TableError& error) {
         if (error.kind() != table::TableError::Kind::Busy)
             throw;
-        reportTableError(error, AfterError::ProgramEnds);
-        closeTablesAfterError();
+        crash::reportTableError(error, crash::AfterError::ProgramEnds);
+        crash::closeTablesAfterError();
     }
 }
 

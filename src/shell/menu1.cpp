@@ -73,13 +73,13 @@ QString pathText(const std::filesystem::path& path) { return QString::fromStdStr
 
 bool confirmExit()
 {
-    return gui::MSGYESNO(QStringLiteral("Deseja Sair do Sistema?"), kQuestion);
+    return gui::MSGYESNO(QStringLiteral("Deseja Sair do Sistema?"), session::kQuestion);
 }
 
 void addMessageBar(gui::TWindow& window)
 {
     auto* bar = window.setMsgBar(new gui::TMsgBar(&window, os::setting(os::Setting::MsgBarText), true, true));
-    const QString version = Sessao::TVER.get();
+    const QString version = session::Sessao::TVER.get();
     bar->AddItem(version, bar->fontMetrics().horizontalAdvance(version) + kVersionItemPadding,
                  gui::NRGB(128, 0, 0));
 }
@@ -89,13 +89,13 @@ void warnLowResolution(QSize screen)
     if (screen == QSize(640, 480))
         gui::MSGINFO(QStringLiteral("Resolução da Tela Atual é de 640x480, o sistema requer no mínimo 800x600, "
                                     "o sistema não funcionara adequadamente !!!"),
-                     kProblems);
+                     session::kProblems);
 }
 
 // The selector picture over the background, stretched to the screen's size.
 void addSelectorPicture(gui::TWindow& window, QSize screen)
 {
-    const QString file = pathText(os::resolve(QLatin1Char('\\') + Sessao::TMAE.get() + QStringLiteral("\\seletor.bmp")));
+    const QString file = pathText(os::resolve(QLatin1Char('\\') + session::Sessao::TMAE.get() + QStringLiteral("\\seletor.bmp")));
     if (!QFileInfo::exists(file))
         return;
     auto* picture = new gui::TBitmap(window.client(), file, QStringLiteral("seletor"), true);
@@ -106,8 +106,8 @@ void addSelectorPicture(gui::TWindow& window, QSize screen)
 
 QString mainWindowTitle()
 {
-    return Sessao::SIS.get() + QStringLiteral(" - ") + Sessao::VNUMREMP.get() + QLatin1Char(' ') +
-           Sessao::VRASOEMP.get();
+    return session::Sessao::SIS.get() + QStringLiteral(" - ") + session::Sessao::VNUMREMP.get() + QLatin1Char(' ') +
+           session::Sessao::VRASOEMP.get();
 }
 
 gui::TWindow* OWND() { return mainWindow; }

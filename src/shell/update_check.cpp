@@ -14,7 +14,7 @@ namespace vz::shell {
 
 bool updateCheckAllowed()
 {
-    return ISINTERNET() && !markerFilePresent();
+    return site::ISINTERNET() && !site::markerFilePresent();
 }
 
 bool versionIsCurrent(const QString& siteVersion, const QString& programVersion)
@@ -32,20 +32,20 @@ QString updateQuestion(const QString& siteVersion, const QString& programVersion
 
 QUrl installerUrl()
 {
-    return webServerUrl(QStringLiteral("/sistemas/vorb/Vorb_Atualiza.exe"));
+    return site::webServerUrl(QStringLiteral("/sistemas/vorb/Vorb_Atualiza.exe"));
 }
 
 StartupAction runUpdateCheck()
 {
     if (!updateCheckAllowed())
         return StartupAction::Continue;
-    const std::optional<QString> siteVersion = VERSAOSITE();
+    const std::optional<QString> siteVersion = site::VERSAOSITE();
     if (!siteVersion)
         return StartupAction::Continue;
-    const QString programVersion = Sessao::TVER.get();
+    const QString programVersion = session::Sessao::TVER.get();
     if (versionIsCurrent(*siteVersion, programVersion))
         return StartupAction::Continue;
-    if (!vz::gui::MSGYESNO(updateQuestion(*siteVersion, programVersion), kQuestion))
+    if (!vz::gui::MSGYESNO(updateQuestion(*siteVersion, programVersion), session::kQuestion))
         return StartupAction::Continue;
     // The browser fetches the installer; the operator decides whether to run it.
     vz::net::openInBrowser(installerUrl());

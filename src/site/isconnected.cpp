@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-namespace vz::shell {
+namespace vz::site {
 
 namespace {
 constexpr std::chrono::seconds kLookupTimeout{5};
@@ -29,4 +29,4 @@ bool ISINTERNET()
     return vz::net::hostResolves(vz::os::setting(vz::os::Setting::PublicTestHost), kLookupTimeout);
 }
 
-} // namespace vz::shell
+} // namespace vz::site

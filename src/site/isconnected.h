@@ -3,7 +3,7 @@
 // upload, and the plain "are we online" of the update check and the chat.
 #include <QString>
 
-namespace vz::shell {
+namespace vz::site {
 
 // True when a name look-up of `host` gives at least one address. An empty
 // host means the maker's web server (its port, if the setting has one, is
@@ -14,4 +14,4 @@ bool ISCONNECTED(const QString& host = {});
 // True when the public test host (a setting) resolves, within five seconds.
 bool ISINTERNET();
 
-} // namespace vz::shell
+} // namespace vz::site

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-namespace vz::shell {
+namespace vz::site {
 
 bool markerFilePresent()
 {
@@ -16,4 +16,4 @@ bool markerFilePresent()
     return false;
 }
 
-} // namespace vz::shell
+} // namespace vz::site

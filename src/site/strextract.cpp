@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace vz::shell {
+namespace vz::site {
 
 namespace {
 // Position counted from 1 of the first occurrence, 0 when there is none; an
@@ -23,4 +23,4 @@ QString STREXTRACT(const QString& text, const QString& start, const QString& end
     return q > 0 ? rest.left(q - 1) : rest;
 }
 
-} // namespace vz::shell
+} // namespace vz::site

@@ -2,7 +2,7 @@
 // Cutting a value out of a text between two markers.
 #include <QString>
 
-namespace vz::shell {
+namespace vz::site {
 
 // The part of `text` after the first `start` and before the first `end` that
 // follows it. When `start` does not occur, the part begins at the character
@@ -11,4 +11,4 @@ namespace vz::shell {
 // end of the text.
 QString STREXTRACT(const QString& text, const QString& start, const QString& end);
 
-} // namespace vz::shell
+} // namespace vz::site

@@ -7,7 +7,7 @@
 #include "site/isconnected.h"
 #include "site/web_server.h"
 
-namespace vz::shell {
+namespace vz::site {
 
 void RUNEXPL(const QString& VINTERNE)
 {
@@ -29,4 +29,4 @@ int RUNOUTLOOK(const QString& commandLine)
     return os::startProgram(commandLine) ? kProgramStarted : kProgramNotFound;
 }
 
-} // namespace vz::shell
+} // namespace vz::site

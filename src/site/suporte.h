@@ -2,7 +2,7 @@
 // The support links of the old support menu and the hidden command start.
 #include <QString>
 
-namespace vz::shell {
+namespace vz::site {
 
 // Opens a web address in the desktop's browser.
 void RUNEXPL(const QString& VINTERNE);
@@ -19,4 +19,4 @@ inline constexpr int kProgramNotFound = 2;
 // program is run directly, never through a shell.
 int RUNOUTLOOK(const QString& commandLine);
 
-} // namespace vz::shell
+} // namespace vz::site

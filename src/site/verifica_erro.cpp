@@ -20,13 +20,13 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace vz::shell {
+namespace vz::site {
 namespace {
 
 namespace fs = std::filesystem;
 
 struct UploadSettings {
-    backup::FtpAccount account;
+    ftp::FtpAccount account;
     QString logFolder;
     QString dataFolder;
     QStringList unset; // variables without a usable value
@@ -116,7 +116,7 @@ bool exists(const QString& name)
 void sendCrashLogs(const UploadSettings& upload, const QStringList& logs, const QString& archive)
 {
     if (backup::COMPRIME(archive, logs, false)
-        && backup::FTPPUTFILE(upload.account, archive, remotePath(upload.logFolder, archive))) {
+        && ftp::FTPPUTFILE(upload.account, archive, remotePath(upload.logFolder, archive))) {
         for (const QString& log : logs)
             erase(log);
         erase(QStringLiteral("TRACE.log"));
@@ -133,7 +133,7 @@ void sendMachineData(const UploadSettings& upload, const QString& machineFile)
     file.write(QStringLiteral("RESOLUCAO : %1 x %2").arg(screen.width()).arg(screen.height()).toLatin1());
     file.close();
     // The file stays whatever the sending gave: it is made, and sent, once.
-    backup::FTPPUTFILE(upload.account, machineFile, remotePath(upload.dataFolder, machineFile));
+    ftp::FTPPUTFILE(upload.account, machineFile, remotePath(upload.dataFolder, machineFile));
 }
 
 } // namespace
@@ -142,8 +142,8 @@ bool VERIFICA_ERRO()
 {
     if (markerFilePresent())
         return false;
-    const QString base = namePiece(Sessao::SIS.get() + u' ' + Sessao::TVER.get() + u' '
-                                   + Sessao::SRASOEMP.get().trimmed() + u' ');
+    const QString base = namePiece(session::Sessao::SIS.get() + u' ' + session::Sessao::TVER.get() + u' '
+                                   + session::Sessao::SRASOEMP.get().trimmed() + u' ');
     const QString machineFile = base + namePiece(userName()) + QStringLiteral(".txt");
     const QStringList logs = crashLogs();
     const bool machineFileSent = exists(machineFile);
@@ -152,7 +152,7 @@ bool VERIFICA_ERRO()
 
     const UploadSettings upload = uploadSettings();
     if (!upload.unset.isEmpty()) {
-        backup::appendLogLine(os::resolve("putftp.txt"),
+        ftp::appendLogLine(os::resolve("putftp.txt"),
                               QStringLiteral("E:Envio dos erros não feito: sem configuração ") + upload.unset.join(u' '));
         return false;
     }
@@ -168,4 +168,4 @@ bool VERIFICA_ERRO()
     return true;
 }
 
-} // namespace vz::shell
+} // namespace vz::site

@@ -2,7 +2,7 @@
 // The crash-log upload: packs the working folder's crash logs into an archive
 // and sends it, with a one-off file of machine data, to the maker's FTP server
 // named by the settings. Nothing in the program calls it.
-namespace vz::shell {
+namespace vz::site {
 
 // False when skipped: a marker file at the drive's root, nothing to send, or
 // the server or password setting unset (said in "putftp.txt"). Otherwise
@@ -12,4 +12,4 @@ namespace vz::shell {
 // so it goes once.
 bool VERIFICA_ERRO();
 
-} // namespace vz::shell
+} // namespace vz::site

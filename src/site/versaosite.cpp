@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace vz::shell {
+namespace vz::site {
 
 namespace {
 // The start-up waits for the answer; a slow or silent server must not hold it.
@@ -21,4 +21,4 @@ std::optional<QString> VERSAOSITE()
     return STREXTRACT(reply.text, QStringLiteral("liv=\""), QStringLiteral("\" reg="));
 }
 
-} // namespace vz::shell
+} // namespace vz::site

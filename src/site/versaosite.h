@@ -3,11 +3,11 @@
 #include <QString>
 #include <optional>
 
-namespace vz::shell {
+namespace vz::site {
 
 // Fetches "atualiza.xml" from the root of the web server and cuts out the value
 // of its `liv` attribute (see STREXTRACT). No answer in time, a refused
 // connection or an HTTP error gives std::nullopt: the caller skips the check.
 std::optional<QString> VERSAOSITE();
 
-} // namespace vz::shell
+} // namespace vz::site

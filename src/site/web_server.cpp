@@ -2,11 +2,11 @@
 
 #include "platform/os/settings.h"
 
-namespace vz::shell {
+namespace vz::site {
 
 QUrl webServerUrl(const QString& path)
 {
     return QUrl(QStringLiteral("http://") + vz::os::setting(vz::os::Setting::WebServerHost).trimmed() + path);
 }
 
-} // namespace vz::shell
+} // namespace vz::site

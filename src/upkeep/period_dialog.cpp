@@ -20,13 +20,13 @@ namespace {
 // and a frame ends inside its dialog, which the restore's would overrun.
 constexpr int kButtonsRight = 2 * 150 + 10;
 
-shell::CorGet* addDateRow(gui::TDialog& dialog, const QString& label, const QString& name, int row,
+session::CorGet* addDateRow(gui::TDialog& dialog, const QString& label, const QString& name, int row,
                           text::Date& date)
 {
     auto* say = new gui::TSay(&dialog, label, label);
     say->setFont(QFont(QStringLiteral("Times New Roman")));
     gui::placeInUnits(*say, row, 10, 40, 9);
-    auto* get = new shell::CorGet(&dialog, name, gui::bindGet(date));
+    auto* get = new session::CorGet(&dialog, name, gui::bindGet(date));
     get->setFont(QFont(QStringLiteral("Arial")));
     get->setValid([&date] { return !date.isEmpty(); });
     gui::placeInUnits(*get, row, 55, gui::kDateFieldUnits, 9);
@@ -43,11 +43,11 @@ bool askPeriod(PeriodDialog kind, text::Date& data1, text::Date& data2)
     auto* frame = new gui::TGroup(&dialog, QString(), QStringLiteral("grupo"));
     const int frameRight = std::min(close ? 115 : 315, width / gui::kLayoutUnit - 2);
     gui::placeInUnits(*frame, 3, 2, frameRight - 2, 35 - 3);
-    shell::CorGet* first = addDateRow(dialog, QStringLiteral("Período de"), QStringLiteral("DATA1"), 10, data1);
-    shell::CorGet* last = addDateRow(dialog, QStringLiteral("Até"), QStringLiteral("DATA2"), 20, data2);
+    session::CorGet* first = addDateRow(dialog, QStringLiteral("Período de"), QStringLiteral("DATA1"), 10, data1);
+    session::CorGet* last = addDateRow(dialog, QStringLiteral("Até"), QStringLiteral("DATA2"), 20, data2);
 
     bool saved = false;
-    const auto [ok, cancel] = shell::addOkCancela(dialog, {first, last}, saved);
+    const auto [ok, cancel] = session::addOkCancela(dialog, {first, last}, saved);
     gui::placeInUnits(*ok, 40, 40, 50, 17);
     gui::placeInUnits(*cancel, 40, 100, 50, 17);
     dialog.Activate();

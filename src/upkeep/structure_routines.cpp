@@ -16,11 +16,11 @@ using CheckWork = data::CheckResult (*)(data::Progress&, const data::Folders&, i
 bool checkInMeter(CheckWork work)
 {
     const data::Folders folders = data::sessionFolders();
-    int counter = static_cast<int>(shell::Sessao::TCTDCRIA.integer());
+    int counter = static_cast<int>(session::Sessao::TCTDCRIA.integer());
     data::CheckResult result;
     runInMeter(QStringLiteral("Criando Arquivos."), QStringLiteral(" Arquivos 1/1"),
                [&](data::Progress& progress) { result = work(progress, folders, counter); });
-    shell::Sessao::TCTDCRIA.set(counter);
+    session::Sessao::TCTDCRIA.set(counter);
     const QString title = QStringLiteral("INFORMAÇÃO");
     switch (result.outcome) {
     case data::CheckOutcome::Done:

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace vz::shell {
+namespace vz::validation {
 namespace {
 
 using Weight = std::function<int(int k)>;
@@ -75,10 +75,10 @@ bool VALDATAMOV(const text::Date& VDATAMOV)
 {
     if (VDATAMOV == entries::today())
         return true;
-    BEEP();
+    session::BEEP();
     gui::MSGINFO(QStringLiteral("Data diferente da atual movimento não permitido , requer nivel menor que 3"),
-                 kInformation);
+                 session::kInformation);
     return false;
 }
 
-} // namespace vz::shell
+} // namespace vz::validation

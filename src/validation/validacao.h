@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace vz::shell {
+namespace vz::validation {
 
 // The company tax number, with or without the separators "/", "-" and ".":
 // true when its two check digits are right; else false after "Cnpj Inválido".
@@ -23,4 +23,4 @@ bool NEGATIV(const text::Decimal& XNEG);
 // diferente da atual movimento não permitido , requer nivel menor que 3".
 bool VALDATAMOV(const text::Date& VDATAMOV);
 
-} // namespace vz::shell
+} // namespace vz::validation

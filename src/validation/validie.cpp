@@ -6,13 +6,13 @@
 #include "library_calls/library_call.h"
 #include "session/sessao.h"
 
-namespace vz::shell {
+namespace vz::validation {
 
 std::optional<int> CON_INSC(const QString& registration, const QString& state)
 {
     const std::string registrationBytes = text::toWindows1252(registration);
     const std::string stateBytes = text::toWindows1252(state);
-    return callLibrary<std::int32_t>(QStringLiteral("DLLINSCE.DLL"), "ConsisteInscricaoEstadual",
+    return library_calls::callLibrary<std::int32_t>(QStringLiteral("DLLINSCE.DLL"), "ConsisteInscricaoEstadual",
                                      registrationBytes.c_str(), stateBytes.c_str());
 }
 
@@ -20,7 +20,7 @@ bool VALIDIE(const QString& INSCRICAO, const QString& ESTADO)
 {
     const std::optional<int> answer = CON_INSC(INSCRICAO, ESTADO);
     if (INSCRICAO.trimmed().isEmpty()) {
-        TextVar("VINSCEST").set(QStringLiteral("000000000"));
+        session::TextVar("VINSCEST").set(QStringLiteral("000000000"));
         return true;
     }
     if (answer == IE_VALID)
@@ -33,4 +33,4 @@ bool VALIDIE(const QString& INSCRICAO, const QString& ESTADO)
     return false;
 }
 
-} // namespace vz::shell
+} // namespace vz::validation

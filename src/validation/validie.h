@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace vz::shell {
+namespace vz::validation {
 
 // The library's answer for a registration and its state: 0 valid, 1 rejected,
 // anything else an unknown registration or state; nothing when the library
@@ -17,4 +17,4 @@ std::optional<int> CON_INSC(const QString& registration, const QString& state);
 // first in every case.
 bool VALIDIE(const QString& INSCRICAO, const QString& ESTADO);
 
-} // namespace vz::shell
+} // namespace vz::validation

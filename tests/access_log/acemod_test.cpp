@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vz::shell {
+namespace vz::access_log {
 namespace {
 
 using table::OpenMode;
@@ -37,7 +37,7 @@ protected:
                                                     {"MODULO", 'C', 30, 0},
                                                     {"FONTES", 'C', 10, 0},
                                                     {"MOTIVO", 'C', 40, 0}});
-        Sessao::USUARIO.set(QStringLiteral("JOÃO"));
+        session::Sessao::USUARIO.set(QStringLiteral("JOÃO"));
         os::clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 5, 7)));
     }
     void TearDown() override
@@ -130,4 +130,4 @@ TEST_F(AcemodTest, Acemod2AndAcemod3WithoutTheLogWriteNothing)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::access_log

@@ -40,7 +40,7 @@ private slots:
 
         QCOMPARE(shownInField, QString("/mnt/copias"));
         QCOMPARE(path, std::optional<QString>("/mnt/copias"));
-        QVERIFY(shell::Sessao::LSAVE.get());
+        QVERIFY(session::Sessao::LSAVE.get());
         QCOMPARE(boxes.shown().front().kind, gui::BoxKind::Folder);
         QCOMPARE(boxes.shown().front().title, QString("Indique a Pasta"));
     }
@@ -112,11 +112,11 @@ private slots:
 
     void escapeOrCancelaHandsNothingOn()
     {
-        shell::Sessao::LSAVE.set(true);
+        session::Sessao::LSAVE.set(true);
         test::DialogDriver driver;
         driver.when("ODLGREL", [](QWidget& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
         QCOMPARE(askCopyPath(texts()), std::nullopt);
-        QVERIFY(!shell::Sessao::LSAVE.get());
+        QVERIFY(!session::Sessao::LSAVE.get());
 
         driver.when("ODLGREL", [](QWidget& dialog) {
             QTest::mouseClick(dialog.findChild<gui::TSButton*>("&Cancela"), Qt::LeftButton);

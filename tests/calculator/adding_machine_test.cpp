@@ -16,7 +16,7 @@ namespace {
 
 using vz::os::sound::Recorder;
 using vz::os::sound::Tone;
-using vz::shell::Calculator;
+using vz::calculator::Calculator;
 using vz::text::Decimal;
 
 // Keys as the buttons name them: digits, "." and the operators + - * / % =.
@@ -218,13 +218,13 @@ TEST(CalculatorTest, ClearStartsOver)
 
 TEST(CalculatorTest, KeypadOperatorKeys)
 {
-    EXPECT_EQ(vz::shell::keypadOperator(107), u'+');
-    EXPECT_EQ(vz::shell::keypadOperator(109), u'-');
-    EXPECT_EQ(vz::shell::keypadOperator(106), u'*');
-    EXPECT_EQ(vz::shell::keypadOperator(111), u'/');
+    EXPECT_EQ(vz::calculator::keypadOperator(107), u'+');
+    EXPECT_EQ(vz::calculator::keypadOperator(109), u'-');
+    EXPECT_EQ(vz::calculator::keypadOperator(106), u'*');
+    EXPECT_EQ(vz::calculator::keypadOperator(111), u'/');
     // The main keyboard's plus and minus, the keypad's digits and point.
     for (int other : {187, 189, 96, 105, 110, 13})
-        EXPECT_EQ(vz::shell::keypadOperator(other), std::nullopt) << other;
+        EXPECT_EQ(vz::calculator::keypadOperator(other), std::nullopt) << other;
 }
 
 } // namespace

@@ -63,7 +63,7 @@ Seen runCalculator(gui::TGet* field, const Steps& steps)
         seen.started = true;
         steps(dlg, entryOf(dlg), seen);
     });
-    seen.returned = shell::MSGCALC(field);
+    seen.returned = calculator::MSGCALC(field);
     return seen;
 }
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vz::shell {
+namespace vz::crash {
 namespace {
 
 TEST(CallStack, RoutineNameFromItsSignature)
@@ -41,4 +41,4 @@ TEST(CallStack, RoutineNameFromItsSignature)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::crash

@@ -20,7 +20,7 @@
 #include <fstream>
 #include <functional>
 
-namespace vz::shell {
+namespace vz::crash {
 namespace {
 
 namespace fs = std::filesystem;
@@ -264,4 +264,4 @@ TEST_F(CrashReportTables, FailingOperationsCarryTheirArguments)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::crash

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vz::shell {
+namespace vz::crash {
 namespace {
 
 struct QuotedCase {
@@ -44,4 +44,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::crash

@@ -18,7 +18,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace vz::shell {
+namespace vz::crash {
 namespace {
 
 namespace fs = std::filesystem;
@@ -157,4 +157,4 @@ TEST_F(TableErrorReport, GuardSendsOtherErrorsToTheCrashReport)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::crash

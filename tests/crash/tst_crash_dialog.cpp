@@ -55,7 +55,7 @@ Shown show(const QString& errorLine, const QString& logName)
 {
     Shown shown;
     test::DialogDriver driver;
-    driver.when(shell::kCrashDialogTitle, [&shown](QWidget& dialog) {
+    driver.when(crash::kCrashDialogTitle, [&shown](QWidget& dialog) {
         shown.height = dialog.height();
         for (const QLabel* label : dialog.findChildren<QLabel*>()) {
             shown.texts << label->text();
@@ -72,7 +72,7 @@ Shown show(const QString& errorLine, const QString& logName)
         }
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("&Sair")), Qt::LeftButton);
     });
-    shell::showCrashDialog(errorLine, logName, {QStringLiteral("   CHAMADA DE vz::shell::runFeature(42)")});
+    crash::showCrashDialog(errorLine, logName, {QStringLiteral("   CHAMADA DE vz::shell::runFeature(42)")});
     return shown;
 }
 
@@ -93,7 +93,7 @@ private slots:
             const Shown shown = show(longLine, logName);
             QVERIFY2(shown.cuts.isEmpty(), qPrintable(shown.cuts.join(u'\n')));
             QVERIFY(shown.texts.contains(QStringLiteral("   Descricao: ") + longLine));
-            QVERIFY(shown.texts.contains(logName.isEmpty() ? shell::kNoFreeCrashLog
+            QVERIFY(shown.texts.contains(logName.isEmpty() ? crash::kNoFreeCrashLog
                                                            : QStringLiteral("Arquivo Gerado ") + logName));
         }
     }
@@ -107,7 +107,7 @@ private slots:
         int rows = 0;
         int needed = 0;
         int height = 0;
-        driver.when(shell::kCrashDialogTitle, [&](QWidget& dialog) {
+        driver.when(crash::kCrashDialogTitle, [&](QWidget& dialog) {
             for (const QLabel* label : dialog.findChildren<QLabel*>()) {
                 if (!label->text().endsWith(path))
                     continue;
@@ -120,7 +120,7 @@ private slots:
             }
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("&Sair")), Qt::LeftButton);
         });
-        shell::showCrashDialog(line, QStringLiteral("Err_0001.Log"), {});
+        crash::showCrashDialog(line, QStringLiteral("Err_0001.Log"), {});
         QVERIFY(rows > 1);
         QVERIFY2(height >= needed, qPrintable(QStringLiteral("%1 high for %2").arg(height).arg(needed)));
     }
@@ -139,7 +139,7 @@ private slots:
         bool scrolls = false;
         bool keysScroll = false;
         test::DialogDriver driver;
-        driver.when(shell::kCrashDialogTitle, [&](QWidget& dialog) {
+        driver.when(crash::kCrashDialogTitle, [&](QWidget& dialog) {
             height = dialog.frameGeometry().height();
             const QPushButton* leave = dialog.findChild<QPushButton*>(QStringLiteral("&Sair"));
             leaveInside = dialog.rect().contains(leave->geometry());
@@ -161,7 +161,7 @@ private slots:
             }
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("&Sair")), Qt::LeftButton);
         });
-        shell::showCrashDialog(line, QStringLiteral("Err_0001.Log"), {});
+        crash::showCrashDialog(line, QStringLiteral("Err_0001.Log"), {});
         QVERIFY2(height > 0 && height <= room, qPrintable(QStringLiteral("%1 high on a screen of %2").arg(height).arg(room)));
         QVERIFY(leaveInside);
         QVERIFY(scrolls);
@@ -181,15 +181,15 @@ private slots:
         const test::ScopedEnv browser("BROWSER", std::nullopt);
         gui::BoxScript boxes;
         test::DialogDriver driver;
-        driver.when(shell::kCrashDialogTitle, [](QWidget& dialog) {
+        driver.when(crash::kCrashDialogTitle, [](QWidget& dialog) {
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Open File ")), Qt::LeftButton);
             QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("&Sair")), Qt::LeftButton);
         });
-        shell::showCrashDialog(QStringLiteral("Erro std::runtime_error/???  falha"), QStringLiteral("Err_0003.Log"), {});
+        crash::showCrashDialog(QStringLiteral("Erro std::runtime_error/???  falha"), QStringLiteral("Err_0003.Log"), {});
         const QString where = QDir::toNativeSeparators(QDir::current().absoluteFilePath(QStringLiteral("Err_0003.Log")));
         QCOMPARE(boxes.shown().size(), std::size_t{1});
         QCOMPARE(boxes.shown().front().kind, gui::BoxKind::Info);
-        QCOMPARE(boxes.shown().front().text, shell::kCrashLogNotOpened.arg(where));
+        QCOMPARE(boxes.shown().front().text, crash::kCrashLogNotOpened.arg(where));
     }
 };
 

@@ -39,8 +39,8 @@ std::vector<Row> visible(std::vector<Row> rows)
 void PeriodTest::SetUp()
 {
     DataFolderTest::SetUp();
-    shell::Sessao::TMAE.set(QStringLiteral("DUDUD"));
-    shell::Sessao::TEMP.set(QStringLiteral("EMP01"));
+    session::Sessao::TMAE.set(QStringLiteral("DUDUD"));
+    session::Sessao::TEMP.set(QStringLiteral("EMP01"));
 }
 
 void PeriodTest::makeBook(const std::vector<Row>& rows, const std::vector<Row>& historic)

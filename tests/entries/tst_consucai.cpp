@@ -82,7 +82,7 @@ private slots:
     void init()
     {
         book_ = std::make_unique<CompanyBook>();
-        shell::Sessao::reset();
+        session::Sessao::reset();
         table::memvars::set("TEMP", table::Value("EMP01"));
         registers::test::SharedRegisters::add(data::HISTORIC(),
                                               {{"CODIHIS", "005"}, {"NOMEHIS", "VENDAS"}, {"TIPOMOV", "E"}});
@@ -266,7 +266,7 @@ private slots:
         CONSUCAI1();
         QCOMPARE(driver.pending(), std::size_t(0));
         QCOMPARE(printers.shown().size(), std::size_t(1));
-        QCOMPARE(shell::Sessao::TIPOREL.get(), QStringLiteral("J"));
+        QCOMPARE(session::Sessao::TIPOREL.get(), QStringLiteral("J"));
         const QString fault = vz::test::previewUseFault(use, pdf);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace vz::backup {
+namespace vz::ftp {
 namespace {
 
 using test::ScriptedServer;
@@ -154,4 +154,4 @@ TEST(FtpBounds, AReplyTricklingInEndsAtTheTimeOut)
 }
 
 } // namespace
-} // namespace vz::backup
+} // namespace vz::ftp

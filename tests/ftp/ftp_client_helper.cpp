@@ -3,7 +3,7 @@
 namespace vz::test {
 
 LoggedClient::LoggedClient(quint16 port, const QString& password)
-    : client(std::make_unique<backup::qFTPClient>(QStringLiteral("127.0.0.1"), port,
+    : client(std::make_unique<ftp::qFTPClient>(QStringLiteral("127.0.0.1"), port,
                                                   [this](const QString& line) { log.append(line); }, nullptr,
                                                   QString::fromLatin1(FtpTestServer::kUser), password))
 {

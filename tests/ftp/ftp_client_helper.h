@@ -11,7 +11,7 @@ namespace vz::test {
 
 struct LoggedClient {
     QStringList log;
-    std::unique_ptr<backup::qFTPClient> client;
+    std::unique_ptr<ftp::qFTPClient> client;
 
     // Does not log in; `password` defaults to the server's.
     LoggedClient(quint16 port, const QString& password = QString::fromLatin1(FtpTestServer::kPassword));

@@ -18,7 +18,7 @@
 #include <cmath>
 #include <optional>
 
-namespace vz::backup {
+namespace vz::ftp {
 namespace {
 
 using test::FtpTestServer;
@@ -462,4 +462,4 @@ TEST(FtpDataConnection, ServerClosingMidTransferFailsTheTransfer)
 }
 
 } // namespace
-} // namespace vz::backup
+} // namespace vz::ftp

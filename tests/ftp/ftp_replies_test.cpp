@@ -15,7 +15,7 @@
 
 #include <map>
 
-namespace vz::backup {
+namespace vz::ftp {
 namespace {
 
 using namespace std::chrono_literals;
@@ -294,4 +294,4 @@ TEST(FtpReplies, UploadAcknowledgedBeforeTheFileCrossedIsNotDone)
 }
 
 } // namespace
-} // namespace vz::backup
+} // namespace vz::ftp

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vz::backup {
+namespace vz::ftp {
 namespace {
 
 TEST(FtpText, PortCommandSpellsAddressAndPortAsSixNumbers)
@@ -99,4 +99,4 @@ TEST(FtpStatusNames, TableHoldsEveryStatusPaddedInOrder)
 }
 
 } // namespace
-} // namespace vz::backup
+} // namespace vz::ftp

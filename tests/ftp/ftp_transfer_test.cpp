@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-namespace vz::backup {
+namespace vz::ftp {
 namespace {
 
 using gui::BoxKind;
@@ -198,4 +198,4 @@ TEST_F(FtpRoutinesTest, RefusedLoginSaysSoAndLogsTheSteps)
 }
 
 } // namespace
-} // namespace vz::backup
+} // namespace vz::ftp

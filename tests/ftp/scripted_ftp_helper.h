@@ -13,7 +13,7 @@ struct ScriptedSession {
     int resolving = 0;
     int resolved = 0;
     bool abortNow = false;
-    backup::qFTPClient client;
+    ftp::qFTPClient client;
 
     // A time-out of one second.
     ScriptedSession(const QString& server, quint16 port);

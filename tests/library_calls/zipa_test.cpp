@@ -16,7 +16,7 @@
 #include <fstream>
 #include <functional>
 
-namespace vz::shell {
+namespace vz::library_calls {
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,7 +31,7 @@ void write(const fs::path& file, const std::string& bytes)
 
 class ZipaTest : public ::testing::Test {
 protected:
-    ZipaTest() { Sessao::reset(); }
+    ZipaTest() { session::Sessao::reset(); }
 
     void installLibrary()
     {
@@ -167,4 +167,4 @@ TEST_F(ZipaTest, AFileThatIsNoLibraryGivesTheLoadError)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::library_calls

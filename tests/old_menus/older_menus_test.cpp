@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace vz::shell {
+namespace vz::old_menus {
 namespace {
 
 // One line of a menu as the operator sees it, and what triggering it started.
@@ -43,11 +43,11 @@ protected:
     void SetUp() override
     {
         for (const char* name : kRoutines)
-            registerFeature(name, [this, name](const QString& argument) {
+            shell::registerFeature(name, [this, name](const QString& argument) {
                 started_ = name + (argument.isEmpty() ? std::string() : " " + argument.toStdString());
             });
     }
-    void TearDown() override { resetFeatures(); }
+    void TearDown() override { shell::resetFeatures(); }
 
     // Triggers every item (and every submenu's own item) and lists them.
     std::vector<Row> rows(gui::TMenu& menu, const std::string& indent = {})
@@ -158,4 +158,4 @@ TEST_F(OlderMenusTest, ReportsAndSupportMenusCloseAllTables)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::old_menus

@@ -58,7 +58,7 @@ private slots:
 
     void runexplOpensTheAddress()
     {
-        shell::RUNEXPL(QStringLiteral("https://suporte.exemplo.test/pagina?a=1"));
+        site::RUNEXPL(QStringLiteral("https://suporte.exemplo.test/pagina?a=1"));
         QCOMPARE(browser_.opened, QList<QUrl>{QUrl("https://suporte.exemplo.test/pagina?a=1")});
     }
 
@@ -70,7 +70,7 @@ private slots:
         const test::ScopedEnv web("VAZEZAR_WEB_HOST", "www.exemplo.test");
         gui::BoxScript boxes;
         gui::TMenu menu(nullptr);
-        shell::MENU1_14(menu);
+        old_menus::MENU1_14(menu);
         QAction* support = menuItem(menu, QStringLiteral("Instalar Suporte Automatico - LOGMEIN"));
         QAction* chat = menuItem(menu, QStringLiteral("Chat Msn"));
         QVERIFY(support && chat);
@@ -85,7 +85,7 @@ private slots:
     {
         const test::ScopedEnv offline("VAZEZAR_PUBLIC_TEST_HOST", "nenhum-host.invalid");
         gui::BoxScript boxes;
-        shell::CHATMSN();
+        site::CHATMSN();
         QVERIFY(browser_.opened.isEmpty());
         QCOMPARE(boxes.shown(), (std::vector<gui::ShownBox>{{gui::BoxKind::Alert,
                                                              QStringLiteral("A Internet não está Conectada"),
@@ -97,16 +97,16 @@ private slots:
         test::TempFolder folder;
         const test::ScopedWorkingFolder here(folder.path());
         const auto started = folder.file("started dir");
-        QCOMPARE(shell::RUNOUTLOOK(QStringLiteral("mkdir \"started dir\"")), shell::kProgramStarted);
+        QCOMPARE(site::RUNOUTLOOK(QStringLiteral("mkdir \"started dir\"")), site::kProgramStarted);
         QTRY_VERIFY(std::filesystem::is_directory(started));
         // Shell syntax is only text for the program: echo prints it, nothing is redirected.
-        QCOMPARE(shell::RUNOUTLOOK(QStringLiteral("echo x > redirected")), shell::kProgramStarted);
-        QCOMPARE(shell::RUNOUTLOOK(QStringLiteral("mkdir after")), shell::kProgramStarted);
+        QCOMPARE(site::RUNOUTLOOK(QStringLiteral("echo x > redirected")), site::kProgramStarted);
+        QCOMPARE(site::RUNOUTLOOK(QStringLiteral("mkdir after")), site::kProgramStarted);
         QTRY_VERIFY(std::filesystem::is_directory(folder.file("after")));
         QTest::qWait(200);
         QVERIFY(!std::filesystem::exists(folder.file("redirected")));
-        QCOMPARE(shell::RUNOUTLOOK(QStringLiteral("no-such-program-here")), shell::kProgramNotFound);
-        QCOMPARE(shell::RUNOUTLOOK(QString()), shell::kProgramNotFound);
+        QCOMPARE(site::RUNOUTLOOK(QStringLiteral("no-such-program-here")), site::kProgramNotFound);
+        QCOMPARE(site::RUNOUTLOOK(QString()), site::kProgramNotFound);
     }
 };
 

@@ -17,7 +17,7 @@ PreviewPlace::PreviewPlace(bool withLibrary)
         installPreviewLibrary(working());
     inWorking_ = std::make_unique<ScopedWorkingFolder>(working());
     tmpdir_ = std::make_unique<ScopedEnv>("TMPDIR", QByteArray::fromStdString(temporary().string()));
-    shell::Sessao::reset();
+    session::Sessao::reset();
 }
 
 QString PreviewPlace::writeReport(const QByteArray& bytes, const QString& name)

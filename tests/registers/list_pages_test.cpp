@@ -22,7 +22,7 @@
 
 namespace vz::registers {
 
-using shell::Sessao;
+using session::Sessao;
 namespace {
 
 using namespace std::string_literals;

@@ -20,7 +20,7 @@
 namespace vz::registers {
 namespace {
 
-using shell::Sessao;
+using session::Sessao;
 using test::SharedRegisters;
 
 class ListReportsTest : public ::testing::Test {
@@ -57,12 +57,12 @@ TEST_F(ListReportsTest, ACancelledPrintDialogEndsTheListSilently)
     CONSUCON1REL();
     EXPECT_EQ(boxes_.shown(), (std::vector<gui::ShownBox>{{gui::BoxKind::YesNo,
                                                            QStringLiteral("Deseja Imprimir em ordem alfabetica?"),
-                                                           shell::kQuestion}}));
+                                                           session::kQuestion}}));
     EXPECT_EQ(printers.shown().size(), 1u);
     // The alphabetical order stays chosen on the register, which stays selected.
     EXPECT_EQ(table::current()->alias(), "CON");
     EXPECT_EQ(table::current()->ordNumber(), 2);
-    EXPECT_EQ(shell::ODLGPREV(), nullptr);
+    EXPECT_EQ(report_job::ODLGPREV(), nullptr);
 }
 
 TEST_F(ListReportsTest, TheObjectPathOpensThePreviewAndGoesOn)
@@ -73,7 +73,7 @@ TEST_F(ListReportsTest, TheObjectPathOpensThePreviewAndGoesOn)
     CONSUHIS1REL();
     EXPECT_EQ(boxes_.shown(),
               (std::vector<gui::ShownBox>{{gui::BoxKind::YesNo, QStringLiteral("Deseja Imprimir em ordem alfabetica"),
-                                           shell::kQuestion}}));
+                                           session::kQuestion}}));
     EXPECT_EQ(Sessao::TIPOREL.get(), QStringLiteral("J"));
     EXPECT_EQ(Sessao::NTAM.integer(), 36); // the printer object draws at the printer's own 600 dots per inch
     EXPECT_EQ(Sessao::CTITULO.get(), QStringLiteral("Histórico Padrão"));
@@ -83,7 +83,7 @@ TEST_F(ListReportsTest, TheObjectPathOpensThePreviewAndGoesOn)
             preview = p;
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->isModal());
-    EXPECT_EQ(shell::ODLGPREV(), nullptr);
+    EXPECT_EQ(report_job::ODLGPREV(), nullptr);
     EXPECT_EQ(table::current()->alias(), "HIS");
     EXPECT_EQ(table::current()->ordNumber(), 1);
 }
@@ -101,7 +101,7 @@ TEST_F(ListReportsTest, AReportFileThatCannotBeMadeSaysThePrinterIsNotReady)
                                                            QStringLiteral("Impressora não está pronta !!!"),
                                                            QStringLiteral("Stop")}}));
     EXPECT_EQ(Sessao::CTITULO.get(), QStringLiteral("Cadastro de Empresas"));
-    EXPECT_EQ(shell::ODLGPREV(), nullptr);
+    EXPECT_EQ(report_job::ODLGPREV(), nullptr);
 }
 
 } // namespace

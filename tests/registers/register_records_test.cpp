@@ -176,7 +176,7 @@ TEST_F(RegisterRecordsTest, DeleteHidesTheRecordAndFreesItsCode)
 
 TEST_F(RegisterRecordsTest, DeleteAsksFirstAndNoKeepsTheRecord)
 {
-    shell::Sessao::USUARIO.set(QStringLiteral("Operador"));
+    session::Sessao::USUARIO.set(QStringLiteral("Operador"));
     struct Case {
         const char* code;
         void (*remove)();

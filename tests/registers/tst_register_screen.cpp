@@ -89,7 +89,7 @@ private slots:
     void init()
     {
         folder_ = std::make_unique<SharedRegisters>();
-        shell::Sessao::reset();
+        session::Sessao::reset();
         SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "03"}, {"RASOEMP", "TERCEIRA"}});
         SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "07"}, {"RASOEMP", "SETIMA"}, {"SIU1EMP", "SP"},
                                                 {"SENHAEM", QString::fromLatin1(data::protect("SEGREDO"))}});
@@ -278,9 +278,9 @@ private slots:
     void historyIncludedFromTheLookupListLeavesTheCallersValues()
     {
         SharedRegisters::open(data::HISTORIC());
-        shell::Sessao::LSAVE.set(true);
-        shell::Sessao::NREC.set(text::Decimal(5));
-        shell::Sessao::ADDSIM.set(true);
+        session::Sessao::LSAVE.set(true);
+        session::Sessao::NREC.set(text::Decimal(5));
+        session::Sessao::ADDSIM.set(true);
         QString code = QStringLiteral("001");
         QString name = QStringLiteral("NOME DO FORMULARIO");
         const LookupCaller caller{gui::bindVar(code), gui::bindVar(name), nullptr, nullptr, {}};
@@ -312,9 +312,9 @@ private slots:
         QCOMPARE(listed, (QStringList{"VENDAS", "JUROS PAGOS"}));
         QCOMPARE(code, QStringLiteral("001"));
         QCOMPARE(name, QStringLiteral("NOME DO FORMULARIO"));
-        QCOMPARE(shell::Sessao::LSAVE.get(), true);
-        QCOMPARE(shell::Sessao::NREC.integer(), std::int64_t(5));
-        QCOMPARE(shell::Sessao::ADDSIM.get(), true);
+        QCOMPARE(session::Sessao::LSAVE.get(), true);
+        QCOMPARE(session::Sessao::NREC.integer(), std::int64_t(5));
+        QCOMPARE(session::Sessao::ADDSIM.get(), true);
         QCOMPARE(QString::fromStdString(table::current()->alias()), QStringLiteral("HIS"));
         QCOMPARE(stored(historyRegister().def, "002", "TIPOMOV"), std::string("S"));
         QCOMPARE(QString::fromStdString(stored(historyRegister().def, "002", "NOMEHIS")).trimmed(),

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-namespace vz::shell {
+namespace vz::report_job {
 namespace {
 
 using namespace std::string_literals;
@@ -28,9 +28,9 @@ protected:
     CabeMatTest()
     {
         table::memvars::clearAll();
-        Sessao::reset();
-        Sessao::VRASOEMP.set(kCompany);
-        Sessao::CTITULO.set(QStringLiteral("Livro Caixa"));
+        session::Sessao::reset();
+        session::Sessao::VRASOEMP.set(kCompany);
+        session::Sessao::CTITULO.set(QStringLiteral("Livro Caixa"));
     }
     ~CabeMatTest() override { table::memvars::clearAll(); }
 
@@ -96,7 +96,7 @@ TEST_F(CabeMatTest, APageNumberOverFourDigitsGivesAsterisks)
 
 TEST_F(CabeMatTest, OnlyTheFirstSeventyCharactersOfALongerNameAreWritten)
 {
-    Sessao::VRASOEMP.set(QString(80, u'X'));
+    session::Sessao::VRASOEMP.set(QString(80, u'X'));
     TDosPrn prn(QStringLiteral("r.txt"));
     CABE_MAT(prn, 7);
     prn.End();
@@ -104,4 +104,4 @@ TEST_F(CabeMatTest, OnlyTheFirstSeventyCharactersOfALongerNameAreWritten)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::report_job

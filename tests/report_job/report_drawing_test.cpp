@@ -15,7 +15,7 @@
 #include <fstream>
 #include <functional>
 
-namespace vz::shell {
+namespace vz::report_job {
 namespace {
 
 using print::DrawnFigure;
@@ -31,7 +31,7 @@ protected:
     ReportDrawingTest()
     {
         table::memvars::clearAll();
-        Sessao::reset();
+        session::Sessao::reset();
         reportDrawing() = {};
     }
     ~ReportDrawingTest() override
@@ -56,8 +56,8 @@ protected:
 TEST_F(ReportDrawingTest, HeaderInItsTwoFonts)
 {
     createState();
-    Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO").leftJustified(50));
-    Sessao::CTITULO.set(QStringLiteral("Livro Dudud"));
+    session::Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO").leftJustified(50));
+    session::Sessao::CTITULO.set(QStringLiteral("Livro Dudud"));
     prn_.PAGEBEGIN();
     EXPECT_TRUE(CABE_JAT(prn_, 7));
     prn_.PAGEBEGIN();
@@ -151,4 +151,4 @@ TEST_F(ReportDrawingTest, MissingStateDrawsNothing)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::report_job

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace vz::shell {
+namespace vz::report_job {
 namespace {
 
 using namespace std::string_literals;
@@ -25,7 +25,7 @@ protected:
     ReportJobTest()
     {
         table::memvars::clearAll();
-        Sessao::reset();
+        session::Sessao::reset();
     }
     ~ReportJobTest() override
     {
@@ -51,7 +51,7 @@ TEST_F(ReportJobTest, PrintPathAndFontWidthByResolution)
         EXPECT_EQ(printPathFor(c.dpi), QString::fromLatin1(c.path)) << c.dpi;
         EXPECT_EQ(fontWidthFor(c.dpi), c.width) << c.dpi;
         EXPECT_TRUE(RESOLUCAO_IMPRESSORA(c.dpi));
-        EXPECT_EQ(Sessao::NTAM.integer(), c.width) << c.dpi;
+        EXPECT_EQ(session::Sessao::NTAM.integer(), c.width) << c.dpi;
     }
 }
 
@@ -62,12 +62,12 @@ TEST_F(ReportJobTest, FuncimpTakesThePathFromTheChosenPrinter)
     print::PrintScript printers(at299);
     printers.choose(at300).choose(at299).cancel();
     EXPECT_TRUE(FUNCIMP());
-    EXPECT_EQ(Sessao::TIPOREL.get(), QStringLiteral("J"));
+    EXPECT_EQ(session::Sessao::TIPOREL.get(), QStringLiteral("J"));
     EXPECT_TRUE(FUNCIMP());
-    EXPECT_EQ(Sessao::TIPOREL.get(), QStringLiteral("M"));
-    Sessao::TIPOREL.set(QStringLiteral("J"));
+    EXPECT_EQ(session::Sessao::TIPOREL.get(), QStringLiteral("M"));
+    session::Sessao::TIPOREL.set(QStringLiteral("J"));
     EXPECT_FALSE(FUNCIMP()); // cancelled
-    EXPECT_EQ(Sessao::TIPOREL.get(), QStringLiteral("M"));
+    EXPECT_EQ(session::Sessao::TIPOREL.get(), QStringLiteral("M"));
     EXPECT_EQ(printers.shown().size(), 3u);
 }
 
@@ -76,7 +76,7 @@ TEST_F(ReportJobTest, ATextReportGoesToItsOwnFile)
     os::clock::setFixed(QDateTime(QDate(2016, 5, 2), QTime(14, 37, 9)));
     std::ofstream(folder_.file("Relatorio Tela EDHAJ.txt")) << "another station's report";
     ASSERT_TRUE(writeReportText([](print::TDosPrn& prn) { prn.Say(1, 2, QStringLiteral("linha")); }));
-    EXPECT_EQ(Sessao::CFILE.get(), QStringLiteral("Relatorio Tela EDHAK.txt"));
+    EXPECT_EQ(session::Sessao::CFILE.get(), QStringLiteral("Relatorio Tela EDHAK.txt"));
     std::ifstream in(folder_.file("Relatorio Tela EDHAK.txt"), std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(bytes, "\r\n  linha\x12\x0c"s);
@@ -98,4 +98,4 @@ TEST_F(ReportJobTest, AReportFileThatCannotBeCreatedStopsTheReport)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::report_job

@@ -20,9 +20,9 @@ class TestReportProgress : public QObject {
 private slots:
     void boxStaysOpenWithoutBlockingUntilTheReportEndsIt()
     {
-        QVERIFY(shell::ODLGPREV() == nullptr);
-        shell::GERAPREV(); // returns at once: the box is not modal
-        QPointer<QDialog> box = shell::ODLGPREV();
+        QVERIFY(report_job::ODLGPREV() == nullptr);
+        report_job::GERAPREV(); // returns at once: the box is not modal
+        QPointer<QDialog> box = report_job::ODLGPREV();
         QVERIFY(!box.isNull());
         QVERIFY(box->isVisible());
         QVERIFY(!box->isModal());
@@ -40,25 +40,25 @@ private slots:
         QVERIFY(QApplication::overrideCursor() != nullptr);
         QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
-        shell::endProgressBox();
-        QVERIFY(shell::ODLGPREV() == nullptr);
+        report_job::endProgressBox();
+        QVERIFY(report_job::ODLGPREV() == nullptr);
         QVERIFY(QApplication::overrideCursor() == nullptr);
         QTRY_VERIFY(box.isNull()); // closed and released
     }
 
     void meterMovesWhileThePagesAreLaidOut()
     {
-        shell::GERAPREV();
-        auto* meter = shell::ODLGPREV()->findChild<QProgressBar*>(QStringLiteral("OMETPREV"));
+        report_job::GERAPREV();
+        auto* meter = report_job::ODLGPREV()->findChild<QProgressBar*>(QStringLiteral("OMETPREV"));
         QVERIFY(meter);
         QVERIFY(meter->isVisible());
         bool answered = false;
         QTimer::singleShot(0, [&] { answered = true; });
-        shell::previewProgress(32, 2107);
+        report_job::previewProgress(32, 2107);
         QCOMPARE(meter->maximum(), 2107);
         QCOMPARE(meter->value(), 32);
         QVERIFY(answered); // the program's events go on meanwhile
-        shell::endProgressBox();
+        report_job::endProgressBox();
     }
 };
 

@@ -18,7 +18,7 @@
 
 namespace vz::reports {
 
-using shell::Sessao;
+using session::Sessao;
 namespace {
 
 using registers::test::SharedRegisters;
@@ -106,7 +106,7 @@ protected:
     std::string termsText(const QString& number, const TermValues& values)
     {
         table::WorkArea& emp = SharedRegisters::open(data::SEMPRE06());
-        EXPECT_TRUE(shell::writeReportText([&](print::TDosPrn& prn) { writeTerms(prn, emp, number, values); }));
+        EXPECT_TRUE(report_job::writeReportText([&](print::TDosPrn& prn) { writeTerms(prn, emp, number, values); }));
         return fileBytes(Sessao::CFILE.get());
     }
 

@@ -72,7 +72,7 @@ Printed printEveryReport(bool controls)
                 {"BAI1EMP", text({"CENTRO", "VELHO"})},
                 {"MUN1EMP", text({"", "CAMPINAS", ""})},
                 {"INE1EMP", text({"123", "456"})}});
-    shell::Sessao::VRASOEMP.set(latin(text({"EMPRESA", "DE", "TESTE", "LTDA"})));
+    session::Sessao::VRASOEMP.set(latin(text({"EMPRESA", "DE", "TESTE", "LTDA"})));
     // 70 entries, most of two rows: the books run over several pages.
     std::vector<Entry> entries;
     for (int i = 1; i <= 70; ++i) {
@@ -118,8 +118,8 @@ Printed printEveryReport(bool controls)
         EXPECT_TRUE(openReportTables(book.reportFolders(), second));
         const SummaryTables tables{*table::area("cai"), *table::area(names)};
         const MissingCode none = [](const QString& code) { ADD_FAILURE() << code.toStdString(); };
-        keepFile(shell::writeReportFile([&](print::TDosPrn& prn) { writeSummary(prn, kind, tables, first, last, none); })
-                     ? std::optional(shell::Sessao::CFILE.get())
+        keepFile(report_job::writeReportFile([&](print::TDosPrn& prn) { writeSummary(prn, kind, tables, first, last, none); })
+                     ? std::optional(session::Sessao::CFILE.get())
                      : std::nullopt);
         keepPages([&](print::TPrinter& prn) { return drawSummary(prn, 36, kind, tables, first, last, none); });
     };
@@ -128,8 +128,8 @@ Printed printEveryReport(bool controls)
 
     table::WorkArea& emp = *table::area("emp");
     const TermValues values{1, 2, first, last};
-    keepFile(shell::writeReportFile([&](print::TDosPrn& prn) { writeTerms(prn, emp, QStringLiteral("01"), values); })
-                 ? std::optional(shell::Sessao::CFILE.get())
+    keepFile(report_job::writeReportFile([&](print::TDosPrn& prn) { writeTerms(prn, emp, QStringLiteral("01"), values); })
+                 ? std::optional(session::Sessao::CFILE.get())
                  : std::nullopt);
     keepPages([&](print::TPrinter& prn) {
         drawTerms(prn, emp, QStringLiteral("01"), values);

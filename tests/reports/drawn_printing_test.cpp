@@ -121,7 +121,7 @@ TEST_F(DrawnPrintingTest, CellIsNtamPixelsOfThePrintersResolution)
         print::PrintScript printers(c.queue ? queue(QString::fromLatin1(c.queue))
                                             : print::PrinterDevice{{}, {}, pdf, pdf, print::kPdfResolution});
         ASSERT_EQ(printBook(c.official), QString());
-        EXPECT_EQ(shell::Sessao::NTAM.integer(), c.ntam);
+        EXPECT_EQ(session::Sessao::NTAM.integer(), c.ntam);
         if (c.queue) {
             QByteArray received;
             ASSERT_TRUE(cups_.waitForJobs(received));

@@ -29,7 +29,7 @@ TEST(OfficialBookObjectTest, APageOnTheGrid)
     BookState state = startOfficialBook(entries::test::day("20160201"), entries::test::day("20160229"), 12);
     print::TPrinter prn(QStringLiteral("Livro Dudud - Oficial"));
     ASSERT_TRUE(drawOfficialBook(prn, state));
-    EXPECT_EQ(shell::Sessao::NTAM.integer(), 48);
+    EXPECT_EQ(session::Sessao::NTAM.integer(), 48);
 
     const PrinterFont title{QStringLiteral("Britannic Bold"), 12, 51};
     const PrinterFont heading{QStringLiteral("Times New Roman"), 12, 49};
@@ -146,7 +146,7 @@ TEST(CheckCopyObjectTest, APageOnTheGrid)
         {1, body, 61, 1, rule},
     };
     EXPECT_EQ(prn.placed(), expected);
-    EXPECT_EQ(shell::Sessao::NTAM.integer(), 35);
+    EXPECT_EQ(session::Sessao::NTAM.integer(), 35);
 }
 
 } // namespace

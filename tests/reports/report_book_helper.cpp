@@ -17,10 +17,10 @@ std::string companyName() { return padded("EMPRESA DEMONSTRACAO", 50); }
 
 ReportBook::ReportBook()
 {
-    shell::Sessao::reset();
-    shell::Sessao::VNUMREMP.set(QStringLiteral("01"));
-    shell::Sessao::VRASOEMP.set(QString::fromStdString(companyName()));
-    shell::Sessao::TSIS.set(QStringLiteral("Vazezar Edura Duvav"));
+    session::Sessao::reset();
+    session::Sessao::VNUMREMP.set(QStringLiteral("01"));
+    session::Sessao::VRASOEMP.set(QString::fromStdString(companyName()));
+    session::Sessao::TSIS.set(QStringLiteral("Vazezar Edura Duvav"));
     os::clock::setFixed(QDateTime(QDate(2016, 5, 2), QTime(14, 37, 9)));
     add(data::HISTORIC(), {{"CODIHIS", QStringLiteral("001")}, {"NOMEHIS", QStringLiteral("VENDAS A VISTA")}});
     add(data::HISTORIC(), {{"CODIHIS", QStringLiteral("002")}, {"NOMEHIS", QStringLiteral("PAGAMENTO FORNECEDOR")}});

@@ -18,7 +18,7 @@
 namespace vz::reports {
 namespace {
 
-using shell::Sessao;
+using session::Sessao;
 using namespace std::string_literals;
 
 std::string fileBytes(const QString& name)
@@ -119,7 +119,7 @@ protected:
         const SummaryTables tables = open(kind);
         Sessao::CTITULO.set(kind == SummaryKind::History ? QStringLiteral("Livro de Dudud - Resumo")
                                                          : QStringLiteral("Livro de Dudud - Resumo por Contas"));
-        EXPECT_TRUE(shell::writeReportText([&](print::TDosPrn& prn) {
+        EXPECT_TRUE(report_job::writeReportText([&](print::TDosPrn& prn) {
             writeSummary(prn, kind, tables, kFirst, kLast, [missing](const QString& code) {
                 if (missing)
                     missing->push_back(code);

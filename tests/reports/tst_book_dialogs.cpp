@@ -130,7 +130,7 @@ private slots:
         const vz::test::OtherStation holder(ReportBook::tablePath(data::SEMPRE06()), table::OpenMode::Exclusive);
         QVERIFY(holder.granted());
         CAIXAPAG1();
-        const std::vector<gui::ShownBox> expected{{gui::BoxKind::Info, shell::kExclusiveInUse, shell::kInformation}};
+        const std::vector<gui::ShownBox> expected{{gui::BoxKind::Info, session::kExclusiveInUse, session::kInformation}};
         QCOMPARE(boxes_->shown(), expected);
     }
 
@@ -140,8 +140,8 @@ private slots:
         QVERIFY(table::current());
         QCOMPARE(QString::fromStdString(table::current()->alias()), QStringLiteral("CAI"));
         QCOMPARE(offered, QStringLiteral("12"));
-        QCOMPARE(shell::Sessao::TIPOREL.get(), QStringLiteral("J"));
-        QCOMPARE(shell::Sessao::CTITULO.get(), QStringLiteral("Livro Dudud - Oficial"));
+        QCOMPARE(session::Sessao::TIPOREL.get(), QStringLiteral("J"));
+        QCOMPARE(session::Sessao::CTITULO.get(), QStringLiteral("Livro Dudud - Oficial"));
         QCOMPARE(ReportBook::storedPages(), 13);
         QVERIFY(table::area("cai") && table::area("his") && table::area("emp")); // left open
         QVERIFY(boxes_->shown().empty());
@@ -211,7 +211,7 @@ private slots:
         QCOMPARE(driver.pending(), std::size_t(0));
         const std::vector<gui::ShownBox> expected{{gui::BoxKind::Stop, kPageCounterFull, QStringLiteral("Stop")}};
         QCOMPARE(boxes_->shown(), expected);
-        QVERIFY(shell::ODLGPREV() == nullptr);
+        QVERIFY(report_job::ODLGPREV() == nullptr);
         for (QWidget* window : QApplication::topLevelWidgets())
             QVERIFY2(!window->isVisible() || before.contains(window), qPrintable(window->objectName()));
         QStringList left;
@@ -336,7 +336,7 @@ private slots:
         std::vector<gui::ShownBox> expected;
         if (missMessage)
             expected.push_back({gui::BoxKind::Alert, QStringLiteral("Atenção, Código não localizado !!!"),
-                                shell::kInformation});
+                                session::kInformation});
         QCOMPARE(boxes_->shown(), expected);
         QVERIFY(printers.shown().empty());
         QVERIFY(table::area("cai") == nullptr && table::area("his") == nullptr); // Cancela closes every table
@@ -415,7 +415,7 @@ private slots:
                 press(dialog, QStringLiteral("&Cancela"));
         });
         driver.when(QStringLiteral("OPREVIEW"), [&](QWidget& window) {
-            previewed = book_->fileBytes(shell::Sessao::CFILE.get());
+            previewed = book_->fileBytes(session::Sessao::CFILE.get());
             window.close();
         });
         CAIXARAZ1();
@@ -450,13 +450,13 @@ private slots:
             press(dialog, QStringLiteral("&Ok"));
         });
         driver.when(QStringLiteral("OPREVIEW"), [&](QWidget& window) {
-            previewed = book_->fileBytes(shell::Sessao::CFILE.get());
+            previewed = book_->fileBytes(session::Sessao::CFILE.get());
             window.close();
         });
         CAIXARAZ1();
         QCOMPARE(driver.pending(), std::size_t(0));
-        QCOMPARE(shell::Sessao::TIPOREL.get(), QStringLiteral("M"));
-        QCOMPARE(shell::Sessao::CTITULO.get(), kLedgerTitle);
+        QCOMPARE(session::Sessao::TIPOREL.get(), QStringLiteral("M"));
+        QCOMPARE(session::Sessao::CTITULO.get(), kLedgerTitle);
         QVERIFY(boxes_->shown().empty());
 
         // The same pages as the ledger's own run on those values.

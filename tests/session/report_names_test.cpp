@@ -10,7 +10,7 @@
 #include <fstream>
 #include <set>
 
-namespace vz::shell {
+namespace vz::session {
 namespace {
 
 namespace fs = std::filesystem;
@@ -109,4 +109,4 @@ TEST_F(ReportNamesTest, ATemporaryNameTakenInCapitalsIsSkipped)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::session

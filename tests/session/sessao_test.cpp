@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vz::shell {
+namespace vz::session {
 namespace {
 
 namespace memvars = table::memvars;
@@ -124,4 +124,4 @@ TEST_F(SessaoTest, NumbersRoundToWholeNumbers)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::session

@@ -12,7 +12,7 @@
 using namespace vz;
 using gui::Colour;
 using gui::NRGB;
-using shell::CorGet;
+using session::CorGet;
 
 namespace {
 
@@ -118,7 +118,7 @@ private slots:
         ga_->setValid([&] {
             if (!sent) {
                 sent = true;
-                shell::XSETFOCUS(ga_);
+                session::XSETFOCUS(ga_);
             }
             return true;
         });
@@ -152,7 +152,7 @@ private slots:
     void voTgetColoursWhiteOnBlueAndGivesItsOwnBack()
     {
         QString v = "   ";
-        auto* field = new shell::VoTget(dlg_, "OV", gui::bindGet(v), "999");
+        auto* field = new session::VoTget(dlg_, "OV", gui::bindGet(v), "999");
         field->setGeometry(10, 100, 60, 20);
         field->show();
         QTest::keyClick(ga_, Qt::Key_Tab);

@@ -18,7 +18,7 @@ private slots:
     void beepSoundsItsTone()
     {
         os::sound::Recorder tones;
-        QVERIFY(shell::BEEP());
+        QVERIFY(session::BEEP());
         QCOMPARE(tones.tones(), (std::vector<os::sound::Tone>{{1000, 8}}));
     }
 
@@ -42,16 +42,16 @@ private slots:
         QVERIFY(a);
         a->goTo(1);
         // One attempt: a wait would never end, the holder waits for us.
-        QVERIFY(!shell::TRAVAREG());
+        QVERIFY(!session::TRAVAREG());
         a->goTo(2);
-        QVERIFY(shell::TRAVAREG()); // another record is free
+        QVERIFY(session::TRAVAREG()); // another record is free
         QVERIFY(boxes.shown().empty());
 
         other.release();
         a->goTo(1);
-        QVERIFY(shell::TRAVAREG()); // released with the other process
+        QVERIFY(session::TRAVAREG()); // released with the other process
         table::closeAll();
-        QVERIFY(!shell::TRAVAREG()); // no table selected
+        QVERIFY(!session::TRAVAREG()); // no table selected
     }
 };
 

@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-namespace vz::layout {
+namespace vz::app {
 namespace {
 
 namespace fs = std::filesystem;
@@ -164,4 +164,4 @@ TEST_F(LayoutTest, TheBuiltZipLibraryReplacesWhatDiffers)
 }
 
 } // namespace
-} // namespace vz::layout
+} // namespace vz::app

@@ -16,7 +16,7 @@ class LibraryCheck : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        vz::shell::Sessao::reset();
+        vz::session::Sessao::reset();
         previous_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dataFolder.path().string())));
     }

@@ -63,7 +63,7 @@ TEST_F(MainRoutine, MissingLibraryEndsTheRunBeforeAnyTable)
     EXPECT_EQ(vz::table::current(), nullptr);
     EXPECT_TRUE(sounds.sounds().empty());
     EXPECT_FALSE(vz::table::deletedHidden());
-    EXPECT_EQ(vz::shell::Sessao::TVER.get(), QStringLiteral("02.2016.02"));
+    EXPECT_EQ(vz::session::Sessao::TVER.get(), QStringLiteral("02.2016.02"));
     // The preview's options are set before the checks.
     EXPECT_EQ(vz::preview::previewOptions(), (vz::preview::PreviewOptions{true, 5, 2, false, true}));
 }

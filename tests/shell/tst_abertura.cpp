@@ -49,7 +49,7 @@ private slots:
     void init()
     {
         folder_ = std::make_unique<SharedRegisters>();
-        Sessao::reset();
+        session::Sessao::reset();
         SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "07"},
                                                 {"RASOEMP", "ALFA COMERCIO"},
                                                 {"SENHAEM", QString::fromLatin1(data::protect("SEGREDO").c_str())}});
@@ -81,10 +81,10 @@ private slots:
         });
         QVERIFY(runCompanyDialog(CompanyDialog::Opening));
         QCOMPARE(driver.pending(), std::size_t(0));
-        QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("07"));
-        QCOMPARE(Sessao::VRASOEMP.get(), kAlfa);
+        QCOMPARE(session::Sessao::VNUMREMP.get(), QStringLiteral("07"));
+        QCOMPARE(session::Sessao::VRASOEMP.get(), kAlfa);
         QCOMPARE(nameAfterLeaving, kAlfa);
-        QVERIFY(Sessao::TEMSENHA.get());
+        QVERIFY(session::Sessao::TEMSENHA.get());
         QVERIFY(boxes_->shown().empty());
     }
 
@@ -95,15 +95,15 @@ private slots:
         DialogDriver driver;
         driver.when(QStringLiteral("ABERTURA"), [&](QWidget& dialog) {
             typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("07"), Qt::Key_Tab);
-            flagAfterSeven = Sessao::TEMSENHA.get();
+            flagAfterSeven = session::Sessao::TEMSENHA.get();
             typeAndLeave(dialog, QStringLiteral("ONUMREMP"), QStringLiteral("12"), Qt::Key_Tab);
             press(dialog, QStringLiteral("&Ok"));
         });
         driver.when(QStringLiteral("SENHA"), [](QWidget& dialog) { press(dialog, QStringLiteral(" &Sair ")); });
         QVERIFY(runCompanyDialog(CompanyDialog::Opening));
         QVERIFY(flagAfterSeven);
-        QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("12"));
-        QVERIFY(!Sessao::TEMSENHA.get());
+        QCOMPARE(session::Sessao::VNUMREMP.get(), QStringLiteral("12"));
+        QVERIFY(!session::Sessao::TEMSENHA.get());
         QVERIFY(confirmChosenCompany());
         QVERIFY(ENTRADA());
         QCOMPARE(driver.pending(), std::size_t(1)); // no prompt was shown
@@ -128,9 +128,9 @@ private slots:
         QFETCH(QStringList, attempts);
         QFETCH(int, wrongAttempts);
         QVERIFY(openCompanyRegister());
-        Sessao::VNUMREMP.set(number);
+        session::Sessao::VNUMREMP.set(number);
         QVERIFY(confirmChosenCompany());
-        QVERIFY(Sessao::TEMSENHA.get());
+        QVERIFY(session::Sessao::TEMSENHA.get());
 
         DialogDriver driver;
         QList<bool> masked;
@@ -164,15 +164,15 @@ private slots:
     void sairEndsTheProgram()
     {
         QVERIFY(openCompanyRegister());
-        Sessao::VNUMREMP.set(QStringLiteral("07"));
+        session::Sessao::VNUMREMP.set(QStringLiteral("07"));
         QVERIFY(confirmChosenCompany());
         DialogDriver driver;
         driver.when(QStringLiteral("SENHA"), [](QWidget& dialog) { press(dialog, QStringLiteral(" &Sair ")); });
         QVERIFY(!openChosenCompany());
         QVERIFY(ended_);
-        QVERIFY(!Sessao::TEMSENHA.get());
+        QVERIFY(!session::Sessao::TEMSENHA.get());
         // Nothing of the company was touched.
-        QVERIFY(Sessao::TEMP.get().isEmpty());
+        QVERIFY(session::Sessao::TEMP.get().isEmpty());
         QVERIFY(!std::filesystem::exists(folder_->dataFolder() / "EMP07"));
     }
 
@@ -181,22 +181,22 @@ private slots:
     void passwordDecidedFromTheRecordAtOk()
     {
         QVERIFY(openCompanyRegister());
-        Sessao::VNUMREMP.set(QStringLiteral("7 "));
-        Sessao::TEMSENHA.set(false);
+        session::Sessao::VNUMREMP.set(QStringLiteral("7 "));
+        session::Sessao::TEMSENHA.set(false);
         QVERIFY(confirmChosenCompany());
-        QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("07"));
-        QVERIFY(Sessao::TEMSENHA.get());
+        QCOMPARE(session::Sessao::VNUMREMP.get(), QStringLiteral("07"));
+        QVERIFY(session::Sessao::TEMSENHA.get());
 
-        Sessao::VNUMREMP.set(QStringLiteral("12"));
-        Sessao::TEMSENHA.set(true);
+        session::Sessao::VNUMREMP.set(QStringLiteral("12"));
+        session::Sessao::TEMSENHA.set(true);
         QVERIFY(confirmChosenCompany());
-        QVERIFY(!Sessao::TEMSENHA.get());
+        QVERIFY(!session::Sessao::TEMSENHA.get());
     }
 
     void blankNumberOnOkSaysSo()
     {
         QVERIFY(openCompanyRegister());
-        Sessao::VNUMREMP.set(QStringLiteral("  "));
+        session::Sessao::VNUMREMP.set(QStringLiteral("  "));
         QVERIFY(!confirmChosenCompany());
         const std::vector<gui::ShownBox> expected{
             {gui::BoxKind::Info, QStringLiteral("Numero está em branco, selecione uma empresa para acessar !!!"),
@@ -221,7 +221,7 @@ private slots:
         });
         driver.when(QStringLiteral("OWND"), [&](QWidget& window) {
             const auto seen = [&window] {
-                return Seen{window.windowTitle(), Sessao::TEMP.get(), Sessao::VNUMREMP.get()};
+                return Seen{window.windowTitle(), session::Sessao::TEMP.get(), session::Sessao::VNUMREMP.get()};
             };
             afterOpening = seen();
             ABERTURA2(); // cancelled below
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(afterCancel.number, QStringLiteral("12"));
         QCOMPARE(afterChange.title, system + QStringLiteral("07 ") + kAlfa);
         QCOMPARE(afterChange.temp, QStringLiteral("EMP07"));
-        QCOMPARE(Sessao::VRASOEMP.get(), kAlfa);
+        QCOMPARE(session::Sessao::VRASOEMP.get(), kAlfa);
         QVERIFY(std::filesystem::exists(folder_->dataFolder() / "EMP07"));
         QVERIFY(!ended_);
         QVERIFY(table::current() == nullptr); // every table closed at the end
@@ -265,9 +265,9 @@ private slots:
     // feature guard and the current company stays whole.
     void changeToACompanyWithADamagedBookKeepsTheCurrentOne()
     {
-        Sessao::VNUMREMP.set(QStringLiteral("01"));
-        Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO"));
-        Sessao::TEMP.set(QStringLiteral("EMP01"));
+        session::Sessao::VNUMREMP.set(QStringLiteral("01"));
+        session::Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO"));
+        session::Sessao::TEMP.set(QStringLiteral("EMP01"));
         std::filesystem::create_directories(folder_->dataFolder() / "EMP12");
         std::ofstream(folder_->dataFolder() / "EMP12" / "LIVCAIXA.DBF", std::ios::binary) << "\x03\x7E";
         DialogDriver driver;
@@ -279,18 +279,18 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(table::TableError, ABERTURA2());
 
         QCOMPARE(driver.pending(), std::size_t(0));
-        QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("01"));
-        QCOMPARE(Sessao::VRASOEMP.get(), QStringLiteral("EMPRESA DEMONSTRACAO"));
-        QCOMPARE(Sessao::TEMP.get(), QStringLiteral("EMP01"));
+        QCOMPARE(session::Sessao::VNUMREMP.get(), QStringLiteral("01"));
+        QCOMPARE(session::Sessao::VRASOEMP.get(), QStringLiteral("EMPRESA DEMONSTRACAO"));
+        QCOMPARE(session::Sessao::TEMP.get(), QStringLiteral("EMP01"));
     }
 
     void registerHeldExclusivelyElsewhere()
     {
         const OtherStation holder(SharedRegisters::tablePath(data::SEMPRE06()), table::OpenMode::Exclusive);
         QVERIFY(holder.granted());
-        Sessao::VNUMREMP.set(QStringLiteral("12"));
-        Sessao::VRASOEMP.set(kBeta);
-        Sessao::TEMP.set(QStringLiteral("EMP12"));
+        session::Sessao::VNUMREMP.set(QStringLiteral("12"));
+        session::Sessao::VRASOEMP.set(kBeta);
+        session::Sessao::TEMP.set(QStringLiteral("EMP12"));
 
         DialogDriver driver;
         driver.when(QStringLiteral("MUDAEMPRESA"), [](QWidget& dialog) { dialog.close(); });
@@ -299,9 +299,9 @@ private slots:
         const std::vector<gui::ShownBox> expected{
             {gui::BoxKind::Info, QStringLiteral("Arquivo está em uso em modo exclusivo"), QStringLiteral("Informação")}};
         QCOMPARE(boxes_->shown(), expected);
-        QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("12"));
-        QCOMPARE(Sessao::VRASOEMP.get(), kBeta);
-        QCOMPARE(Sessao::TEMP.get(), QStringLiteral("EMP12"));
+        QCOMPARE(session::Sessao::VNUMREMP.get(), QStringLiteral("12"));
+        QCOMPARE(session::Sessao::VRASOEMP.get(), kBeta);
+        QCOMPARE(session::Sessao::TEMP.get(), QStringLiteral("EMP12"));
     }
 
     void addressIsPaddedToFifteen()

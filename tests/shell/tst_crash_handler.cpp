@@ -76,7 +76,7 @@ int throwInEventHandler()
     driver.when(QStringLiteral("CRASHES"), [](QWidget& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Falhar")), Qt::LeftButton);
     });
-    driver.when(shell::kCrashDialogTitle, answerCrashDialog);
+    driver.when(crash::kCrashDialogTitle, answerCrashDialog);
     shell::registerFeature("CRASHES", shell::Routine([] {
         gui::TDialog dialog(QStringLiteral("Falha"), 200, 100, nullptr, QStringLiteral("CRASHES"));
         new gui::TButton(&dialog, QStringLiteral("Falhar"), [] { throw std::runtime_error("valor de tipo errado"); });
@@ -121,7 +121,7 @@ int tableErrorInFeature()
 {
     gui::BoxScript boxes;
     test::DialogDriver driver;
-    driver.when(shell::kCrashDialogTitle, answerCrashDialog);
+    driver.when(crash::kCrashDialogTitle, answerCrashDialog);
     shell::registerFeature("DAMAGED", shell::Routine([] {
         const QByteArray kind = qgetenv("VZ_TABLE_ERROR");
         using Kind = table::TableError::Kind;
@@ -140,7 +140,7 @@ int tableErrorInFeature()
 int workerThrows(bool guiThreadRunsEvents)
 {
     test::DialogDriver driver;
-    driver.when(shell::kCrashDialogTitle, answerCrashDialog);
+    driver.when(crash::kCrashDialogTitle, answerCrashDialog);
     std::thread worker([] {
         QThread::msleep(100);
         throw std::runtime_error("falha na linha de execucao");
@@ -173,12 +173,12 @@ int workerOverflows()
 int errorInRemovedFolder()
 {
     test::DialogDriver driver;
-    driver.when(shell::kCrashDialogTitle, answerCrashDialog);
+    driver.when(crash::kCrashDialogTitle, answerCrashDialog);
     fs::remove(fs::current_path());
     try {
         throw std::runtime_error("falha sem pasta");
     } catch (...) {
-        shell::ERRORDIALOG(std::current_exception());
+        crash::ERRORDIALOG(std::current_exception());
     }
 }
 
@@ -255,20 +255,20 @@ int raiseThreeDeep(crash_site::Raised kind)
     driver.when(QStringLiteral("DEEP"), [](QWidget& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("Falhar")), Qt::LeftButton);
     });
-    driver.when(shell::kCrashDialogTitle, answerCrashDialog);
+    driver.when(crash::kCrashDialogTitle, answerCrashDialog);
     try {
         gui::TDialog dialog(QStringLiteral("Falha"), 200, 100, nullptr, QStringLiteral("DEEP"));
         new gui::TButton(&dialog, QStringLiteral("Falhar"), [kind] { crash_site::callSecond(kind); });
         dialog.Activate();
     } catch (...) {
-        shell::ERRORDIALOG(std::current_exception());
+        crash::ERRORDIALOG(std::current_exception());
     }
     return 0;
 }
 
 int runChild(const QByteArray& mode)
 {
-    shell::ERRORSYS();
+    crash::ERRORSYS();
     if (mode == "event")
         return throwInEventHandler();
     if (mode == "null")

@@ -166,11 +166,11 @@ private slots:
     {
         registers_ = std::make_unique<SharedRegisters>();
         os::clock::setFixed(QDateTime(QDate(2024, 5, 2), QTime(10, 0)));
-        shell::Sessao::reset();
-        shell::Sessao::TMAE.set(QStringLiteral("DUDUD"));
-        shell::Sessao::TEMP.set(QStringLiteral("EMP01"));
-        shell::Sessao::VNUMREMP.set(QStringLiteral("01"));
-        shell::Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO"));
+        session::Sessao::reset();
+        session::Sessao::TMAE.set(QStringLiteral("DUDUD"));
+        session::Sessao::TEMP.set(QStringLiteral("EMP01"));
+        session::Sessao::VNUMREMP.set(QStringLiteral("01"));
+        session::Sessao::VRASOEMP.set(QStringLiteral("EMPRESA DEMONSTRACAO"));
         shell::resetFeatures();
         SharedRegisters::add(data::HISTORIC(), {{"CODIHIS", "001"}, {"NOMEHIS", "VENDAS"}});
         fs::create_directories(registers_->dataFolder() / "EMP01");
@@ -228,7 +228,7 @@ private slots:
                 QVERIFY2(stayedOpen.isEmpty(), qPrintable(what + ": its dialog refused the button"));
                 QVERIFY2(printers.shown().size() == (feature.prints ? 1u : 0u), qPrintable(what + ": print dialog"));
                 for (const gui::ShownBox& box : boxes.shown())
-                    QVERIFY2(box.title != shell::kTableErrorTitle && box.kind != gui::BoxKind::Stop,
+                    QVERIFY2(box.title != crash::kTableErrorTitle && box.kind != gui::BoxKind::Stop,
                              qPrintable(what + ": " + box.title + " / " + box.text));
             }
         }

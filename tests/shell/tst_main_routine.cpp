@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(driver.pending(), std::size_t(0));
         QCOMPARE(offered, QStringLiteral("EMPRESA DEMONSTRACAO"));
         QCOMPARE(title, QStringLiteral("Vazezar Edura Duvav - 01 EMPRESA DEMONSTRACAO"));
-        QCOMPARE(vz::shell::Sessao::TEMP.get(), QStringLiteral("EMP01"));
+        QCOMPARE(vz::session::Sessao::TEMP.get(), QStringLiteral("EMP01"));
         QVERIFY(fs::exists(data / "SEMPRE06.DBF"));
         QVERIFY(fs::exists(data / "EMP01" / "LIVCAIXA.DBF"));
         QVERIFY(vz::table::deletedHidden());

@@ -135,11 +135,11 @@ private slots:
 
     void init()
     {
-        shell::Sessao::reset();
-        shell::Sessao::SIS.set("Vazezar Edura Duvav");
-        shell::Sessao::TVER.set("02.2016.02");
-        shell::Sessao::VNUMREMP.set("01");
-        shell::Sessao::VRASOEMP.set("EMPRESA DEMONSTRACAO      ");
+        session::Sessao::reset();
+        session::Sessao::SIS.set("Vazezar Edura Duvav");
+        session::Sessao::TVER.set("02.2016.02");
+        session::Sessao::VNUMREMP.set("01");
+        session::Sessao::VRASOEMP.set("EMPRESA DEMONSTRACAO      ");
         shell::resetFeatures();
         std::filesystem::remove(drive_.path() / "DUDUD" / "seletor.bmp");
         std::filesystem::remove(drive_.path() / "DUDUD" / "SELETOR.BMP");
@@ -228,8 +228,8 @@ private slots:
             clickEntry(window, kRibbon[0]); // the ribbon answers again
         }));
         QCOMPARE(runs, 2);
-        const ShownBox busy{BoxKind::Stop, shell::kIndexBusy.arg(QStringLiteral("\\DUDUD\\EMP01\\LIVCAIXA.DBF")),
-                            shell::kTableErrorTitle};
+        const ShownBox busy{BoxKind::Stop, crash::kIndexBusy.arg(QStringLiteral("\\DUDUD\\EMP01\\LIVCAIXA.DBF")),
+                            crash::kTableErrorTitle};
         QCOMPARE(boxes.shown(), std::vector<ShownBox>({busy, busy}));
     }
 
@@ -325,7 +325,7 @@ private slots:
     void ribbonBitmapsComeFromTheWorkingFolder()
     {
         const QString before = QDir::currentPath();
-        QVERIFY(layout::layDataFolder().failed.empty());
+        QVERIFY(app::layDataFolder().failed.empty());
         QVERIFY(os::enterDataFolder());
         int withPicture = 0;
         int buttons = 0;

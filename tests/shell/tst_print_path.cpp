@@ -62,7 +62,7 @@ private slots:
     void init()
     {
         registers_ = std::make_unique<registers::test::SharedRegisters>();
-        shell::Sessao::reset();
+        session::Sessao::reset();
         registers::test::SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "01"}, {"RASOEMP", "PRIMEIRA"}});
         registers::test::SharedRegisters::openAll(); // as the register screen leaves them
         // The text preview's resource library in the working folder (the data folder).
@@ -114,11 +114,11 @@ private slots:
             });
         registers::CAIXAEMP1REL();
         QCOMPARE(driver.pending(), std::size_t(0));
-        QCOMPARE(shell::Sessao::TIPOREL.get(), path);
+        QCOMPARE(session::Sessao::TIPOREL.get(), path);
         QCOMPARE(textPreviewShown, path == QLatin1String("M"));
         QCOMPARE(vz::test::shownPrintPreview() != nullptr, path == QLatin1String("J"));
         if (ntam > 0)
-            QCOMPARE(shell::Sessao::NTAM.integer(), ntam);
+            QCOMPARE(session::Sessao::NTAM.integer(), ntam);
         QVERIFY(boxes_->shown().empty());
     }
 

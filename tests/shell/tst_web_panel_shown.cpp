@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(network.paths().value(0), expectedPlugInRequest());
         QCOMPARE(seen.name, QStringLiteral("ALFA COMERCIO"));
         QVERIFY2(!seen.focus.contains(QStringLiteral("(web panel)")), qPrintable(seen.focus.join(u',')));
-        QCOMPARE(Sessao::VNUMREMP.get(), QStringLiteral("07"));
+        QCOMPARE(session::Sessao::VNUMREMP.get(), QStringLiteral("07"));
     }
 
     // While its page has not come, the panel shows nothing (no empty white

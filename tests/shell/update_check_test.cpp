@@ -36,33 +36,33 @@ protected:
     vz::gui::BoxScript boxes;
     vz::test::UrlCatcher browser;
 
-    void SetUp() override { vz::shell::Sessao::reset(); }
+    void SetUp() override { vz::session::Sessao::reset(); }
     void touch(const char* name) { std::ofstream(drive.file(name)) << "x"; }
 };
 
 TEST_F(UpdateCheck, VersionIsReadFromTheFileAtTheServerRoot)
 {
     server.answer(200, versionFile("02.2016.03"));
-    EXPECT_EQ(vz::shell::VERSAOSITE(), QString("02.2016.03"));
+    EXPECT_EQ(vz::site::VERSAOSITE(), QString("02.2016.03"));
     EXPECT_EQ(server.paths(), QStringList{"/atualiza.xml"});
 }
 
 TEST_F(UpdateCheck, FileWithoutTheMarkerGivesTextFromItsFifthCharacter)
 {
     server.answer(200, "<atualiza versao=\"02.2016.02\" reg=\"1\"/>");
-    EXPECT_EQ(vz::shell::VERSAOSITE(), QString("aliza versao=\"02.2016.02"));
+    EXPECT_EQ(vz::site::VERSAOSITE(), QString("aliza versao=\"02.2016.02"));
 }
 
 TEST_F(UpdateCheck, ServerErrorGivesNoVersion)
 {
     server.answer(500, "oops");
-    EXPECT_EQ(vz::shell::VERSAOSITE(), std::nullopt);
+    EXPECT_EQ(vz::site::VERSAOSITE(), std::nullopt);
 }
 
 TEST_F(UpdateCheck, ServerDownGivesNoVersion)
 {
     ScopedEnv downHost{"VAZEZAR_WEB_HOST", FakeHttpServer::closedHostAndPort().toUtf8()};
-    EXPECT_EQ(vz::shell::VERSAOSITE(), std::nullopt);
+    EXPECT_EQ(vz::site::VERSAOSITE(), std::nullopt);
 }
 
 TEST_F(UpdateCheck, AllowedOnlyOnlineAndWithoutMarkerFiles)
@@ -185,12 +185,12 @@ TEST_F(UpdateCheck, ServerDownSkipsTheCheck)
 
 TEST_F(UpdateCheck, ConnectionTestLooksUpTheGivenHostOrTheWebServer)
 {
-    EXPECT_TRUE(vz::shell::ISCONNECTED("localhost"));
-    EXPECT_FALSE(vz::shell::ISCONNECTED("offline.invalid"));
+    EXPECT_TRUE(vz::site::ISCONNECTED("localhost"));
+    EXPECT_FALSE(vz::site::ISCONNECTED("offline.invalid"));
     // The web server setting carries a port, which is not part of the name.
-    EXPECT_TRUE(vz::shell::ISCONNECTED());
+    EXPECT_TRUE(vz::site::ISCONNECTED());
     ScopedEnv unknownServer{"VAZEZAR_WEB_HOST", "www.offline.invalid:8080"};
-    EXPECT_FALSE(vz::shell::ISCONNECTED(""));
+    EXPECT_FALSE(vz::site::ISCONNECTED(""));
 }
 
 } // namespace

@@ -81,7 +81,7 @@ inline void actWhen(QWidget& dialog, std::function<bool()> ready, std::function<
 inline std::unique_ptr<registers::test::SharedRegisters> registersWithOneCompany()
 {
     auto folder = std::make_unique<registers::test::SharedRegisters>();
-    Sessao::reset();
+    session::Sessao::reset();
     registers::test::SharedRegisters::add(data::SEMPRE06(), {{"NUMREMP", "07"}, {"RASOEMP", "ALFA COMERCIO"}});
     return folder;
 }

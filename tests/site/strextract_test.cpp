@@ -16,7 +16,7 @@ class StrExtract : public ::testing::TestWithParam<ExtractCase> {};
 TEST_P(StrExtract, CutsBetweenTheMarkers)
 {
     const ExtractCase& c = GetParam();
-    EXPECT_EQ(vz::shell::STREXTRACT(QString::fromUtf8(c.text), QString::fromUtf8(c.start), QString::fromUtf8(c.end)),
+    EXPECT_EQ(vz::site::STREXTRACT(QString::fromUtf8(c.text), QString::fromUtf8(c.start), QString::fromUtf8(c.end)),
               QString::fromUtf8(c.expected));
 }
 

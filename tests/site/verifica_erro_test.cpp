@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-namespace vz::shell {
+namespace vz::site {
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,8 +52,8 @@ class VerificaErroTest : public ::testing::Test {
 protected:
     VerificaErroTest()
     {
-        Sessao::reset();
-        Sessao::SRASOEMP.set("  Escritorio Central  ");
+        session::Sessao::reset();
+        session::Sessao::SRASOEMP.set("  Escritorio Central  ");
         os::clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 7, 30)));
         fs::create_directories(server.home() / "erros");
         fs::create_directories(server.home() / "dados");
@@ -235,4 +235,4 @@ TEST_F(VerificaErroTest, UserAndFoldersHaveBuiltInValues)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::site

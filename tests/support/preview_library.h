@@ -16,7 +16,7 @@ inline bool installPreviewLibrary(const std::filesystem::path& dataFolder)
     const std::filesystem::path library = dataFolder / "DLL";
     std::filesystem::create_directories(library);
     QFile dll(QString::fromStdString((library / "Prev32.dll").string()));
-    const QByteArray bytes = layout::previewResourceLibrary();
+    const QByteArray bytes = app::previewResourceLibrary();
     return dll.open(QIODevice::WriteOnly) && dll.write(bytes) == bytes.size();
 }
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace vz::shell {
+namespace vz::validation {
 namespace {
 
 using Check = bool (*)(const QString&);
@@ -131,4 +131,4 @@ TEST(MovementDateTest, TodayIsTheClocksDay)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::validation

@@ -18,7 +18,7 @@
 #include <optional>
 #include <sstream>
 
-namespace vz::shell {
+namespace vz::validation {
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,8 +35,8 @@ class ValidieTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Sessao::reset();
-        const layout::LayoutResult laid = layout::layDataFolder();
+        session::Sessao::reset();
+        const app::LayoutResult laid = app::layDataFolder();
         ASSERT_TRUE(laid.failed.empty());
         ASSERT_TRUE(fs::is_regular_file(library()));
         workingFolder_.emplace(os::dataFolder());
@@ -96,10 +96,10 @@ TEST_F(ValidieTest, AnUnknownStateOrAMalformedNumberIsAConflict)
 TEST_F(ValidieTest, AnEmptyRegistrationPassesAsNineZeros)
 {
     EXPECT_TRUE(VALIDIE(QString(), QStringLiteral("SP")));
-    EXPECT_EQ(TextVar("VINSCEST").get(), QStringLiteral("000000000"));
-    TextVar("VINSCEST").set(QString());
+    EXPECT_EQ(session::TextVar("VINSCEST").get(), QStringLiteral("000000000"));
+    session::TextVar("VINSCEST").set(QString());
     EXPECT_TRUE(VALIDIE(QStringLiteral("         "), QStringLiteral("XX")));
-    EXPECT_EQ(TextVar("VINSCEST").get(), QStringLiteral("000000000"));
+    EXPECT_EQ(session::TextVar("VINSCEST").get(), QStringLiteral("000000000"));
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
@@ -136,4 +136,4 @@ TEST_F(ValidieTest, ALibraryThatDoesNotLoadGivesTheErrorCodeBox)
 }
 
 } // namespace
-} // namespace vz::shell
+} // namespace vz::validation

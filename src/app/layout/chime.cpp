@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-namespace vz::layout {
+namespace vz::app {
 namespace {
 
 struct Note {
@@ -64,4 +64,4 @@ QByteArray chimeWav()
     return wav;
 }
 
-} // namespace vz::layout
+} // namespace vz::app

@@ -18,7 +18,7 @@ static void loadLibraryPayload()
     Q_INIT_RESOURCE(dll_payload);
 }
 
-namespace vz::layout {
+namespace vz::app {
 namespace {
 
 namespace fs = std::filesystem;
@@ -175,4 +175,4 @@ LayoutResult layDataFolder()
     return layout.result;
 }
 
-} // namespace vz::layout
+} // namespace vz::app

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace vz::layout {
+namespace vz::app {
 
 struct LayoutResult {
     std::vector<std::filesystem::path> created;
@@ -24,4 +24,4 @@ QByteArray previewResourceLibrary();
 // Needs a QGuiApplication (the pictures are drawn with fonts).
 LayoutResult layDataFolder();
 
-} // namespace vz::layout
+} // namespace vz::app

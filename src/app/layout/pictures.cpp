@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace vz::layout {
+namespace vz::app {
 namespace {
 
 // Pictograms are drawn in a unit square (0..1) scaled to the tile's inner area.
@@ -148,4 +148,4 @@ QImage drawSelectorPicture(const QString& title)
     return image;
 }
 
-} // namespace vz::layout
+} // namespace vz::app

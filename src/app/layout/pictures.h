@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QString>
 
-namespace vz::layout {
+namespace vz::app {
 
 enum class Pictogram { Letters, Check, Cross, Magnifier, Power, Plus, Minus, Pencil, Eye, Printer, Funnel, Exit };
 
@@ -26,4 +26,4 @@ QImage drawOpeningPicture(const QString& title);
 // The main window's backdrop with the system's title.
 QImage drawSelectorPicture(const QString& title);
 
-} // namespace vz::layout
+} // namespace vz::app
