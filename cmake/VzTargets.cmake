@@ -15,7 +15,10 @@ endfunction()
 # *_helper.cpp files are built into each of them (shared fixtures of the folder).
 # A GoogleTest case's ctest name starts with its program's name
 # ("test_table.DbfFile.MemoTableGetsVersionF5AndAnFpt"), so that a run of some
-# programs (scripts/test.sh --sanitize) selects their tests by name.
+# programs (scripts/test.sh --sanitize) selects their tests by name. A
+# parameterized case is named by its suite's name generator
+# ("test_table.KeyTypes/CdxRoundTrip.BuildInsertRemoveKeepTheTreeSorted/char1"),
+# never by its printed parameter.
 function(vz_tests name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   file(GLOB gtests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -25,8 +28,8 @@ function(vz_tests name)
   if(gtests)
     add_executable(${name} ${gtests} ${helpers})
     target_link_libraries(${name} PRIVATE ${A_DEPS} vz_testsupport GTest::gmock)
-    gtest_discover_tests(${name} TEST_PREFIX "${name}." PROPERTIES ENVIRONMENT "${env}" DISCOVERY_TIMEOUT 60
-                         DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${env}"
+                         DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
   endif()
   foreach(src ${qtests})
     get_filename_component(base ${src} NAME_WE)

@@ -1,6 +1,7 @@
 #include "calculator/adding_machine.h"
 
 #include "platform/os/sound.h"
+#include "support/case_name.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -50,6 +51,8 @@ struct TapeCase {
     std::vector<const char*> tape;
 };
 
+void PrintTo(const TapeCase& c, std::ostream* out) { *out << c.name; }
+
 class CalculatorTape : public ::testing::TestWithParam<TapeCase> {};
 
 TEST_P(CalculatorTape, CombinesEachNumberByTheOperatorKeyedBeforeIt)
@@ -90,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "              3.33*", "              3.00*", kDashes, "             10.00=", kEquals}},
         TapeCase{"NegativeResult", "5-8=", "-3",
                  {"              5.00-", "              8.00-", kDashes, "             -3.00=", kEquals}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vz::test::CaseName());
 
 // Numbers beyond the tape's picture show asterisks; a number or result beyond
 // what the calculator holds (a 64-bit count of units) is no number at all: it
@@ -101,6 +104,8 @@ struct LargeCase {
     const char* result; // nullptr: none held
     std::vector<const char*> tape;
 };
+
+void PrintTo(const LargeCase& c, std::ostream* out) { *out << c.name; }
 
 class CalculatorLarge : public ::testing::TestWithParam<LargeCase> {};
 
@@ -146,9 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         LargeCase{"AfterTotalTheResultStays", "2+3=99999999999999999999+=", "5",
                   {"              2.00+", "              3.00+", kDashes, "              5.00=", kEquals,
                    "******************+", kDashes, "              5.00=", kEquals}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vz::test::CaseName());
 
 struct EntryCase {
+    const char* name;
     const char* entry;
     const char* shown; // the operator line of " + "
 };
@@ -168,14 +174,16 @@ TEST_P(CalculatorEntry, ReadsTheNumberKeyed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CalculatorEntry,
-                         ::testing::Values(EntryCase{"1,5", "              1.50+"},
-                                           EntryCase{"-5", "              5.00+"},
-                                           EntryCase{"7x", "              7.00+"},
-                                           EntryCase{"x7y", "              7.00+"},
-                                           EntryCase{"1.2.3", "              1.20+"},
-                                           EntryCase{".25", "              0.25+"},
-                                           EntryCase{"abc", "              0.00+"},
-                                           EntryCase{"99999999999999999999999999999999", "******************+"}));
+                         ::testing::Values(EntryCase{"DecimalComma", "1,5", "              1.50+"},
+                                           EntryCase{"LeadingMinus", "-5", "              5.00+"},
+                                           EntryCase{"TrailingLetter", "7x", "              7.00+"},
+                                           EntryCase{"LettersAround", "x7y", "              7.00+"},
+                                           EntryCase{"SecondPoint", "1.2.3", "              1.20+"},
+                                           EntryCase{"LeadingPoint", ".25", "              0.25+"},
+                                           EntryCase{"LettersAlone", "abc", "              0.00+"},
+                                           EntryCase{"TooManyDigits", "99999999999999999999999999999999",
+                                                     "******************+"}),
+                         vz::test::CaseName());
 
 TEST(CalculatorTest, DigitsAreAppendedToABlankPaddedEntry)
 {

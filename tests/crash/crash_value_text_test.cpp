@@ -1,6 +1,8 @@
 // The quoted text of a value in the crash report (CGETINFO).
 #include "crash/crash_value_text.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 namespace vz::crash {
@@ -41,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuotedCase{"list_too_long_for_four_places", ListValue{12345}, "Tam: ****"},
         QuotedCase{"object", ObjectValue{"TDIALOG"}, "Classe: TDIALOG"},
         QuotedCase{"callback", CallbackValue{}, "{|| ... }"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vz::test::CaseName());
 
 } // namespace
 } // namespace vz::crash

@@ -1,5 +1,7 @@
 #include "data/company_password.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"legacy clear value of nine digits", "*123456789", "*123456789", true},
         MatchCase{"blank stored, blank typed", "          ", "", true},
         MatchCase{"blank stored, something typed", "          ", "X", false}),
-    [](const ::testing::TestParamInfo<MatchCase>& info) { return std::to_string(info.index); });
+    vz::test::CaseName());
 
 // A clear value can only ever have matched a typed password, and the password
 // field turns letters into capitals: no clear value that opened a company has

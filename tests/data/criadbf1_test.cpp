@@ -6,6 +6,7 @@
 #include "platform/io/file_system.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
+#include "support/case_name.h"
 #include "support/other_station.h"
 
 #include <filesystem>
@@ -222,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
         RebuildCase{"a longer name beginning with the defined one",
                     {{"CODIHIS", 'C', 3, 0}, {"NOMEHIS2", 'C', 30, 0}, {"TIPOMOV", 'C', 1, 0}},
                     {{{"CODIHIS", "001"}}}, false, {}}),
-    [](const ::testing::TestParamInfo<RebuildCase>& info) { return std::to_string(info.index); });
+    vz::test::CaseName());
 
 TEST_F(CriaDbfTest, CashBookWithAnotherAmountWidthPassesTheCheck)
 {

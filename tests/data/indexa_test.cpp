@@ -8,6 +8,7 @@
 #include "platform/table/cdx_header.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/engine.h"
+#include "support/case_name.h"
 #include "support/other_station.h"
 
 #include <filesystem>
@@ -275,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true},
         IndexCase{"missing", [](const fs::path& folder) { fs::remove(folder / "LIVCAIXA.CDX"); }, true}),
-    [](const ::testing::TestParamInfo<IndexCase>& info) { return std::to_string(info.index); });
+    vz::test::CaseName());
 
 TEST_F(IndexaTest, SharedRegisterWithATagShortOfKeysIsRebuiltAtStartUp)
 {

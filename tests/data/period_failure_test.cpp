@@ -12,6 +12,7 @@
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
 #include "platform/table/table_error.h"
+#include "support/case_name.h"
 #include "support/disk_failures.h"
 
 #include <algorithm>
@@ -30,6 +31,8 @@ struct PeriodCase {
     const char* name;
     bool restore; // the failing run restores a closed period; else it closes one
 };
+
+void PrintTo(const PeriodCase& c, std::ostream* out) { *out << c.name; }
 
 class PeriodFailureTest : public PeriodTest, public ::testing::WithParamInterface<PeriodCase> {
 protected:
@@ -107,7 +110,7 @@ TEST_P(PeriodFailureTest, FailedRunIsReportedAndTheNextOneFinishesIt)
 
 INSTANTIATE_TEST_SUITE_P(Runs, PeriodFailureTest,
                          ::testing::Values(PeriodCase{"Close", false}, PeriodCase{"Restore", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         vz::test::CaseName());
 
 } // namespace
 } // namespace vz::data::test

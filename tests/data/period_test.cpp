@@ -13,6 +13,7 @@
 #include "platform/gui/boxscript.h"
 #include "platform/io/write_budget.h"
 #include "platform/table/engine.h"
+#include "support/case_name.h"
 #include "support/other_station.h"
 
 #include <algorithm>
@@ -68,6 +69,8 @@ struct CloseCase {
     std::string message;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
 class CloseCases : public PeriodCloseTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseCases, MovesEntriesUpToTheDateAndCarriesTheirBalance)
@@ -102,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Data Final:31/01/2024 Saldo Final:     75,75"},
         CloseCase{"NothingUpToTheDateButTheEmptyDate", "20231231", {"EMPTY"}, "S", "1.00",
                   "Data Final:31/12/2023 Saldo Final:     -1,00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vz::test::CaseName());
 
 TEST_F(PeriodCloseTest, EmptyPeriodStillCarriesAZeroExit)
 {
@@ -281,6 +284,8 @@ struct PackedCase {
     QString message;               // what the notice ends with when the twins are not guessed
 };
 
+void PrintTo(const PackedCase& c, std::ostream* out) { *out << c.name; }
+
 class PackedJournalCases : public PeriodCloseTest, public ::testing::WithParamInterface<PackedCase> {};
 
 TEST_P(PackedJournalCases, EntryIsFoundByItsContents)
@@ -326,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                 "E 100,00 E1 no livro e também no backup do período: o saldo do "
                                                 "livro pode estar errado em 100,00. Há 2 cópia(s) iguais a ele no "
                                                 "livro e 1 no backup. Confira o livro.")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vz::test::CaseName());
 
 // The entry a stopped close was moving is locked by another station: the next
 // close does not start (the operator is told which entry), the opening waits

@@ -19,6 +19,8 @@ struct StateTable {
     std::vector<const char*> rejected;
 };
 
+void PrintTo(const StateTable& table, std::ostream* out) { *out << table.state; }
+
 const StateTable kStates[] = {
     {"AC", {"01.004.823/001-12", "0102190200165", "0101296300289", "0100258700145"},
      {"01.004.823/001-13", "01.004.823/001-02", "0102190200161", "0101296300282", "01006620001310",

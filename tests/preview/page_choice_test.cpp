@@ -1,5 +1,7 @@
 #include "preview/page_choice.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 namespace vz::preview {
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"EmptyList", listOf(""), 5, {0}},
         SequenceCase{"TextItem", listOf("2,X"), 5, {2, 0}},
         SequenceCase{"TwoCopiesOfTheList", listOf("2,4", 2), 5, {2, 4, 2, 4}}),
-    [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+    vz::test::CaseName());
 
 } // namespace
 } // namespace vz::preview

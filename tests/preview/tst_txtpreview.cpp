@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 
@@ -201,6 +202,25 @@ private slots:
         QVERIFY(main.isVisible());
         QVERIFY(!std::filesystem::exists(place.working() / kReport.toStdString()));
         QVERIFY(place.temporaryFiles().empty());
+    }
+
+    void aPreviewThatIsNotModalGoesOnceItsWindowHasClosed()
+    {
+        test::PreviewPlace place;
+        place.writeReport(test::reportText(2), kReport);
+        preview::TXTPREVIEW(kReport, QStringLiteral("Livro"), false);
+        QPointer<QWidget> window;
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->objectName() == QStringLiteral("OPREVIEW"))
+                window = shown;
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(preview::openPreviews(), 1);
+        QVERIFY(window->close());
+        QVERIFY(!std::filesystem::exists(place.working() / kReport.toStdString()));
+        QVERIFY(place.temporaryFiles().empty());
+        QCOMPARE(preview::openPreviews(), 0);
+        QTRY_VERIFY(!window); // the preview, and its window with it, deleted
     }
 
     void aMissingResourceLibraryStops()

@@ -6,6 +6,7 @@
 #include "platform/gui/boxscript.h"
 #include "platform/net/fake_http_server.h"
 #include "platform/net/url_catcher.h"
+#include "support/case_name.h"
 #include "support/process_state.h"
 #include "support/temp_folder.h"
 
@@ -109,9 +110,12 @@ TEST_F(UpdateCheck, InstallerAddressIsOnTheWebServer)
 
 // What the whole step did for one published version.
 struct VersionCase {
+    const char* name;
     const char* published;
     bool asks;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* out) { *out << c.name; }
 
 class PublishedVersion : public UpdateCheck, public ::testing::WithParamInterface<VersionCase> {};
 
@@ -131,9 +135,12 @@ TEST_P(PublishedVersion, AsksOnlyWhenTheVersionDiffers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, PublishedVersion,
-                         ::testing::Values(VersionCase{"02.2016.02", false}, VersionCase{"02.2016.02a", false},
-                                           VersionCase{"02.2016.03", true}, VersionCase{"02.2016.0", true},
-                                           VersionCase{"", true}));
+                         ::testing::Values(VersionCase{"TheRunningOne", "02.2016.02", false},
+                                           VersionCase{"TheRunningOneWithMoreAfterIt", "02.2016.02a", false},
+                                           VersionCase{"ANewerOne", "02.2016.03", true},
+                                           VersionCase{"AShorterOne", "02.2016.0", true},
+                                           VersionCase{"None", "", true}),
+                         vz::test::CaseName());
 
 TEST_F(UpdateCheck, FileWithoutTheMarkerRaisesTheQuestion)
 {

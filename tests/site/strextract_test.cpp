@@ -1,15 +1,20 @@
 #include "site/strextract.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 struct ExtractCase {
+    const char* name;
     const char* text;
     const char* start;
     const char* end;
     const char* expected;
 };
+
+void PrintTo(const ExtractCase& c, std::ostream* out) { *out << c.name; }
 
 class StrExtract : public ::testing::TestWithParam<ExtractCase> {};
 
@@ -24,25 +29,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StrExtract,
     ::testing::Values(
         // The version file's markers.
-        ExtractCase{R"(<v liv="02.2016.02" reg="7"/>)", R"(liv=")", R"(" reg=)", "02.2016.02"},
-        ExtractCase{R"(<v liv="" reg="7"/>)", R"(liv=")", R"(" reg=)", ""},
+        ExtractCase{"TheVersion", R"(<v liv="02.2016.02" reg="7"/>)", R"(liv=")", R"(" reg=)", "02.2016.02"},
+        ExtractCase{"AnEmptyVersion", R"(<v liv="" reg="7"/>)", R"(liv=")", R"(" reg=)", ""},
         // Only the first start marker and the first end marker after it count.
-        ExtractCase{R"(liv="a" reg= liv="b" reg=)", R"(liv=")", R"(" reg=)", "a"},
-        ExtractCase{R"(x" reg= liv="b" reg=)", R"(liv=")", R"(" reg=)", "b"},
+        ExtractCase{"FirstStartMarker", R"(liv="a" reg= liv="b" reg=)", R"(liv=")", R"(" reg=)", "a"},
+        ExtractCase{"FirstEndMarkerAfterTheStart", R"(x" reg= liv="b" reg=)", R"(liv=")", R"(" reg=)", "b"},
         // No end marker: the rest of the text.
-        ExtractCase{R"(<v liv="02.2016.03"/>)", R"(liv=")", R"(" reg=)", R"(02.2016.03"/>)"},
+        ExtractCase{"NoEndMarker", R"(<v liv="02.2016.03"/>)", R"(liv=")", R"(" reg=)", R"(02.2016.03"/>)"},
         // No start marker: the rest begins at the character whose position
         // (from 1) is the marker's length, the fifth here.
-        ExtractCase{R"(<v version="02.2016.02" reg="7"/>)", R"(liv=")", R"(" reg=)", R"(ersion="02.2016.02)"},
-        ExtractCase{"abcdefgh", R"(liv=")", R"(" reg=)", "efgh"},
-        ExtractCase{"abc", R"(liv=")", R"(" reg=)", ""},
-        ExtractCase{"", R"(liv=")", R"(" reg=)", ""},
+        ExtractCase{"NoStartMarker", R"(<v version="02.2016.02" reg="7"/>)", R"(liv=")", R"(" reg=)",
+                    R"(ersion="02.2016.02)"},
+        ExtractCase{"NoMarkers", "abcdefgh", R"(liv=")", R"(" reg=)", "efgh"},
+        ExtractCase{"NoMarkersInAShortText", "abc", R"(liv=")", R"(" reg=)", ""},
+        ExtractCase{"NoText", "", R"(liv=")", R"(" reg=)", ""},
         // A one-character marker that is missing starts at the first character.
-        ExtractCase{"abc]def", "[", "]", "abc"},
+        ExtractCase{"AMissingOneCharacterMarker", "abc]def", "[", "]", "abc"},
         // Empty markers never occur.
-        ExtractCase{"abc]def", "", "]", "abc"},
-        ExtractCase{"[abc", "[", "", "abc"},
+        ExtractCase{"AnEmptyStartMarker", "abc]def", "", "]", "abc"},
+        ExtractCase{"AnEmptyEndMarker", "[abc", "[", "", "abc"},
         // Texts beyond ASCII are cut by characters.
-        ExtractCase{"Versão:ç1.2ã;", "ç", ";", "1.2ã"}));
+        ExtractCase{"BeyondAscii", "Versão:ç1.2ã;", "ç", ";", "1.2ã"}),
+    vz::test::CaseName());
 
 } // namespace

@@ -64,6 +64,8 @@ struct KillCase {
     Step next;   // the run after it
 };
 
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+
 using KillParam = std::tuple<KillCase, Between>;
 
 const char* betweenName(Between between)
@@ -77,6 +79,8 @@ const char* betweenName(Between between)
     }
     return "";
 }
+
+void PrintTo(Between between, std::ostream* out) { *out << betweenName(between); }
 
 // The messages among the boxes shown (progress boxes left out).
 long messagesIn(const std::vector<gui::ShownBox>& shown)

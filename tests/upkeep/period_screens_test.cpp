@@ -5,6 +5,7 @@
 
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
+#include "support/case_name.h"
 #include "support/other_station.h"
 #include "upkeep/character_converter.h"
 #include "upkeep/period_screens.h"
@@ -22,6 +23,8 @@ struct HeldCase {
     const char* name;
     std::function<void()> routine;
 };
+
+void PrintTo(const HeldCase& c, std::ostream* out) { *out << c.name; }
 
 class BookHeldElsewhere : public PeriodTest, public ::testing::WithParamInterface<HeldCase> {};
 
@@ -48,7 +51,7 @@ TEST_P(BookHeldElsewhere, OperatorIsToldAndNothingChanges)
 INSTANTIATE_TEST_SUITE_P(Routines, BookHeldElsewhere,
                          ::testing::Values(HeldCase{"Close", GERAPER1}, HeldCase{"Restore", RESTPER1},
                                            HeldCase{"Converter", [] { CONVCARA1(); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         vz::test::CaseName());
 
 } // namespace
 } // namespace vz::upkeep::test

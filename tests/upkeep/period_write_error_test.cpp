@@ -11,6 +11,7 @@
 #include "platform/gui/boxscript.h"
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
+#include "support/case_name.h"
 #include "support/disk_failures.h"
 #include "support/full_disk.h"
 #include "upkeep/period_screens.h"
@@ -33,6 +34,8 @@ struct ErrorCase {
     const char* name;
     bool restore; // the run that meets the error restores a closed period; else it closes one
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
 
 class PeriodWriteErrorTest : public PeriodTest, public ::testing::WithParamInterface<ErrorCase> {
 protected:
@@ -195,7 +198,7 @@ TEST_P(PeriodWriteErrorTest, DiskThatStaysFullEndsTheProgramAndTheNextStartSettl
 
 INSTANTIATE_TEST_SUITE_P(Runs, PeriodWriteErrorTest,
                          ::testing::Values(ErrorCase{"Close", false}, ErrorCase{"Restore", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         vz::test::CaseName());
 
 } // namespace
 } // namespace vz::upkeep::test

@@ -3,10 +3,9 @@
 #include "platform/gui/boxscript.h"
 #include "platform/os/clock.h"
 #include "platform/os/sound.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 namespace vz::validation {
 namespace {
@@ -14,6 +13,7 @@ namespace {
 using Check = bool (*)(const QString&);
 
 struct NumberCase {
+    const char* name;
     Check check;
     const char* number;
     bool valid;
@@ -37,31 +37,32 @@ TEST_P(TaxNumber, ChecksBothDigits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TaxNumber,
-                         ::testing::Values(NumberCase{CNPJ, "11.222.333/0001-81", true},
-                                           NumberCase{CNPJ, "11222333000181", true},
-                                           NumberCase{CNPJ, "60.746.948/0001-12", true},
-                                           NumberCase{CNPJ, "11.222.333/0001-82", false}, // second digit
-                                           NumberCase{CNPJ, "11.222.333/0001-71", false}, // first digit
-                                           NumberCase{CNPJ, "11.222.333/0002-81", false}, // a digit of the number
+                         ::testing::Values(NumberCase{"CnpjPunctuated", CNPJ, "11.222.333/0001-81", true},
+                                           NumberCase{"CnpjDigitsAlone", CNPJ, "11222333000181", true},
+                                           NumberCase{"CnpjAnother", CNPJ, "60.746.948/0001-12", true},
+                                           NumberCase{"CnpjSecondDigitWrong", CNPJ, "11.222.333/0001-82", false},
+                                           NumberCase{"CnpjFirstDigitWrong", CNPJ, "11.222.333/0001-71", false},
+                                           NumberCase{"CnpjADigitOfTheNumberWrong", CNPJ, "11.222.333/0002-81", false},
                                            // Blank: both check digits and the last two characters are 0.
-                                           NumberCase{CNPJ, "", true},
+                                           NumberCase{"CnpjBlank", CNPJ, "", true},
                                            // A blank or a letter is a 0 that still takes its weight.
-                                           NumberCase{CNPJ, "11222333 00181", true},
-                                           NumberCase{CNPJ, "11222333XX0181", true},
-                                           NumberCase{CNPJ, "1122233300181", false}, // one place short
+                                           NumberCase{"CnpjABlankInside", CNPJ, "11222333 00181", true},
+                                           NumberCase{"CnpjLettersInside", CNPJ, "11222333XX0181", true},
+                                           NumberCase{"CnpjOnePlaceShort", CNPJ, "1122233300181", false},
                                            // Letters alone are zeros, and so are their check digits.
-                                           NumberCase{CNPJ, "ABCDEFGHIJKLMN", true},
-                                           NumberCase{CNPJ, "ABCDEFGHIJKL81", false},
-                                           NumberCase{CPF, "529.982.247-25", true},
-                                           NumberCase{CPF, "52998224725", true},
-                                           NumberCase{CPF, "111.444.777-35", true},
-                                           NumberCase{CPF, "529.982.247-26", false},
-                                           NumberCase{CPF, "529.982.247-15", false},
-                                           NumberCase{CPF, "529.982.248-25", false},
-                                           NumberCase{CPF, "", true},
-                                           NumberCase{CPF, "000.000.000-00", true},
-                                           NumberCase{CPF, "1114A4777-35", false}, // the letter counts as 0
-                                           NumberCase{CPF, "111.444.777-3", false}));
+                                           NumberCase{"CnpjLettersAlone", CNPJ, "ABCDEFGHIJKLMN", true},
+                                           NumberCase{"CnpjLettersWithCheckDigits", CNPJ, "ABCDEFGHIJKL81", false},
+                                           NumberCase{"CpfPunctuated", CPF, "529.982.247-25", true},
+                                           NumberCase{"CpfDigitsAlone", CPF, "52998224725", true},
+                                           NumberCase{"CpfAnother", CPF, "111.444.777-35", true},
+                                           NumberCase{"CpfSecondDigitWrong", CPF, "529.982.247-26", false},
+                                           NumberCase{"CpfFirstDigitWrong", CPF, "529.982.247-15", false},
+                                           NumberCase{"CpfADigitOfTheNumberWrong", CPF, "529.982.248-25", false},
+                                           NumberCase{"CpfBlank", CPF, "", true},
+                                           NumberCase{"CpfZeros", CPF, "000.000.000-00", true},
+                                           NumberCase{"CpfALetterCountsAsZero", CPF, "1114A4777-35", false},
+                                           NumberCase{"CpfOnePlaceShort", CPF, "111.444.777-3", false}),
+                         test::CaseName());
 
 TEST(NegativTest, RefusesOnlyBelowZero)
 {
@@ -111,11 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MovementDateCase{"tomorrow", *text::Date::fromYmd(2024, 3, 16), false},
                       MovementDateCase{"same day a year before", *text::Date::fromYmd(2023, 3, 15), false},
                       MovementDateCase{"empty date", text::Date(), false}),
-    [](const auto& info) {
-        std::string name = info.param.name;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
+    test::CaseName());
 
 TEST(MovementDateTest, TodayIsTheClocksDay)
 {

@@ -4,16 +4,18 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <memory>
+
 namespace vz::gui {
 
 bool loadQtTranslations()
 {
-    auto* catalogue = new QTranslator(QCoreApplication::instance());
-    if (!catalogue->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete catalogue;
+    auto catalogue = std::make_unique<QTranslator>();
+    if (!catalogue->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
-    }
-    return QCoreApplication::installTranslator(catalogue);
+    // Loaded, it belongs to the application from here on.
+    catalogue->setParent(QCoreApplication::instance());
+    return QCoreApplication::installTranslator(catalogue.release());
 }
 
 } // namespace vz::gui

@@ -10,10 +10,10 @@ namespace {
 constexpr std::size_t kSignalStackSize = 64 * 1024;
 } // namespace
 
-SignalStack::SignalStack() : memory_(new char[kSignalStackSize])
+SignalStack::SignalStack() : memory_(std::make_unique_for_overwrite<char[]>(kSignalStackSize))
 {
     stack_t stack{};
-    stack.ss_sp = memory_;
+    stack.ss_sp = memory_.get();
     stack.ss_size = kSignalStackSize;
     sigaltstack(&stack, nullptr);
 }
@@ -23,7 +23,6 @@ SignalStack::~SignalStack()
     stack_t off{};
     off.ss_flags = SS_DISABLE;
     sigaltstack(&off, nullptr);
-    delete[] memory_;
 }
 
 WorkerThread::WorkerThread(std::function<void()> work)

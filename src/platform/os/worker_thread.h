@@ -7,6 +7,7 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace vz::os {
@@ -20,7 +21,7 @@ public:
     SignalStack& operator=(const SignalStack&) = delete;
 
 private:
-    char* memory_;
+    std::unique_ptr<char[]> memory_;
 };
 
 class WorkerThread {

@@ -12,6 +12,8 @@
 #include <QWebEngineView>
 #include <QWidget>
 
+#include <memory>
+
 namespace vz::web {
 
 namespace {
@@ -37,10 +39,9 @@ public:
             if (request.isUserInitiated())
                 handToBrowser(request.requestedUrl());
         });
-        connect(this, &QWebEnginePage::featurePermissionRequested, this,
-                [this](const QUrl& origin, Feature feature) {
-                    setFeaturePermission(origin, feature, PermissionDeniedByUser);
-                });
+        connect(this, &QWebEnginePage::featurePermissionRequested, this, [this](const QUrl& origin, Feature feature) {
+            setFeaturePermission(origin, feature, PermissionDeniedByUser);
+        });
     }
 
 protected:
@@ -89,11 +90,12 @@ void keepingActivation(QWidget& window, Work work)
 class WebPanel : public QWidget {
 public:
     WebPanel(QWidget& place, const QUrl& url, const std::function<void()>& failed)
-        : QWidget(&place), profile_(new QWebEngineProfile(this)), view_(new QWebEngineView(this))
+        : QWidget(&place), profile_(std::make_unique<QWebEngineProfile>()),
+          view_(std::make_unique<QWebEngineView>(this))
     {
         hide();
         restrict(*profile_->settings());
-        auto* page = new OutsidePage(profile_, view_);
+        auto* page = new OutsidePage(profile_.get(), view_.get());
         connect(page, &QWebEnginePage::renderProcessTerminated, this,
                 [failed](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                     if (status != QWebEnginePage::NormalTerminationStatus && failed)
@@ -116,13 +118,12 @@ public:
         view_->installEventFilter(this);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(view_);
+        layout->addWidget(view_.get());
         auto* placeLayout = new QVBoxLayout(&place);
         placeLayout->setContentsMargins(0, 0, 0, 0);
         placeLayout->addWidget(this);
         view_->load(url);
     }
-    ~WebPanel() override { delete view_; }
 
 protected:
     // The widget the engine draws the page in takes the focus on a click
@@ -130,15 +131,17 @@ protected:
     // with the dialog's fields.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == view_ && event->type() == QEvent::ChildPolished)
+        if (watched == view_.get() && event->type() == QEvent::ChildPolished)
             if (auto* drawn = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
                 drawn->setFocusPolicy(Qt::ClickFocus);
         return QWidget::eventFilter(watched, event);
     }
 
 private:
-    QWebEngineProfile* profile_;
-    QWebEngineView* view_;
+    // Members are destroyed in reverse order, before the panel's children: the
+    // view with its page first, then the profile the page used.
+    std::unique_ptr<QWebEngineProfile> profile_;
+    std::unique_ptr<QWebEngineView> view_;
     bool pageFailed_ = false;
 };
 

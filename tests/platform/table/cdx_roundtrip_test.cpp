@@ -5,6 +5,7 @@
 #include "platform/table/cdx_keys.h"
 #include "platform/table/cdx_page.h"
 #include "platform/table/table_error.h"
+#include "support/case_name.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@ struct KeyCase {
     KeyType type;
     int length;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 using Reference = std::multiset<std::pair<std::string, std::uint32_t>>;
 
@@ -267,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(KeyTypes, CdxRoundTrip,
                                            KeyCase{"char10", KeyType::Character, 10},
                                            KeyCase{"char50", KeyType::Character, 50},
                                            KeyCase{"date", KeyType::Date, 8}, KeyCase{"numeric", KeyType::Numeric, 8}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         vz::test::CaseName());
 
 TEST(CdxFile, SeekFindsPrefixesAndNavigationAnswersAroundMissingEntries)
 {
