@@ -1,6 +1,6 @@
 #include "registers/lookup_dialog.h"
 
-#include "session/funcoes.h"
+#include "session/focus_move.h"
 
 #include "platform/gui/browse.h"
 #include "platform/gui/btnbmp.h"

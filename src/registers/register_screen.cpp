@@ -9,7 +9,7 @@
 #include "platform/table/engine.h"
 #include "registers/register_form.h"
 #include "registers/register_records.h"
-#include "session/funcoes.h"
+#include "session/focus_move.h"
 #include "session/texts.h"
 
 #include <QFont>
