@@ -1,10 +1,16 @@
 # Helpers that keep every module's CMakeLists to one line: sources are the
 # .cpp/.h files of the folder, tests follow the naming of tests/README.md.
 
-# vz_library(<name> DEPS <targets...>): a static library of the current folder.
+# vz_library(<name> [SOURCES <files...>] DEPS <targets...>): a static library of
+# the current folder, or of the files named when the folder holds two libraries
+# that link different things.
 function(vz_library name)
-  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
-  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  if(A_SOURCES)
+    set(all ${A_SOURCES})
+  else()
+    file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  endif()
   add_library(${name} STATIC ${all})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${A_DEPS})

@@ -3,13 +3,13 @@
 #include "data/cut_short_table.h"
 #include "data/period_run.h"
 #include "platform/io/file_handle.h"
+#include "platform/io/file_system.h"
 #include "platform/os/paths.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/engine.h"
 #include "platform/table/table_error.h"
 
 #include <algorithm>
-#include <system_error>
 
 namespace vz::data {
 
@@ -20,12 +20,6 @@ namespace {
 const char* const structureTableName = "ARQ_STRU.DBF";
 
 fs::path structureTable() { return os::resolve(std::string_view(structureTableName)); }
-
-void eraseFile(const fs::path& path)
-{
-    std::error_code ignored;
-    fs::remove(path, ignored);
-}
 
 // REPARQ: one row of the open structure table.
 void REPARQ(table::WorkArea& structure, const table::FieldDef& field)
@@ -81,7 +75,7 @@ void createTable(Progress& progress, const TableDef& def, const Folders& folders
     const fs::path dbf = tableFile(def, folders, ".DBF");
     const fs::path alt = tableFile(def, folders, ".ALT");
     const bool fromCopy = fs::exists(alt);
-    eraseFile(tableFile(def, folders, ".CDX"));
+    io::removeFile(tableFile(def, folders, ".CDX"));
     const fs::path building = io::siblingTempPath(dbf);
     createFromDefinition(def, building);
     try {
@@ -99,12 +93,14 @@ void createTable(Progress& progress, const TableDef& def, const Folders& folders
         io::renameFile(building, dbf);
     } catch (...) {
         table::closeAll();
-        eraseFile(building);
+        // On the way out of a failure: a scratch left here is removed as a
+        // leftover before the next rebuild.
+        io::fileSystem().unlink(building.c_str());
         throw;
     }
     // A copy cut short is kept, not erased: the new table holds only what was found.
     if (fromCopy && !keepWhenCutShort(def, folders, alt, KeepBy::Moving, progress))
-        eraseFile(alt);
+        io::removeFile(alt);
 }
 
 // An empty table beside its rebuild copy: a refill that could not open the
@@ -175,13 +171,10 @@ CheckOutcome checkTable(const TableDef& def, const Folders& folders, Progress& p
             return CheckOutcome::TableInUse;
         // A copy left by an interrupted rebuild may hold the only records:
         // never replace it.
-        std::error_code error;
         if (fs::exists(alt))
             return CheckOutcome::CopyInTheWay;
-        fs::rename(dbf, alt, error);
-        if (error)
-            return CheckOutcome::CopyInTheWay;
-        eraseFile(tableFile(def, folders, ".CDX"));
+        io::renameFile(dbf, alt);
+        io::removeFile(tableFile(def, folders, ".CDX"));
     }
 }
 
@@ -193,12 +186,12 @@ CheckResult checkTables(const std::vector<const TableDef*>& defs, const Folders&
     table::setExclusive(false);
     progress.setText(QStringLiteral("Inicio da Verificação"));
     table::closeAll();
-    eraseFile(structureTable());
+    io::removeFile(structureTable());
     CheckResult result;
     for (const TableDef* def : defs) {
         const CheckOutcome outcome = checkTable(*def, folders, progress, tctdcria);
         table::closeAll();
-        eraseFile(structureTable());
+        io::removeFile(structureTable());
         if (outcome != CheckOutcome::Done) {
             result = {outcome, def};
             break;

@@ -1,12 +1,12 @@
 #include "data/cut_short_table.h"
 
+#include "platform/io/file_handle.h"
 #include "platform/os/paths.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/table_error.h"
 
 #include <optional>
 #include <string>
-#include <system_error>
 
 namespace vz::data {
 
@@ -54,13 +54,10 @@ bool keepWhenCutShort(const TableDef& def, const Folders& folders, const fs::pat
         return false;
     const std::string kept = keptName(def, folders);
     // Not kept, the file is not repaired either: the repair stops here.
-    std::error_code error;
     if (how == KeepBy::Moving)
-        fs::rename(file, os::resolve(kept), error);
+        io::renameFile(file, os::resolve(kept));
     else
-        fs::copy_file(file, os::resolve(kept), error);
-    if (error)
-        throw table::TableError(table::TableError::Kind::Io, kept + ": " + error.message(), file);
+        io::copyFile(file, os::resolve(kept));
     progress.tell({Notice::Kind::Alert,
                    kTableCutShort.arg(QString::fromStdString(programFile(def, folders, ".DBF")),
                                       QString::number(counts->found), QString::number(counts->promised),

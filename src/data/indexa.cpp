@@ -3,6 +3,7 @@
 #include "data/cut_short_table.h"
 #include "data/period_run.h"
 #include "data/table_defs.h"
+#include "platform/io/file_handle.h"
 #include "platform/table/cdx_check.h"
 #include "platform/table/cdx_file.h"
 #include "platform/table/dbf_file.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <map>
-#include <system_error>
 
 namespace vz::data {
 
@@ -139,10 +139,8 @@ bool tablesFree(const std::vector<const TableDef*>& defs, const Folders& folders
 void eraseIndexes(const std::vector<const TableDef*>& defs, const Folders& folders)
 {
     table::closeAll();
-    for (const TableDef* def : defs) {
-        std::error_code ignored;
-        fs::remove(tableFile(*def, folders, ".CDX"), ignored);
-    }
+    for (const TableDef* def : defs)
+        io::removeFile(tableFile(*def, folders, ".CDX"));
 }
 
 // The step counter and meter of a rebuild; the meter stops at its total.

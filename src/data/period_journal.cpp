@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 
 #include <sys/stat.h>
 
@@ -168,8 +167,7 @@ void MoveJournal::record(const PendingMove& move)
 void MoveJournal::finish()
 {
     file_.reset();
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
+    io::removeFile(path_);
 }
 
 } // namespace vz::data

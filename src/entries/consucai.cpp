@@ -18,6 +18,7 @@
 #include "platform/gui/radmenu.h"
 #include "platform/gui/rbtn.h"
 #include "platform/os/paths.h"
+#include "platform/rows/table_rows.h"
 #include "platform/table/engine.h"
 #include "platform/table/workarea.h"
 #include "platform/text/date_text.h"
@@ -26,6 +27,8 @@
 #include "session/texts.h"
 
 #include <QFont>
+
+#include <memory>
 
 namespace vz::entries {
 
@@ -107,7 +110,7 @@ public:
         caption->setFocusPolicy(Qt::NoFocus);
         caption->setGeometry(dluRect(0, 0, 616, 32));
 
-        browse_ = new gui::TXBrowse(this, QStringLiteral("4001"), "cai");
+        browse_ = new gui::TXBrowse(this, QStringLiteral("4001"), std::make_unique<rows::TableRows>("cai"));
         browse_->setFont(fixedFont(12));
         browse_->SetColor(gui::kBlack, gui::NRGB(202, 228, 255));
         browse_->setHighlight(gui::kBlack, gui::kWhite);

@@ -6,9 +6,9 @@
 #include "platform/print/printer_object.h"
 #include "platform/table/engine.h"
 #include "platform/table/workarea.h"
-#include "registers/company_register.h"
-#include "registers/account_register.h"
-#include "registers/history_register.h"
+#include "registers/account_lookup.h"
+#include "registers/company_lookup.h"
+#include "registers/history_lookup.h"
 #include "registers/list_pages.h"
 #include "registers/lookup.h"
 #include "report_job/report_job.h"
@@ -23,27 +23,27 @@ using session::Sessao;
 namespace {
 
 struct ListForm {
-    const RegisterDef& def;
+    const LookupDef& lookup; // the register's alias and its code and name fields
     QString title;
     QString question; // the order question; none for the company list
     bool withType = false;
 
-    CodedList fields() const { return {def.fields.codeField, def.fields.nameField, withType}; }
-    table::WorkArea& area() const { return selectRegister(def.fields); }
+    CodedList fields() const { return {lookup.codeField, lookup.nameField, withType}; }
+    table::WorkArea& area() const { return selectRegister(lookup); }
 };
 
 ListForm formOf(RegisterList list)
 {
     switch (list) {
     case RegisterList::Companies:
-        return {companyRegister(), QStringLiteral("Cadastro de Empresas"), {}};
+        return {companyLookup(), QStringLiteral("Cadastro de Empresas"), {}};
     case RegisterList::Accounts:
-        return {accountRegister().def, QStringLiteral("Contas"),
+        return {accountLookup(), QStringLiteral("Contas"),
                 QStringLiteral("Deseja Imprimir em ordem alfabetica?")};
     case RegisterList::Histories:
         break;
     }
-    return {historyRegister().def, QStringLiteral("Histórico Padrão"),
+    return {historyLookup(), QStringLiteral("Histórico Padrão"),
             QStringLiteral("Deseja Imprimir em ordem alfabetica"), true};
 }
 

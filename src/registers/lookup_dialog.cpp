@@ -1,6 +1,6 @@
 #include "registers/lookup_dialog.h"
 
-#include "session/funcoes.h"
+#include "session/focus_move.h"
 
 #include "platform/gui/browse.h"
 #include "platform/gui/btnbmp.h"
@@ -8,10 +8,13 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/msgbox.h"
 #include "platform/gui/msgget.h"
+#include "platform/rows/table_rows.h"
 #include "platform/table/workarea.h"
 #include "session/texts.h"
 
 #include <QFont>
+
+#include <memory>
 
 namespace vz::registers {
 
@@ -37,7 +40,8 @@ bool showList(const LookupDef& def, bool doubleClickPick, const std::vector<List
     QString order = def.orderNames.value(def.initialOrder - 1);
 
     gui::TDialog dialog(def.listTitle, kButtonsLeft + kButtonWidth + 15, kBrowseHeight + 10);
-    auto* browse = new gui::TXBrowse(&dialog, QStringLiteral("browse"), def.alias);
+    auto* browse =
+        new gui::TXBrowse(&dialog, QStringLiteral("browse"), std::make_unique<rows::TableRows>(def.alias));
     browse->setFont(QFont(QStringLiteral("Arial")));
     browse->AddColumn(def.codeHeader, def.codeColumnWidth, Qt::AlignLeft, [&def] { return currentCode(def); });
     browse->AddColumn(def.nameHeader, def.nameColumnWidth, Qt::AlignLeft, [&def] { return currentName(def); });

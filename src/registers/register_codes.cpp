@@ -1,62 +1,17 @@
 #include "registers/register_codes.h"
 
 #include "platform/gui/msgbox.h"
-#include "platform/io/lock.h"
 #include "platform/os/sound.h"
-#include "platform/table/dbf_lock_layout.h"
 #include "platform/table/engine.h"
-#include "platform/table/table_error.h"
+#include "platform/table/reservation_lock.h"
 #include "platform/text/codepage.h"
 #include "registers/field_text.h"
 #include "session/funcoes.h"
 #include "session/texts.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <fcntl.h>
-#include <thread>
-#include <unistd.h>
-
 namespace vz::registers {
 
 namespace {
-
-constexpr io::LockRange kReservationRange = table::kCodeReservationLock;
-// Others hold it for one seek and one append: a short wait is enough.
-constexpr int kLockAttempts = 200;
-constexpr auto kLockPause = std::chrono::milliseconds(10);
-
-// The register's reservation lock, on a handle of its own on the table file.
-class ReservationLock {
-public:
-    explicit ReservationLock(const std::filesystem::path& table)
-    {
-        fd_ = ::open(table.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd_ < 0)
-            throw table::TableError(table::TableError::Kind::Io,
-                                    "reservation lock: cannot open " + table.string() + ": " + std::strerror(errno));
-        for (int attempt = 0; attempt < kLockAttempts && !held_; ++attempt) {
-            held_ = io::tryLockRange(fd_, kReservationRange);
-            if (!held_)
-                std::this_thread::sleep_for(kLockPause);
-        }
-    }
-    ~ReservationLock()
-    {
-        if (held_)
-            io::unlockRange(fd_, kReservationRange);
-        ::close(fd_);
-    }
-    ReservationLock(const ReservationLock&) = delete;
-    ReservationLock& operator=(const ReservationLock&) = delete;
-
-    bool held() const { return held_; }
-
-private:
-    int fd_ = -1;
-    bool held_ = false;
-};
 
 QString codeOf(const table::WorkArea& area, const RegisterDef& def)
 {
@@ -89,7 +44,7 @@ CodeReservation reserveCode(const RegisterDef& def, const QString& typed)
     table::WorkArea& area = selectRegister(def.fields);
     CodeReservation result;
     {
-        const ReservationLock lock(area.path());
+        const table::ReservationLock lock(area.path());
         if (!lock.held())
             return result;
         result.code = nextCode(def, typed);

@@ -5,13 +5,16 @@
 #include "platform/gui/combobox.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/msgbox.h"
+#include "platform/rows/table_rows.h"
 #include "platform/table/engine.h"
 #include "registers/register_form.h"
 #include "registers/register_records.h"
-#include "session/funcoes.h"
+#include "session/focus_move.h"
 #include "session/texts.h"
 
 #include <QFont>
+
+#include <memory>
 
 namespace vz::registers {
 
@@ -45,7 +48,8 @@ void runRegisterScreen(const RegisterDef& def, const ScreenSpec& screen)
     }
     gui::TDialog dialog(screen.title, 700, 400);
 
-    auto* browse = new gui::TXBrowse(&dialog, QStringLiteral("browse"), def.fields.alias);
+    auto* browse =
+        new gui::TXBrowse(&dialog, QStringLiteral("browse"), std::make_unique<rows::TableRows>(def.fields.alias));
     browse->setFont(QFont(QStringLiteral("Arial")));
     for (const ScreenColumn& column : screen.columns)
         browse->AddColumn(column.header, column.width, Qt::AlignLeft,

@@ -4,7 +4,7 @@
 #include "platform/print/dosprn.h"
 #include "platform/print/printer_object.h"
 #include "platform/text/date_text.h"
-#include "reports/book_frame.h"
+#include "reports/book_values.h"
 
 namespace vz::reports {
 namespace {

@@ -3,7 +3,6 @@
 #include "data/session_folders.h"
 #include "data/shared_table.h"
 #include "data/table_defs.h"
-#include "platform/os/clock.h"
 #include "platform/print/dosprn.h"
 #include "platform/print/page_text.h"
 #include "platform/print/paginator.h"
@@ -11,12 +10,10 @@
 #include "platform/table/engine_paths.h"
 #include "platform/table/table_error.h"
 #include "platform/text/date_text.h"
-#include "platform/text/picture.h"
 #include "report_job/report_job.h"
 #include "session/sessao.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -35,18 +32,6 @@ WorkArea& areaOf(const std::string& alias)
     if (!area)
         throw table::TableError(table::TableError::Kind::Usage, "the report's table " + alias + " is not open");
     return *area;
-}
-
-// Compared a block at a time against blanks: every entry asks it of two texts.
-bool blank(const QString& text)
-{
-    static const QString blanks(256, u' ');
-    for (qsizetype at = 0; at < text.size(); at += blanks.size()) {
-        const qsizetype count = std::min(text.size() - at, blanks.size());
-        if (std::memcmp(text.constData() + at, blanks.constData(), static_cast<std::size_t>(count) * sizeof(QChar)) != 0)
-            return false;
-    }
-    return true;
 }
 
 // The names of the history codes met in one run, sought once each.
@@ -108,12 +93,6 @@ bool openReportTable(int number, const std::filesystem::path& folder, const data
     return data::openSharedInArea(table::resolveTablePath(folder / def.name), def.alias, number) != nullptr;
 }
 
-text::Date today()
-{
-    const QDate date = os::clock::today();
-    return text::Date::fromYmd(date.year(), date.month(), date.day()).value_or(text::Date());
-}
-
 bool openReportTables(const ReportFolders& folders, SecondTable second)
 {
     table::setExclusive(false);
@@ -162,57 +141,12 @@ text::Decimal openingBalance(const text::Date& DATA1)
     return entra.rounded(2) - saida.rounded(2);
 }
 
-bool BookEntry::hasHistor1() const { return !blank(HISTOR1); }
-bool BookEntry::hasHistor2() const { return !blank(HISTOR2); }
-
-void applySigns(BookState& state, const BookEntry& entry)
-{
-    if (entry.TIPOMOV == "E") {
-        state.ENTRA += entry.VALORMO;
-        state.SALDO += entry.VALORMO;
-    } else if (entry.TIPOMOV == "S") {
-        state.SAIDA += entry.VALORMO;
-        state.SALDO -= entry.VALORMO;
-    }
-}
-
-QString sequenceNumber(int TLANC)
-{
-    if (TLANC > 999999 || TLANC < 0)
-        return QStringLiteral("******");
-    QString digits(6, u'0');
-    for (int i = 5; i >= 0 && TLANC > 0; --i, TLANC /= 10)
-        digits[i] = QChar(u'0' + TLANC % 10);
-    return digits;
-}
-
-QString amount(const QString& picture, const text::Decimal& value)
-{
-    // The reports use a handful of pictures: each is parsed once.
-    static std::map<QString, text::Picture> pictures;
-    auto found = pictures.find(picture);
-    if (found == pictures.end())
-        found = pictures.emplace(picture, text::Picture(picture)).first;
-    return found->second.formatNumber(value);
-}
-
 BookFonts bookFonts(int NTAM)
 {
     return {{QStringLiteral("Britannic Bold"), 12, NTAM + 3},
             {QStringLiteral("Times New Roman"), 12, NTAM + 1},
             {QStringLiteral("Arial"), 12, NTAM},
             {QStringLiteral("Courier New"), 12, NTAM}};
-}
-
-void drawRule(print::TPrinter& prn, int row, int column)
-{
-    // One text shared by every rule of the run: a page holds several, each
-    // as many characters as the page is wide in printer pixels.
-    static QString rule;
-    const qsizetype width = std::max(prn.nHorzRes(), 1);
-    if (rule.size() != width)
-        rule = QString(width, u'_');
-    prn.CharSay(row, column, rule);
 }
 
 void drawEntryRows(print::TPrinter& prn, BookState& state, const BookEntry& entry, const ObjectEntryColumns& at)

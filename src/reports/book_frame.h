@@ -33,6 +33,7 @@
 #include "platform/text/date.h"
 #include "platform/text/decimal.h"
 #include "reports/book_columns.h"
+#include "reports/book_values.h"
 
 #include <QString>
 
@@ -74,9 +75,6 @@ bool openReportTables(const ReportFolders& folders, SecondTable second = SecondT
 // another process holds it exclusively.
 bool openReportTable(int number, const std::filesystem::path& folder, const data::TableDef& def);
 
-// Today by the program's clock (the dialogs' default dates).
-text::Date today();
-
 // Whether cai holds an entry dated DATA1 to DATA2 (read in order 2).
 bool periodHasEntries(const text::Date& DATA1, const text::Date& DATA2);
 
@@ -88,42 +86,6 @@ text::Decimal openingBalance(const text::Date& DATA1);
 // The messages of the book reports.
 inline const QString kNoEntriesInPeriod = QStringLiteral("Neste Periodo não existem Lançamentos a serem impressos");
 
-// The variables of a report run.
-struct BookState {
-    text::Date DATA1;
-    text::Date DATA2;
-    int TPAG = 0;  // page being written; the first page is TPAG + 1
-    int TLIN = 0;  // row of the next line
-    int TLANC = 1; // sequence number of the next entry
-    text::Decimal ENTRA; // carried sums of the entries and exits printed
-    text::Decimal SAIDA;
-    text::Decimal SALDO; // opening balance + entries - exits printed
-    text::Decimal TSANT; // opening balance
-    int INICIO = 0;      // entries drawn on the object path
-};
-
-// One entry of the cash book as the reports print it. Texts keep their
-// stored width (trailing blanks included).
-struct BookEntry {
-    text::Date DATAMOV;
-    std::string TIPOMOV;
-    text::Decimal VALORMO;
-    QString HISTOR1;
-    QString HISTOR2;
-    QString VNOMEHIS; // NOMEHIS of its CODIHIS; blanks when the code is missing
-
-    bool hasHistor1() const;
-    bool hasHistor2() const; // a second row
-};
-
-// The sign rules: "E" adds VALORMO to ENTRA and SALDO, "S" adds it to SAIDA
-// and takes it from SALDO, any other type changes nothing.
-void applySigns(BookState& state, const BookEntry& entry);
-// TLANC as six digits with leading zeros ("******" past 999999).
-QString sequenceNumber(int TLANC);
-// A value in an "@E" picture ("@E 999,999,999.99"): asterisks when it does not fit.
-QString amount(const QString& picture, const text::Decimal& value);
-
 // The four fonts of the object path, from NTAM.
 struct BookFonts {
     print::PrinterFont title;   // "Britannic Bold", NTAM + 3
@@ -132,8 +94,6 @@ struct BookFonts {
     print::PrinterFont body;    // "Courier New", NTAM
 };
 BookFonts bookFonts(int NTAM);
-// A rule: "_" as many as the page is wide in printer pixels, from the column on.
-void drawRule(print::TPrinter& prn, int row, int column);
 
 // Columns of an entry on the object path's grid; 0 leaves a text out.
 struct ObjectEntryColumns {

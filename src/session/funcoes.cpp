@@ -1,11 +1,7 @@
 #include "session/funcoes.h"
 
-#include "platform/gui/timer.h"
 #include "platform/os/sound.h"
 #include "platform/table/engine.h"
-
-#include <QPointer>
-#include <QWidget>
 
 namespace vz::session {
 
@@ -13,21 +9,6 @@ bool TRAVAREG()
 {
     table::WorkArea* area = table::current();
     return area && area->rlock();
-}
-
-bool XSETFOCUS(QWidget* control)
-{
-    QPointer<QWidget> target(control);
-    QObject* owner = control->parentWidget() ? static_cast<QObject*>(control->parentWidget()) : control;
-    auto* timer = new gui::TTimer(
-        10,
-        [target] {
-            if (target)
-                target->setFocus(Qt::OtherFocusReason);
-        },
-        owner, true);
-    timer->Activate();
-    return true;
 }
 
 bool BEEP()

@@ -1,7 +1,7 @@
 #pragma once
-// Small routines every feature uses: the single record-lock attempt, the focus
-// move after the current event, and a fixed tone.
-class QWidget;
+// Small routines every feature uses: the single record-lock attempt and a
+// fixed tone. Free of widgets, so that the work without a screen (data/) uses
+// them; the focus move after the current event is in focus_move.h.
 
 namespace vz::session {
 
@@ -9,10 +9,6 @@ namespace vz::session {
 // when granted, false at once when another process holds it (or no table is
 // selected). No wait, no message.
 bool TRAVAREG();
-
-// Gives the control the focus 10 ms from now, after the event being handled
-// (and any focus move it makes) is over. Always true.
-bool XSETFOCUS(QWidget* control);
 
 // A tone of 1000 Hz for 8 ticks. Always true.
 bool BEEP();

@@ -366,6 +366,7 @@ struct HistoricCannotTakeItsName final : io::FileSystem {
         errno = EIO;
         return -1;
     }
+    int unlink(const char* path) override { return real.unlink(path); }
 };
 
 // The finished table cannot take its name (a failing disk): the caller gets

@@ -3,7 +3,7 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/button.h"
 #include "session/corget.h"
-#include "session/funcoes.h"
+#include "session/focus_move.h"
 
 #include <QApplication>
 #include <QTest>

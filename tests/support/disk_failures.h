@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace vz::test {
 
@@ -59,6 +60,33 @@ inline std::optional<io::FileError> errorOf(const io::DiskFault& fault, long nth
     disk.arm(0, -1, {});
     after();
     return error;
+}
+
+// Each fault of diskFaults() at each call of its kinds that `work` makes: a
+// sound run after `prepare` counts the calls, then each call in turn fails in
+// a run of its own after `prepare`, which must report it (unless the fault may
+// pass unseen); `after` runs as in errorOf, then `check` looks at what is left,
+// given the error the run ended with.
+inline void failEachCall(const std::function<void()>& prepare, const std::function<void()>& work,
+                         const std::function<void()>& after,
+                         const std::function<void(const std::optional<io::FileError>&)>& check)
+{
+    for (const io::DiskFault& fault : io::diskFaults()) {
+        SCOPED_TRACE(fault.name);
+        prepare();
+        const long calls = callsOf(fault, [&] {
+            work();
+            after();
+        });
+        ASSERT_GT(calls, 0);
+        for (long nth = 0; nth < calls; ++nth) {
+            SCOPED_TRACE("call " + std::to_string(nth) + " of " + std::to_string(calls));
+            prepare();
+            const std::optional<io::FileError> error = errorOf(fault, nth, work, after);
+            EXPECT_TRUE(error || mayPassUnseen(fault)) << "the failure was not reported";
+            check(error);
+        }
+    }
 }
 
 } // namespace vz::test

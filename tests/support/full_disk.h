@@ -39,6 +39,7 @@ public:
     }
     int fdatasync(int fd) override { return under_.fdatasync(fd); }
     int rename(const char* from, const char* to) override { return under_.rename(from, to); }
+    int unlink(const char* path) override { return under_.unlink(path); }
 
 private:
     static off_t sizeOf(int fd)

@@ -1,8 +1,9 @@
 #pragma once
 // A disk that refuses every write, as a read-only mount (EROFS) or a folder
 // and files without write permission (EACCES) do, for tests that run as root,
-// where a chmod stops nothing. Opens for writing and creations fail with the
-// error; every other call passes to the real file system.
+// where a chmod stops nothing. Opens for writing, creations, renames and
+// removals fail with the error; every other call passes to the real file
+// system.
 #include "platform/io/file_system.h"
 
 #include <cerrno>
@@ -37,6 +38,11 @@ public:
     }
     int fdatasync(int fd) override { return real().fdatasync(fd); }
     int rename(const char*, const char*) override
+    {
+        errno = error_;
+        return -1;
+    }
+    int unlink(const char*) override
     {
         errno = error_;
         return -1;

@@ -18,8 +18,8 @@ constexpr int kBarBottom = 2;
 constexpr int kCellMargin = 3;
 } // namespace
 
-TXBrowse::TXBrowse(QWidget* parent, const QString& name, std::string alias)
-    : QAbstractScrollArea(parent), source_(std::move(alias))
+TXBrowse::TXBrowse(QWidget* parent, const QString& name, std::unique_ptr<rows::ColumnSource> source)
+    : QAbstractScrollArea(parent), source_(std::move(source))
 {
     setObjectName(name);
     setFocusPolicy(Qt::StrongFocus);
@@ -34,7 +34,7 @@ void TXBrowse::AddColumn(const QString& header, int width, Qt::Alignment alignme
                          std::function<QString()> value)
 {
     columns_.push_back({header, width, alignment});
-    source_.addColumn(std::move(value));
+    source_->addColumn(std::move(value));
     updateHorizontalRange();
 }
 

@@ -1,18 +1,19 @@
 #pragma once
-// A browse over a work area (TXBrowse; TWBrowse is the same control). It
-// paints the rows of a row window over the area (platform/rows) and turns
-// keys, clicks, the wheel and the scroll bar into the window's moves. The
-// browse's cursor is the area's current record. Columns are callbacks read
-// with the area selected; Refresh reads the window again.
+// A browse over a row source (TXBrowse; TWBrowse is the same control), which
+// its caller gives it (platform/rows has the source over a work area). It
+// paints the rows of a row window over the source and turns keys, clicks, the
+// wheel and the scroll bar into the window's moves. The browse's cursor is the
+// source's current row. Columns are callbacks the source reads with its row
+// current; Refresh reads the window again.
 #include "platform/gui/colour.h"
 #include "platform/gui/control.h"
+#include "platform/rows/row_source.h"
 #include "platform/rows/row_window.h"
-#include "platform/rows/table_rows.h"
 
 #include <QAbstractScrollArea>
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <memory>
 #include <vector>
 
 namespace vz::gui {
@@ -27,7 +28,7 @@ struct BrowseColumn {
 class TXBrowse : public QAbstractScrollArea, public Control {
     Q_OBJECT
 public:
-    TXBrowse(QWidget* parent, const QString& name, std::string alias);
+    TXBrowse(QWidget* parent, const QString& name, std::unique_ptr<rows::ColumnSource> source);
 
     void AddColumn(const QString& header, int width, Qt::Alignment alignment, std::function<QString()> value);
     void setOnDblClick(std::function<void()> action) { onDblClick_ = std::move(action); }
@@ -35,7 +36,7 @@ public:
     void SetColor(Colour text, Colour back);
     void setHighlight(Colour text, Colour back);
 
-    // Reads the rows on screen again from the area's current record.
+    // Reads the rows on screen again from the source's current row.
     void Refresh() override;
 
     void GoUp();
@@ -84,8 +85,8 @@ private:
     int rowAt(int y) const;
 
     std::vector<BrowseColumn> columns_;
-    rows::TableRows source_;
-    rows::RowWindow window_{source_};
+    std::unique_ptr<rows::ColumnSource> source_;
+    rows::RowWindow window_{*source_};
     Colour text_ = kBlack;
     Colour back_ = kWhite;
     Colour highlightText_ = kWhite;

@@ -115,4 +115,12 @@ int FailingFileSystem::rename(const char* from, const char* to)
     return -1;
 }
 
+int FailingFileSystem::unlink(const char* path)
+{
+    if (judge(FileCall::Remove, false) == Verdict::Pass)
+        return under_.unlink(path);
+    errno = fault_.error != 0 ? fault_.error : EIO;
+    return -1;
+}
+
 } // namespace vz::io

@@ -17,11 +17,13 @@ enum class FileCall : unsigned {
     Truncate = 8, // ftruncate
     Sync = 16,    // fdatasync
     Rename = 32,
+    Remove = 64,  // unlink
 };
 using FileCalls = unsigned;
 inline constexpr FileCalls kChangingCalls = static_cast<unsigned>(FileCall::Open) | static_cast<unsigned>(FileCall::Write)
                                             | static_cast<unsigned>(FileCall::Truncate)
-                                            | static_cast<unsigned>(FileCall::Sync) | static_cast<unsigned>(FileCall::Rename);
+                                            | static_cast<unsigned>(FileCall::Sync) | static_cast<unsigned>(FileCall::Rename)
+                                            | static_cast<unsigned>(FileCall::Remove);
 inline constexpr FileCalls kReadingCalls = static_cast<unsigned>(FileCall::Read);
 
 struct FileFault {
@@ -54,6 +56,7 @@ public:
     int ftruncate(int fd, off_t size) override;
     int fdatasync(int fd) override;
     int rename(const char* from, const char* to) override;
+    int unlink(const char* path) override;
 
 private:
     enum class Verdict { Pass, Fail, Short };

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace vz::io {
 namespace {
@@ -176,6 +177,34 @@ void renameFile(const std::filesystem::path& from, const std::filesystem::path& 
 {
     if (fileSystem().rename(from.c_str(), to.c_str()) != 0)
         failCall(to, "não foi possível substituir", Call::Writing);
+}
+
+void removeFile(const std::filesystem::path& path)
+{
+    if (fileSystem().unlink(path.c_str()) != 0 && errno != ENOENT)
+        failCall(path, "não foi possível apagar", Call::Writing);
+}
+
+void copyFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    const FileHandle source = FileHandle::open(from);
+    const std::uint64_t size = source.size();
+    FileHandle copy = FileHandle::create(to);
+    try {
+        std::vector<char> block(std::min<std::uint64_t>(size, 1 << 16));
+        // Whole blocks: a read that comes short is told, never a copy cut short.
+        for (std::uint64_t offset = 0; offset < size; offset += block.size()) {
+            const std::size_t length = std::min<std::uint64_t>(size - offset, block.size());
+            source.readExactly(offset, block.data(), length);
+            copy.writeAt(offset, block.data(), length);
+        }
+        copy.sync();
+    } catch (const FileError&) {
+        // No half copy stays under the name.
+        copy = FileHandle();
+        fileSystem().unlink(to.c_str());
+        throw;
+    }
 }
 
 void FileHandle::failReading(const char* what) const { failCall(name_, what, Call::Reading); }

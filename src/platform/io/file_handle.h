@@ -83,5 +83,10 @@ std::filesystem::path namedInErrors(const std::filesystem::path& path);
 
 // Renames a file over another (atomic on one file system). Throws FileError Io.
 void renameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes a file; one that is not there is no failure. Throws FileError Io.
+void removeFile(const std::filesystem::path& path);
+// Copies a file's bytes into a new file `to` (replacing one of that name),
+// written through to the disk. Throws FileError NotFound or Io.
+void copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 } // namespace vz::io

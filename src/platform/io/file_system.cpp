@@ -22,6 +22,7 @@ public:
     int ftruncate(int fd, off_t size) override { return ::ftruncate(fd, size); }
     int fdatasync(int fd) override { return ::fdatasync(fd); }
     int rename(const char* from, const char* to) override { return ::rename(from, to); }
+    int unlink(const char* path) override { return ::unlink(path); }
     bool readPieces(int fd, std::span<PieceRead> pieces) override { return io::readPieces(fd, pieces); }
 };
 

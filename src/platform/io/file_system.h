@@ -21,6 +21,7 @@ public:
     virtual int ftruncate(int fd, off_t size) = 0;
     virtual int fdatasync(int fd) = 0;
     virtual int rename(const char* from, const char* to) = 0;
+    virtual int unlink(const char* path) = 0;
     // Many small reads together (piece_reads.h). By default one pread a piece,
     // so that a file system in a test sees each of them.
     virtual bool readPieces(int fd, std::span<PieceRead> pieces);

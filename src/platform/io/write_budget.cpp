@@ -41,6 +41,11 @@ public:
         spend();
         return under_.rename(from, to);
     }
+    int unlink(const char* path) override
+    {
+        spend();
+        return under_.unlink(path);
+    }
     bool readPieces(int fd, std::span<PieceRead> pieces) override { return under_.readPieces(fd, pieces); }
 
 private:

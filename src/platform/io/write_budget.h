@@ -1,7 +1,8 @@
 #pragma once
 // Test seam: a file system (file_system.h) that kills the process before a
-// chosen change to a file (a creation, write, truncation or rename), so that a
-// test can stop a writer between any two of its changes, in a child process.
+// chosen change to a file (a creation, write, truncation, rename or
+// removal), so that a test can stop a writer between any two of its changes,
+// in a child process.
 
 namespace vz::io {
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vz::rows {
@@ -37,6 +38,14 @@ public:
 
     // The current row's cells, one per column.
     virtual std::vector<QString> cells() = 0;
+};
+
+// A source whose cells come from callbacks, one per column, each called while
+// the row being read is the source's current one (the columns of a browse).
+class ColumnSource : public RowSource {
+public:
+    // A column without a callback reads as empty.
+    virtual void addColumn(std::function<QString()> value) = 0;
 };
 
 } // namespace vz::rows

@@ -15,12 +15,11 @@ class WorkArea;
 
 namespace vz::rows {
 
-class TableRows : public RowSource {
+class TableRows : public ColumnSource {
 public:
     explicit TableRows(std::string alias) : alias_(std::move(alias)) {}
 
-    // A column without a callback reads as empty.
-    void addColumn(std::function<QString()> value) { columns_.push_back(std::move(value)); }
+    void addColumn(std::function<QString()> value) override { columns_.push_back(std::move(value)); }
 
     bool open() override;
     void first() override;

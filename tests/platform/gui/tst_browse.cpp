@@ -3,10 +3,12 @@
 // moves, Enter and double click.
 #include "platform/gui/browse.h"
 #include "platform/gui/dialog.h"
+#include "platform/rows/table_rows.h"
 #include "platform/table/engine.h"
 #include "support/temp_folder.h"
 
 #include <QTest>
+#include <memory>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,7 +63,7 @@ private slots:
         a->goTop();
 
         dlg_ = new gui::TDialog("Consulta", 400, 300);
-        browse_ = new gui::TXBrowse(dlg_, "OBROWSE", "con");
+        browse_ = new gui::TXBrowse(dlg_, "OBROWSE", std::make_unique<rows::TableRows>("con"));
         browse_->AddColumn("Codigo", 60, Qt::AlignLeft, [] { return field("CODICON"); });
         browse_->AddColumn("Nome", 200, Qt::AlignLeft, [] { return field("NOMECON"); });
         browse_->setGeometry(0, 0, 400, 300);
