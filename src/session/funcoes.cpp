@@ -2,18 +2,11 @@
 
 #include "platform/gui/timer.h"
 #include "platform/os/sound.h"
-#include "platform/table/engine.h"
 
 #include <QPointer>
 #include <QWidget>
 
 namespace vz::shell {
-
-bool TRAVAREG()
-{
-    table::WorkArea* area = table::current();
-    return area && area->rlock();
-}
 
 bool XSETFOCUS(QWidget* control)
 {

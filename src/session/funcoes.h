@@ -1,14 +1,11 @@
 #pragma once
-// Small routines every feature uses: the single record-lock attempt, the focus
-// move after the current event, and a fixed tone.
+// Small routines every feature uses: the single record-lock attempt
+// (record_lock.h), the focus move after the current event, and a fixed tone.
+#include "session/record_lock.h"
+
 class QWidget;
 
 namespace vz::shell {
-
-// Locks the current record of the selected work area with one attempt: true
-// when granted, false at once when another process holds it (or no table is
-// selected). No wait, no message.
-bool TRAVAREG();
 
 // Gives the control the focus 10 ms from now, after the event being handled
 // (and any focus move it makes) is over. Always true.
