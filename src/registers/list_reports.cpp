@@ -2,15 +2,10 @@
 
 #include "platform/gui/msgbox.h"
 #include "platform/os/clock.h"
-#include "platform/print/dosprn.h"
 #include "platform/print/printer_object.h"
 #include "platform/table/engine.h"
 #include "platform/table/workarea.h"
-#include "registers/company_register.h"
-#include "registers/account_register.h"
-#include "registers/history_register.h"
-#include "registers/list_pages.h"
-#include "registers/lookup.h"
+#include "registers/list_text.h"
 #include "report_job/report_job.h"
 #include "report_job/report_progress.h"
 #include "session/sessao.h"
@@ -21,33 +16,6 @@ namespace vz::registers {
 using shell::Sessao;
 
 namespace {
-
-struct ListForm {
-    const RegisterDef& def;
-    QString title;
-    QString question; // the order question; none for the company list
-    bool withType = false;
-
-    CodedList fields() const { return {def.fields.codeField, def.fields.nameField, withType}; }
-    table::WorkArea& area() const { return selectRegister(def.fields); }
-};
-
-ListForm formOf(RegisterList list)
-{
-    switch (list) {
-    case RegisterList::Companies:
-        return {companyRegister(), QStringLiteral("Cadastro de Empresas"), {}};
-    case RegisterList::Accounts:
-        return {accountRegister().def, QStringLiteral("Contas"),
-                QStringLiteral("Deseja Imprimir em ordem alfabetica?")};
-    case RegisterList::Histories:
-        break;
-    }
-    return {historyRegister().def, QStringLiteral("Histórico Padrão"),
-            QStringLiteral("Deseja Imprimir em ordem alfabetica"), true};
-}
-
-CompanyListHeader companyHeader() { return {Sessao::SRASOEMP.get(), os::clock::today()}; }
 
 // The object path: the pages in the kit's print preview, which stays open
 // without the list waiting for it.
@@ -89,6 +57,9 @@ void printList(RegisterList list)
         if (writeListText(list)) {
             form.area().goTop();
             shell::TXTPREVIEW(Sessao::CFILE.get(), Sessao::CTITULO.get());
+        } else {
+            shell::endProgressBox();
+            gui::MSGSTOP(shell::kPrinterNotReady);
         }
     } else {
         drawList(list, form);
@@ -97,21 +68,6 @@ void printList(RegisterList list)
 }
 
 } // namespace
-
-bool writeListText(RegisterList list)
-{
-    const ListForm form = formOf(list);
-    Sessao::CTITULO.set(form.title);
-    table::WorkArea& area = form.area();
-    return shell::writeReportText(
-        [&](print::TDosPrn& prn) {
-            if (list == RegisterList::Companies)
-                writeCompanyList(prn, area, companyHeader());
-            else
-                writeCodedList(prn, area, form.fields());
-        },
-        shell::ReportEnd::AsWritten);
-}
 
 void CAIXAEMP1REL() { printList(RegisterList::Companies); }
 void CONSUCON1REL() { printList(RegisterList::Accounts); }
