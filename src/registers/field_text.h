@@ -16,4 +16,8 @@ table::Value characterValue(const QString& text);
 // (trailing blanks kept, blanks at the end of the table), padded to `width`.
 QString fieldText(const table::WorkArea& area, std::string_view field, int width = 0);
 
+// "5" or " 5" in a two-wide buffer becomes "05": the numeric value of the
+// text (leading blanks, then digits) written with leading zeros to the width.
+QString zeroFilled(const QString& code, int width);
+
 } // namespace vz::registers

@@ -1,7 +1,6 @@
 #include "registers/history_lookup.h"
 
 #include "platform/gui/msgbox.h"
-#include "registers/account_lookup.h"
 #include "registers/lookup_dialog.h"
 #include "session/texts.h"
 
@@ -36,21 +35,6 @@ std::vector<ListButton> registerButtons()
 }
 
 } // namespace
-
-const LookupDef& historyLookup()
-{
-    // The account list's behaviour and texts, on the history register.
-    static const LookupDef def = [] {
-        LookupDef history = accountLookup();
-        history.alias = "his";
-        history.codeField = "CODIHIS";
-        history.nameField = "NOMEHIS";
-        history.nameWidth = 30;
-        history.listTitle = QStringLiteral("Consulta de Historicos");
-        return history;
-    }();
-    return def;
-}
 
 bool CHECKHIS(const LookupCaller& caller) { return checkLookup(historyLookup(), caller, registerButtons()); }
 

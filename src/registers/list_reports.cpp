@@ -2,15 +2,10 @@
 
 #include "platform/gui/msgbox.h"
 #include "platform/os/clock.h"
-#include "platform/print/dosprn.h"
 #include "platform/print/printer_object.h"
 #include "platform/table/engine.h"
 #include "platform/table/workarea.h"
-#include "registers/account_lookup.h"
-#include "registers/company_lookup.h"
-#include "registers/history_lookup.h"
-#include "registers/list_pages.h"
-#include "registers/lookup.h"
+#include "registers/list_text.h"
 #include "report_job/report_job.h"
 #include "report_job/report_progress.h"
 #include "session/sessao.h"
@@ -21,33 +16,6 @@ namespace vz::registers {
 using session::Sessao;
 
 namespace {
-
-struct ListForm {
-    const LookupDef& lookup; // the register's alias and its code and name fields
-    QString title;
-    QString question; // the order question; none for the company list
-    bool withType = false;
-
-    CodedList fields() const { return {lookup.codeField, lookup.nameField, withType}; }
-    table::WorkArea& area() const { return selectRegister(lookup); }
-};
-
-ListForm formOf(RegisterList list)
-{
-    switch (list) {
-    case RegisterList::Companies:
-        return {companyLookup(), QStringLiteral("Cadastro de Empresas"), {}};
-    case RegisterList::Accounts:
-        return {accountLookup(), QStringLiteral("Contas"),
-                QStringLiteral("Deseja Imprimir em ordem alfabetica?")};
-    case RegisterList::Histories:
-        break;
-    }
-    return {historyLookup(), QStringLiteral("Histórico Padrão"),
-            QStringLiteral("Deseja Imprimir em ordem alfabetica"), true};
-}
-
-CompanyListHeader companyHeader() { return {Sessao::SRASOEMP.get(), os::clock::today()}; }
 
 // The object path: the pages in the kit's print preview, which stays open
 // without the list waiting for it.
@@ -89,6 +57,9 @@ void printList(RegisterList list)
         if (writeListText(list)) {
             form.area().goTop();
             report_job::TXTPREVIEW(Sessao::CFILE.get(), Sessao::CTITULO.get());
+        } else {
+            report_job::endProgressBox();
+            gui::MSGSTOP(session::kPrinterNotReady);
         }
     } else {
         drawList(list, form);
@@ -97,21 +68,6 @@ void printList(RegisterList list)
 }
 
 } // namespace
-
-bool writeListText(RegisterList list)
-{
-    const ListForm form = formOf(list);
-    Sessao::CTITULO.set(form.title);
-    table::WorkArea& area = form.area();
-    return report_job::writeReportText(
-        [&](print::TDosPrn& prn) {
-            if (list == RegisterList::Companies)
-                writeCompanyList(prn, area, companyHeader());
-            else
-                writeCodedList(prn, area, form.fields());
-        },
-        report_job::ReportEnd::AsWritten);
-}
 
 void CAIXAEMP1REL() { printList(RegisterList::Companies); }
 void CONSUCON1REL() { printList(RegisterList::Accounts); }

@@ -10,7 +10,8 @@ enum class RegisterList { Companies, Accounts, Histories };
 // The text path of a list on its register's work area as it stands (opened
 // under its alias, in the order wanted): CTITULO, the report text file named
 // in CFILE. The company list prints the firm name SRASOEMP and today's date.
-// False, with "Impressora não está pronta !!!", when the file cannot be made.
+// False when the file cannot be made (the caller tells the operator).
+// Defined in list_text.cpp, which shows nothing.
 bool writeListText(RegisterList list);
 
 // The report buttons of the three register screens, on the screen's register.

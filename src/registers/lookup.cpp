@@ -33,30 +33,6 @@ QString dataFolderFile(const QString& name)
     return QString::fromStdString(os::resolve(QLatin1Char('\\') + tmae + QLatin1Char('\\') + name).string());
 }
 
-QString zeroFilled(const QString& code, int width)
-{
-    qsizetype i = 0;
-    while (i < code.size() && code[i] == QLatin1Char(' '))
-        ++i;
-    QString digits;
-    for (; i < code.size() && code[i].isDigit() && code[i].unicode() < 128; ++i)
-        digits += code[i];
-    while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
-        digits.remove(0, 1);
-    if (digits.isEmpty())
-        digits = QStringLiteral("0");
-    return digits.rightJustified(width, QLatin1Char('0'));
-}
-
-table::WorkArea& selectRegister(const LookupDef& def)
-{
-    table::WorkArea* area = table::select(def.alias);
-    if (!area)
-        throw table::TableError(table::TableError::Kind::Usage,
-                                "lookup: no table open under the alias " + def.alias);
-    return *area;
-}
-
 bool seekCode(const LookupDef& def, const QString& code)
 {
     table::WorkArea& area = selectRegister(def);

@@ -5,6 +5,7 @@
 // its two controls are redrawn. The table work lives here, apart from the
 // list dialog, so tests drive it without a screen.
 #include "platform/gui/binding.h"
+#include "registers/field_text.h" // zeroFilled, which the lookups use on typed codes
 
 #include <QString>
 #include <QStringList>
@@ -67,10 +68,6 @@ struct LookupCaller {
 // The real path of a file of the data folder ("\" + TMAE + "\" + name), for
 // the lists' bitmaps.
 QString dataFolderFile(const QString& name);
-
-// "5" or " 5" in a two-wide buffer becomes "05": the numeric value of the
-// text (leading blanks, then digits) written with leading zeros to the width.
-QString zeroFilled(const QString& code, int width);
 
 // The register's work area, made current; throws table::TableError when the
 // caller has not opened it.

@@ -5,7 +5,7 @@
 #include "reports/book_frame.h"
 #include "platform/table/table_error.h"
 #include "platform/text/codepage.h"
-#include "session/funcoes.h"
+#include "session/record_lock.h"
 
 namespace vz::reports {
 namespace {

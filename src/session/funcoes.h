@@ -1,14 +1,11 @@
 #pragma once
-// Small routines every feature uses: the single record-lock attempt and a
-// fixed tone. Free of widgets, so that the work without a screen (data/) uses
-// them; the focus move after the current event is in focus_move.h.
+// Small routines every feature uses: the single record-lock attempt
+// (record_lock.h) and a fixed tone. Free of widgets, so that the work without a
+// screen (data/) uses them; the focus move after the current event is in
+// focus_move.h.
+#include "session/record_lock.h"
 
 namespace vz::session {
-
-// Locks the current record of the selected work area with one attempt: true
-// when granted, false at once when another process holds it (or no table is
-// selected). No wait, no message.
-bool TRAVAREG();
 
 // A tone of 1000 Hz for 8 ticks. Always true.
 bool BEEP();

@@ -1,7 +1,8 @@
 #include "platform/print/printer_object.h"
 
+#include "platform/print/printer_document.h"
+
 #include "platform/print/cups_queue.h"
-#include "platform/print/page_text.h"
 #include "platform/print/printer_selection.h"
 #include "platform/print/queue_job.h"
 #include "platform/print/system_printers.h"
@@ -20,12 +21,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 namespace vz::print {
 namespace {
 
-constexpr double kCentimetresPerInch = 2.54;
 // Pages laid out between two calls of the progress.
 constexpr int kProgressPages = 16;
 
@@ -137,17 +136,6 @@ QString sidesOf(const QPrinter& printer)
 
 } // namespace
 
-struct TPrinter::Document {
-    QPrinter printer{QPrinter::HighResolution};
-    int dpiX = 0; // the printer pixels of the document: the current printer's when it was made
-    int dpiY = 0;
-    PrinterFont font{QStringLiteral("Courier"), 12, 0};
-    std::deque<PlacedText> placed;  // in page order
-    std::vector<DrawnFigure> drawn; // in page order
-    int pages = 0;
-    bool valid = false;
-};
-
 TPrinter::TPrinter(const QString& title) : doc_(std::make_shared<Document>())
 {
     const std::optional<PrinterDevice> device = currentPrinter();
@@ -158,51 +146,19 @@ TPrinter::TPrinter(const QString& title) : doc_(std::make_shared<Document>())
     doc_->printer.setDocName(title);
     doc_->dpiX = doc_->printer.logicalDpiX();
     doc_->dpiY = doc_->printer.logicalDpiY();
+    doc_->horzRes = doc_->printer.pageLayout().paintRectPixels(doc_->dpiX).width();
     doc_->valid = doc_->valid && doc_->printer.isValid();
 }
 
 TPrinter::~TPrinter() = default;
 
-bool TPrinter::hasDevice() const { return doc_->valid; }
 
-int TPrinter::nHorzRes() const { return doc_->printer.pageLayout().paintRectPixels(doc_->dpiX).width(); }
-
-int TPrinter::nLogPixelX() const { return doc_->dpiX; }
-
-void TPrinter::SetFont(const PrinterFont& font) { doc_->font = font; }
-
-void TPrinter::CharSay(int row, int column, const QString& text) { CharSay(row, column, text, doc_->font); }
-
-void TPrinter::CharSay(int row, int column, const QString& text, const PrinterFont& font)
-{
-    doc_->placed.push_back({std::max(doc_->pages, 1), font, row, column, pageText(text)});
-}
-
-QPoint TPrinter::Cmtr2Pix(double row, double column) const
-{
-    return {static_cast<int>(std::lround(column * doc_->dpiX / kCentimetresPerInch)),
-            static_cast<int>(std::lround(row * doc_->dpiY / kCentimetresPerInch))};
-}
-
-void TPrinter::Box(int top, int left, int bottom, int right, const PrinterPen& pen)
-{
-    doc_->drawn.push_back({std::max(doc_->pages, 1), DrawnFigure::Kind::Box, {left, top}, {right, bottom}, pen, {}});
-}
-
-void TPrinter::Line(int top, int left, int bottom, int right, const PrinterPen& pen)
-{
-    doc_->drawn.push_back({std::max(doc_->pages, 1), DrawnFigure::Kind::Line, {left, top}, {right, bottom}, pen, {}});
-}
-
+// Its default pen constructs a colour, which the placing calls leave to this file.
 void TPrinter::SayBitmap(int top, int left, const QString& file, int width, int height)
 {
     doc_->drawn.push_back(
         {std::max(doc_->pages, 1), DrawnFigure::Kind::Bitmap, {left, top}, {left + width, top + height}, {}, file});
 }
-
-void TPrinter::PAGEBEGIN() { ++doc_->pages; }
-
-void TPrinter::PAGEEND() {}
 
 void TPrinter::PRINTEND(const PageProgress& progress)
 {
