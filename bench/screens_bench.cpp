@@ -14,6 +14,7 @@
 #include "entries/totals.h"
 #include "platform/gui/bitmap.h"
 #include "platform/gui/window.h"
+#include "platform/gui/window_images.h"
 #include "platform/table/engine.h"
 #include "shell/features.h"
 #include "shell/menu1.h"
@@ -277,6 +278,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) // set, e.g. xcb under Xvfb, it is kept
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    vz::gui::keepWindowImagesInProcess(); // as the program
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,7 @@
 // crash handler installed before it.
 #include "crash/crash_handler.h"
 #include "platform/gui/qt_translations.h"
+#include "platform/gui/window_images.h"
 #include "shell/main_routine.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
                    stderr);
         return kNoGraphicalSession;
     }
+    vz::gui::keepWindowImagesInProcess();
     QApplication app(argc, argv);
     vz::gui::loadQtTranslations();
     vz::crash::ERRORSYS();

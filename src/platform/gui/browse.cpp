@@ -216,16 +216,17 @@ void TXBrowse::resizeEvent(QResizeEvent* event)
     guarded([this] { Refresh(); });
 }
 
-void TXBrowse::focusInEvent(QFocusEvent* event)
-{
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-}
+// Only the current row shows the focus (its highlight). Qt's own handling
+// would repaint the whole browse: every row's text, the frame, the scroll bars
+// and the dialog under them, just after a window's first frame.
+void TXBrowse::focusInEvent(QFocusEvent*) { updateCursorRow(); }
 
-void TXBrowse::focusOutEvent(QFocusEvent* event)
+void TXBrowse::focusOutEvent(QFocusEvent*) { updateCursorRow(); }
+
+void TXBrowse::updateCursorRow()
 {
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    if (rowCount() > 0)
+        viewport()->update(0, headerHeight() + cursorRow() * rowHeight(), viewport()->width(), rowHeight());
 }
 
 void TXBrowse::paintEvent(QPaintEvent*)

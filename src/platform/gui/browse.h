@@ -79,6 +79,8 @@ private:
     // The keys of the browse: moves, Enter; the rest goes to the dialog.
     void moveByKey(QKeyEvent* event);
     void updateHorizontalRange();
+    // Repaints the current row alone.
+    void updateCursorRow();
     int shownWidth(const BrowseColumn& column) const;
     int rowHeight() const;
     int headerHeight() const;

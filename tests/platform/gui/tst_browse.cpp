@@ -7,6 +7,8 @@
 #include "platform/table/engine.h"
 #include "support/temp_folder.h"
 
+#include <QPaintEvent>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 #include <sys/wait.h>
@@ -20,6 +22,38 @@ QString field(const char* name)
 {
     return QString::fromLatin1(table::current()->get(name).bytes()).trimmed();
 }
+
+// The regions painted on a window's widgets, by widget, but for one widget
+// and what lies under it.
+class PaintRecorder : public QObject {
+public:
+    PaintRecorder(QWidget& window, QWidget* ignored) : ignored_(ignored)
+    {
+        window.installEventFilter(this);
+        for (QWidget* child : window.findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+    void clear() { regions.clear(); }
+
+    QMap<QObject*, QRegion> regions;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || object == ignored_)
+            return false;
+        // What lies under the widget left out is painted with it.
+        auto* widget = static_cast<QWidget*>(object);
+        const QRect under(widget->mapFromGlobal(ignored_->mapToGlobal(QPoint(0, 0))), ignored_->size());
+        const QRegion region = static_cast<QPaintEvent*>(event)->region() - under;
+        if (!region.isEmpty())
+            regions[object] += region;
+        return false;
+    }
+
+private:
+    QWidget* ignored_;
+};
 
 } // namespace
 
@@ -187,6 +221,32 @@ private slots:
         const int header = browse_->fontMetrics().height() + 6;
         QTest::mouseDClick(browse_->viewport(), Qt::LeftButton, {}, QPoint(20, header + 3 * rowHeight + 2));
         QCOMPARE(picked, QString("double 004"));
+    }
+
+    // Only the current row shows whether the browse has the focus (its
+    // highlight): a focus change repaints that row alone, not every row, the
+    // frame, the scroll bars and the dialog under them.
+    void focusChangeRepaintsTheCurrentRowOnly()
+    {
+        browse_->setGeometry(0, 0, 400, 260);
+        auto* other = new QPushButton("Outro", dlg_);
+        other->setGeometry(0, 265, 80, 30);
+        other->show();
+        QTest::keyClick(browse_, Qt::Key_Down);
+        QTest::keyClick(browse_, Qt::Key_Down);
+        QTest::qWait(50);
+        PaintRecorder painted(*dlg_, other);
+        const int rowHeight = browse_->fontMetrics().height() + 4;
+        const int header = browse_->fontMetrics().height() + 6;
+        const QRect currentRow(0, header + 2 * rowHeight, browse_->viewport()->width(), rowHeight);
+        for (QWidget* focused : {static_cast<QWidget*>(other), static_cast<QWidget*>(browse_)}) {
+            painted.clear();
+            focused->setFocus();
+            QTRY_VERIFY(painted.regions.contains(browse_->viewport()));
+            QTest::qWait(50);
+            QCOMPARE(painted.regions.keys(), QList<QObject*>{browse_->viewport()});
+            QCOMPARE(painted.regions.value(browse_->viewport()).boundingRect(), currentRow);
+        }
     }
 
     void emptyTableShowsNothing()
