@@ -206,23 +206,19 @@ bool TableArea::append()
         // Written with its keys by the next flush (commit, or any move).
         recno = dbf_->recordCount() + 1;
     } else {
-        if (!locks_.takeAppend()) {
-            setNetErr(true);
-            return false;
-        }
-        try {
+        {
+            const AppendLock appendLock(locks_);
+            if (!appendLock.held()) {
+                setNetErr(true);
+                return false;
+            }
             recno = dbf_->recordCount() + 1;
             if (!locks_.lockAppended(recno)) {
-                locks_.releaseAppend();
                 setNetErr(true);
                 return false;
             }
             appendShared(recno, blank, blankKeys);
-        } catch (...) {
-            locks_.releaseAppend();
-            throw;
         }
-        locks_.releaseAppend();
         pending_.noteWrite();
     }
     cursor_.appended(recno);
