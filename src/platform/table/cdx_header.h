@@ -16,7 +16,6 @@
 //   506     2     FOR expression pool length
 //   510     2     key expression pool length
 //   512     512   key expression, then FOR expression, each NUL-terminated
-#include "platform/table/cdx_file.h"
 
 #include <cstddef>
 #include <cstdint>

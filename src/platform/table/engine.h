@@ -3,6 +3,7 @@
 // alias, select an area by alias or number, close, create tables. A refused
 // open or append sets NETERR instead of throwing.
 #include "platform/table/field_def.h"
+#include "platform/table/open_mode.h"
 #include "platform/table/workarea.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 // file held; landing on a record, reading it again or appending one forgets
 // its entry (the order's key is made again when asked); a move to one place
 // drops what was read ahead, a skip only what is no longer fresh.
-#include "platform/table/cdx_file.h"
+#include "platform/table/index_types.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/record_read_ahead.h"
 
