@@ -1,5 +1,6 @@
 #include "data_helper.h"
 
+#include "platform/table/cdx_file.h"
 #include "platform/table/engine.h"
 #include "platform/table/memvars.h"
 

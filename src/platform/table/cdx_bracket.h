@@ -42,7 +42,7 @@
 //   DropView      always: the view is read again at the next bracket
 // After CloseWrite or DropWrite the write lock stays until the file settles
 // it (LockRead or Unlock); at the end of each bracket call check() holds.
-#include "platform/table/cdx_file.h"
+#include "platform/table/open_mode.h"
 
 namespace vz::table {
 

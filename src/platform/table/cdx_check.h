@@ -3,7 +3,7 @@
 // tree (levels, sibling links, interior key = last key of its child, order,
 // counts within the page) and the free list. Used to decide on a rebuild and
 // by the tests.
-#include "platform/table/cdx_file.h"
+#include "platform/table/index_types.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -63,7 +63,7 @@ std::string formatCdxHeader(const CdxHeader& h)
     return raw;
 }
 
-bool cdxHalfWritten(const std::string& header)
+bool cdxHalfWritten(std::string_view header)
 {
     return header.size() >= kCdxWritingMarkAt + 4 && header.compare(kCdxWritingMarkAt, 4, kCdxWritingMark, 4) == 0;
 }

@@ -16,11 +16,11 @@
 //   506     2     FOR expression pool length
 //   510     2     key expression pool length
 //   512     512   key expression, then FOR expression, each NUL-terminated
-#include "platform/table/cdx_file.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vz::table {
 
@@ -49,7 +49,8 @@ inline constexpr std::uint8_t kCdxDirectoryOptions = 0xE0;
 // that write and needs a rebuild.
 inline constexpr std::size_t kCdxWritingMarkAt = 20;
 inline constexpr char kCdxWritingMark[4] = {'V', 'Z', 'W', '!'};
-bool cdxHalfWritten(const std::string& header);
+// Whether the header (or its first kCdxHeaderPrefix bytes) carries the mark.
+bool cdxHalfWritten(std::string_view header);
 
 struct CdxHeader {
     std::uint32_t root = 0;

@@ -4,7 +4,7 @@
 // big-endian doubles with the sign bit flipped (every bit for negatives), so
 // plain byte order is numeric order. A date is its Julian day number; the
 // empty date is 0x80 followed by zeros.
-#include "platform/table/cdx_file.h"
+#include "platform/table/index_types.h"
 #include "platform/table/value.h"
 
 #include <string>

@@ -144,8 +144,7 @@ void CdxPager::flush()
     }
     for (const auto& [offset, next] : freed_) {
         page.fill(0);
-        for (int i = 0; i < 4; ++i)
-            page[static_cast<std::size_t>(i)] = static_cast<char>((next >> (8 * i)) & 0xFF);
+        writeLittleEndian(page.data(), next, 4);
         file_.writeAt(offset, page.data(), page.size());
     }
     dirty_.clear();

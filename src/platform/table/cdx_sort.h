@@ -1,7 +1,7 @@
 #pragma once
 // Index order for a bulk build: by key bytes, then record number, without
 // repeated entries.
-#include "platform/table/cdx_file.h"
+#include "platform/table/index_types.h"
 
 namespace vz::table {
 

@@ -3,7 +3,7 @@
 // single-key updates with page splits and removal of emptied pages, and the
 // bulk build. Interior keys are the last key of their child; every level is
 // linked left and right.
-#include "platform/table/cdx_file.h"
+#include "platform/table/index_types.h"
 #include "platform/table/cdx_pager.h"
 
 #include <optional>

@@ -6,7 +6,7 @@
 #include "platform/table/dbf_field_codec.h"
 #include "platform/table/dbf_layout.h"
 #include "platform/table/engine_paths.h"
-#include "platform/table/expression.h"
+#include "platform/table/field_source.h"
 #include "platform/table/table_error.h"
 #include "platform/text/ascii_case.h"
 

@@ -4,7 +4,7 @@
 // area; this class only moves bytes and keeps the header as other engines
 // expect it (record count, last-update date, flags).
 #include "platform/io/file_handle.h"
-#include "platform/table/cdx_file.h"
+#include "platform/table/open_mode.h"
 #include "platform/table/dbf_layout.h"
 #include "platform/table/field_def.h"
 #include "platform/table/fpt_file.h"

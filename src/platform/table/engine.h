@@ -1,8 +1,10 @@
 #pragma once
-// The process's work areas and the engine-wide settings: open a table under an
-// alias, select an area by alias or number, close, create tables. A refused
-// open or append sets NETERR instead of throwing.
+// The process's work areas and the engine-wide settings (engine_settings.h):
+// open a table under an alias, select an area by alias or number, close,
+// create tables. A refused open or append sets NETERR instead of throwing.
+#include "platform/table/engine_settings.h"
 #include "platform/table/field_def.h"
+#include "platform/table/open_mode.h"
 #include "platform/table/workarea.h"
 
 #include <filesystem>
@@ -10,17 +12,6 @@
 #include <string_view>
 
 namespace vz::table {
-
-// The engine's failure flag: true after an open or append another process refused.
-bool netErr();
-void setNetErr(bool value);
-
-// Opens in exclusive mode when no mode is given to use().
-void setExclusive(bool exclusive);
-bool exclusiveDefault();
-// Hides deleted records from navigation, seeks, filters, browses and copies.
-void setDeletedHidden(bool hidden);
-bool deletedHidden();
 
 // Opens a table in a new work area (the lowest free number) or in the current
 // one, under an alias (default: the file's base name in capitals). The table's

@@ -1,6 +1,7 @@
 #include "platform/table/expression.h"
 
 #include "platform/table/expression_evaluator.h"
+#include "platform/table/expression_name_slot.h"
 #include "platform/table/expression_node.h"
 #include "platform/table/expression_parser.h"
 
@@ -20,7 +21,7 @@ Expression Expression::compile(std::string_view text)
     return Expression(std::string(text), std::move(parsed.root), parsed.nameCount);
 }
 
-Expression::Expression(std::string text, std::shared_ptr<const Node> root, std::size_t nameCount)
+Expression::Expression(std::string text, std::shared_ptr<const expr::Node> root, std::size_t nameCount)
     : text_(std::move(text)), root_(std::move(root)), slots_(nameCount)
 {
 }

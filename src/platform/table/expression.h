@@ -22,60 +22,22 @@
 // Nothing else: no aliases, no macros, no assignment. Texts nested deeper than
 // 64 parentheses, arguments or prefix operators, or with more than 256
 // operators above one operand, are refused.
-#include "platform/os/raised_stack.h"
+#include "platform/table/expression_error.h"
+#include "platform/table/field_source.h"
 #include "platform/table/value.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vz::table {
 
-// A text that does not parse: position (0-based) of the fault and a message.
-class ExpressionError : public std::runtime_error, public os::RaisedError {
-public:
-    // Never inlined: the routine it returns into is where the error was made.
-    // `operands`: the values an operator or function refused, when it was given any.
-    [[gnu::noinline]] ExpressionError(std::size_t position, const std::string& message,
-                                      std::optional<os::ErrorArguments> operands = std::nullopt)
-        : std::runtime_error(message),
-          os::RaisedError(os::captureStack(__builtin_return_address(0)), std::move(operands)), position_(position)
-    {
-    }
-    std::size_t position() const { return position_; }
-
-private:
-    std::size_t position_;
-};
-
-// Where names are looked up: the fields of the record being evaluated. Names
-// that are no field are looked up among the memory variables (memvars.h).
-class FieldSource {
-public:
-    virtual ~FieldSource() = default;
-    // Field by name (upper case, without alias); std::nullopt when no such field.
-    virtual std::optional<Value> field(std::string_view upperName) const = 0;
-
-    // Optional fast path for sources evaluated record after record. A source
-    // that offers it returns a non-zero layoutId() shared by every source with
-    // the same field list and used by no other field list of the process (take
-    // one from newLayoutId() when the list is made); an expression then looks a
-    // name up once per layout and reads the field by position afterwards.
-    virtual std::uint64_t layoutId() const { return 0; }
-    // Position of a field in the layout; std::nullopt when no such field.
-    virtual std::optional<std::size_t> fieldPosition(std::string_view /*upperName*/) const
-    {
-        return std::nullopt;
-    }
-    // The field at a position fieldPosition() gave.
-    virtual Value fieldAt(std::size_t /*position*/) const { return {}; }
-    // A layout id never returned before in this process.
-    static std::uint64_t newLayoutId();
-};
+namespace expr {
+struct Node;     // expression_node.h
+struct NameSlot; // expression_name_slot.h
+} // namespace expr
 
 class Expression {
 public:
@@ -96,14 +58,11 @@ public:
     Expression& operator=(const Expression&);
     ~Expression();
 
-    struct Node;
-    struct NameSlot; // where one name of the text was last found
-
 private:
-    explicit Expression(std::string text, std::shared_ptr<const Node> root, std::size_t nameCount);
+    explicit Expression(std::string text, std::shared_ptr<const expr::Node> root, std::size_t nameCount);
     std::string text_;
-    std::shared_ptr<const Node> root_;
-    mutable std::vector<NameSlot> slots_;
+    std::shared_ptr<const expr::Node> root_;
+    mutable std::vector<expr::NameSlot> slots_;
 };
 
 } // namespace vz::table

@@ -1,5 +1,6 @@
 #include "platform/table/expression_evaluator.h"
 
+#include "platform/table/expression_error.h"
 #include "platform/table/expression_functions.h"
 #include "platform/table/memvars.h"
 
@@ -12,7 +13,6 @@
 namespace vz::table::expr {
 namespace {
 
-using Node = Expression::Node;
 
 // Byte order; unless exact, a left string equal to the right one over the
 // right's whole length compares equal ("ABC" = "AB", anything = "").
@@ -153,7 +153,7 @@ bool Evaluator::test(const Node& node)
 Operand Evaluator::name(const Node& node)
 {
     if (const std::uint64_t layout = record_.layoutId(); layout != 0) {
-        Expression::NameSlot& slot = slots_[node.slot];
+        NameSlot& slot = slots_[node.slot];
         if (slot.layout != layout) {
             slot.position = record_.fieldPosition(node.name);
             slot.layout = layout;
@@ -171,7 +171,7 @@ Operand Evaluator::name(const Node& node)
 // The memory variable of a name, looked up again only when some variable changed.
 const Value* Evaluator::variable(const Node& node)
 {
-    Expression::NameSlot& slot = slots_[node.slot];
+    NameSlot& slot = slots_[node.slot];
     const std::uint64_t generation = memvars::generation();
     if (!slot.variable || slot.generation != generation) {
         slot.variable = memvars::find(node.name);

@@ -1,6 +1,8 @@
 #pragma once
 // Walks an expression tree against one record.
+#include "platform/table/expression_name_slot.h"
 #include "platform/table/expression_node.h"
+#include "platform/table/field_source.h"
 
 #include <vector>
 
@@ -18,21 +20,21 @@ struct Operand {
 
 class Evaluator {
 public:
-    Evaluator(const FieldSource& record, std::vector<Expression::NameSlot>& nameSlots)
+    Evaluator(const FieldSource& record, std::vector<NameSlot>& nameSlots)
         : record_(record), slots_(nameSlots) {}
-    Operand evaluate(const Expression::Node& node);
+    Operand evaluate(const Node& node);
     // The node's logical value; anything else is a fault at the node's start.
-    bool test(const Expression::Node& node);
+    bool test(const Node& node);
 
 private:
-    Operand name(const Expression::Node& node);
-    const Value* variable(const Expression::Node& node);
-    Value negate(const Expression::Node& node);
-    Value arithmetic(const Expression::Node& node);
-    Value call(const Expression::Node& node);
+    Operand name(const Node& node);
+    const Value* variable(const Node& node);
+    Value negate(const Node& node);
+    Value arithmetic(const Node& node);
+    Value call(const Node& node);
 
     const FieldSource& record_;
-    std::vector<Expression::NameSlot>& slots_;
+    std::vector<NameSlot>& slots_;
 };
 
 } // namespace vz::table::expr

@@ -1,5 +1,6 @@
 #include "platform/table/expression_functions.h"
 
+#include "platform/table/expression_error.h"
 #include "platform/table/expression_lexer.h"
 
 #include <algorithm>
@@ -33,14 +34,14 @@ os::ErrorArguments allOf(std::span<const Value> arguments)
     return all;
 }
 
-const std::string& requireString(const Expression::Node& node, std::span<const Value> arguments, std::size_t i)
+const std::string& requireString(const Node& node, std::span<const Value> arguments, std::size_t i)
 {
     if (arguments[i].type() != ValueType::Character)
         throw ExpressionError(node.operands[i]->start, "text expected", allOf(arguments));
     return arguments[i].bytes();
 }
 
-Decimal requireNumber(const Expression::Node& node, std::span<const Value> arguments, std::size_t i)
+Decimal requireNumber(const Node& node, std::span<const Value> arguments, std::size_t i)
 {
     if (arguments[i].type() != ValueType::Numeric)
         throw ExpressionError(node.operands[i]->start, "number expected", allOf(arguments));
@@ -75,7 +76,7 @@ std::optional<std::string> fixedText(const Decimal& number, int decimals)
 
 // str(n [,len [,dec]]): right-aligned in len; without len, 10 places for the
 // integer part plus the number's decimals; with len but no dec, no decimals.
-Value str(const Expression::Node& node, std::span<const Value> arguments)
+Value str(const Node& node, std::span<const Value> arguments)
 {
     const Decimal number = requireNumber(node, arguments, 0);
     int decimals = arguments.size() > 1 ? 0 : number.scale();
@@ -164,7 +165,7 @@ std::optional<Decimal> readNumber(std::string_view text)
     return Decimal(negative ? -units : units, scale);
 }
 
-Value call(const Expression::Node& node, std::span<const Value> arguments)
+Value call(const Node& node, std::span<const Value> arguments)
 {
     switch (node.function) {
     case Function::Dtos:

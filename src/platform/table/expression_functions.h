@@ -24,6 +24,6 @@ std::optional<Decimal> readNumber(std::string_view text);
 
 // Calls a function on evaluated arguments; argument faults are reported at the
 // argument's start.
-Value call(const Expression::Node& node, std::span<const Value> arguments);
+Value call(const Node& node, std::span<const Value> arguments);
 
 } // namespace vz::table::expr

@@ -1,6 +1,6 @@
 #include "platform/table/expression_lexer.h"
 
-#include "platform/table/expression.h"
+#include "platform/table/expression_error.h"
 
 #include <array>
 #include <string>

@@ -1,10 +1,9 @@
 #pragma once
 // The parsed form of an expression: a tree the evaluator walks.
-#include "platform/table/expression.h"
+#include "platform/table/value.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +18,7 @@ enum class Operator {
 
 enum class Function { Dtos, Upper, Rtrim, Ltrim, Alltrim, Str, Val };
 
-} // namespace vz::table::expr
-
-namespace vz::table {
-
-struct Expression::Node {
+struct Node {
     enum class Kind { Literal, Name, Unary, Binary, Call };
     Kind kind = Kind::Literal;
     std::size_t position = 0; // the literal, name, operator or function that makes the node
@@ -32,20 +27,9 @@ struct Expression::Node {
     Value literal;            // Literal
     std::string name;         // Name, upper case
     std::size_t slot = 0;     // Name: its NameSlot in the expression
-    expr::Operator op = expr::Operator::Not; // Unary, Binary
-    expr::Function function = expr::Function::Dtos; // Call
-    std::vector<std::unique_ptr<Node>> operands;  // Unary, Binary, Call (arguments)
+    Operator op = Operator::Not;              // Unary, Binary
+    Function function = Function::Dtos;       // Call
+    std::vector<std::unique_ptr<Node>> operands; // Unary, Binary, Call (arguments)
 };
 
-// Remembered between evaluations so that a filter read record after record
-// looks each name up once.
-struct Expression::NameSlot {
-    std::uint64_t layout = 0;            // 0: not looked up for any layout yet
-    std::optional<std::size_t> position; // in that layout; std::nullopt: no field
-    // The memory variable found under the name while memvars::generation() was
-    // `generation`.
-    const Value* variable = nullptr;
-    std::uint64_t generation = 0;
-};
-
-} // namespace vz::table
+} // namespace vz::table::expr

@@ -1,5 +1,6 @@
 #include "platform/table/expression_parser.h"
 
+#include "platform/table/expression_error.h"
 #include "platform/table/expression_functions.h"
 #include "platform/table/expression_lexer.h"
 
@@ -12,7 +13,6 @@
 namespace vz::table::expr {
 namespace {
 
-using Node = Expression::Node;
 using NodePtr = std::unique_ptr<Node>;
 
 // Evaluation walks the tree recursively: deeper texts are refused rather than

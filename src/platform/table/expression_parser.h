@@ -8,7 +8,7 @@
 namespace vz::table::expr {
 
 struct ParseResult {
-    std::unique_ptr<Expression::Node> root;
+    std::unique_ptr<Node> root;
     std::size_t nameCount = 0; // distinct names in the text, a slot each
 };
 

@@ -6,7 +6,7 @@
 // starts at the span's near end and stops past its far end instead of
 // reading every record to refuse it. The span is worked out again when the
 // order or the memory variables the filter reads change.
-#include "platform/table/cdx_file.h"
+#include "platform/table/index_types.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/expression.h"
 #include "platform/table/filter_dates.h"

@@ -1,5 +1,6 @@
 #include "platform/table/filter_dates.h"
 
+#include "platform/table/expression_error.h"
 #include "platform/table/expression_evaluator.h"
 #include "platform/table/expression_parser.h"
 
@@ -26,9 +27,9 @@ Operator mirrored(Operator op)
 }
 
 // The table's date field a name node stands for (names are fields first).
-std::optional<int> dateField(const Expression::Node& node, const DbfFile& table)
+std::optional<int> dateField(const expr::Node& node, const DbfFile& table)
 {
-    if (node.kind != Expression::Node::Kind::Name)
+    if (node.kind != expr::Node::Kind::Name)
         return std::nullopt;
     const auto index = table.fieldIndex(node.name);
     if (!index || table.fields()[static_cast<std::size_t>(*index)].type != 'D')
@@ -36,9 +37,9 @@ std::optional<int> dateField(const Expression::Node& node, const DbfFile& table)
     return index;
 }
 
-bool namesAField(const Expression::Node& node, const DbfFile& table)
+bool namesAField(const expr::Node& node, const DbfFile& table)
 {
-    if (node.kind == Expression::Node::Kind::Name && table.fieldIndex(node.name))
+    if (node.kind == expr::Node::Kind::Name && table.fieldIndex(node.name))
         return true;
     for (const auto& operand : node.operands)
         if (namesAField(*operand, table))
@@ -77,11 +78,11 @@ std::optional<FilterDates> FilterDates::fromText(std::string_view text, const Db
     FilterDates dates;
     dates.root_ = std::move(parsed.root);
     dates.slots_.resize(parsed.nameCount);
-    std::vector<const Expression::Node*> pending{dates.root_.get()};
+    std::vector<const expr::Node*> pending{dates.root_.get()};
     while (!pending.empty()) {
-        const Expression::Node& node = *pending.back();
+        const expr::Node& node = *pending.back();
         pending.pop_back();
-        if (node.kind != Expression::Node::Kind::Binary)
+        if (node.kind != expr::Node::Kind::Binary)
             continue;
         if (node.op == Operator::And) {
             pending.push_back(node.operands[0].get());
@@ -90,8 +91,8 @@ std::optional<FilterDates> FilterDates::fromText(std::string_view text, const Db
         }
         if (!isComparison(node.op))
             continue;
-        const Expression::Node& left = *node.operands[0];
-        const Expression::Node& right = *node.operands[1];
+        const expr::Node& left = *node.operands[0];
+        const expr::Node& right = *node.operands[1];
         if (const auto field = dateField(left, table); field && !namesAField(right, table))
             dates.conditions_.push_back({*field, node.op, &right});
         else if (const auto mirror = dateField(right, table); mirror && !namesAField(left, table))

@@ -5,6 +5,7 @@
 // begins with that date can then start at the first day the filter may accept
 // and stop after the last, instead of reading every record to refuse it.
 #include "platform/table/dbf_file.h"
+#include "platform/table/expression_name_slot.h"
 #include "platform/table/expression_node.h"
 
 #include <memory>
@@ -36,11 +37,11 @@ private:
     struct Condition {
         int field;
         expr::Operator op; // as if the field stood on the left
-        const Expression::Node* value;
+        const expr::Node* value;
     };
-    std::shared_ptr<const Expression::Node> root_;
+    std::shared_ptr<const expr::Node> root_;
     std::vector<Condition> conditions_;
-    mutable std::vector<Expression::NameSlot> slots_;
+    mutable std::vector<expr::NameSlot> slots_;
     std::optional<int> fixedField_;
     DaySpan fixedSpan_;
 };

@@ -2,7 +2,7 @@
 // The index key of one record for one tag, written into a caller's buffer.
 // The key shapes the tables use most (a field alone, dtos(date)+field) are
 // read straight from the record bytes; any other key text is evaluated.
-#include "platform/table/cdx_file.h"
+#include "platform/table/index_types.h"
 #include "platform/table/dbf_file.h"
 #include "platform/table/expression.h"
 

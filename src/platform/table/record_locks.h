@@ -38,17 +38,39 @@ public:
     void releaseRecords();
     void releaseAll();
 
+private:
+    friend class AppendLock;
     // The append lock, waited for briefly: others hold it only for the
     // moment of their append.
     bool takeAppend();
     void releaseAppend();
 
-private:
     const DbfFile& table_;
     bool shared_;
     DbfLockLayout layout_;
     std::set<std::uint32_t> records_;
     bool fileLocked_ = false;
+};
+
+// The append lock of a table for the moment of one append: taken when made
+// (one brief wait), released when it goes however the append ends.
+class AppendLock {
+public:
+    explicit AppendLock(RecordLocks& locks) : locks_(locks), held_(locks.takeAppend()) {}
+    ~AppendLock()
+    {
+        if (held_)
+            locks_.releaseAppend();
+    }
+    AppendLock(const AppendLock&) = delete;
+    AppendLock& operator=(const AppendLock&) = delete;
+
+    // Whether the lock was granted.
+    bool held() const { return held_; }
+
+private:
+    RecordLocks& locks_;
+    bool held_;
 };
 
 } // namespace vz::table

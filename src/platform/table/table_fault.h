@@ -3,7 +3,7 @@
 // names is missing, or of another kind) is that table's fault: it reaches the
 // caller as a TableError naming the file, as a damaged table does, so that
 // the operator is told which table to mend.
-#include "platform/table/expression.h"
+#include "platform/table/expression_error.h"
 #include "platform/table/table_error.h"
 
 #include <filesystem>

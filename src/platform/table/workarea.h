@@ -1,8 +1,9 @@
 #pragma once
 // One open table in its work area: record pointer, active order, filter and
 // record locks. Every feature reads and writes the tables through this.
-#include "platform/table/cdx_file.h"
 #include "platform/table/field_def.h"
+#include "platform/table/index_types.h"
+#include "platform/table/table_error.h"
 #include "platform/table/value.h"
 
 #include <cstdint>

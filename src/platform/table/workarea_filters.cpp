@@ -1,25 +1,16 @@
-// Filters and the hidden records they make.
+// Filters: the walk keeps to the records they accept.
 #include "platform/table/workarea_table.h"
-
-#include "platform/table/engine.h"
 
 namespace vz::table {
 
-bool TableArea::visibleHere()
-{
-    if (deletedHidden() && cursor_.record()[0] == '*')
-        return false;
-    return filter_.accepts(*this, *dbf_, cursor_.record());
-}
-
 void TableArea::setFilter(std::string_view expression)
 {
-    filter_.setText(expression, *dbf_);
+    walk_.filter().setText(expression, *dbf_);
 }
 
 void TableArea::setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression)
 {
-    filter_.setPredicate(std::move(predicate), std::move(expression), std::nullopt);
+    walk_.filter().setPredicate(std::move(predicate), std::move(expression), std::nullopt);
 }
 
 void TableArea::setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression,
@@ -28,7 +19,7 @@ void TableArea::setFilter(std::function<bool(const WorkArea&)> predicate, std::s
     std::optional<FilterDates> dates;
     if (days)
         dates = filterDates(*days);
-    filter_.setPredicate(std::move(predicate), std::move(expression), std::move(dates));
+    walk_.filter().setPredicate(std::move(predicate), std::move(expression), std::move(dates));
 }
 
 FilterDates TableArea::filterDates(const FilterDays& days) const
@@ -43,7 +34,7 @@ FilterDates TableArea::filterDates(const FilterDays& days) const
 
 void TableArea::clearFilter()
 {
-    filter_.clear();
+    walk_.filter().clear();
 }
 
 } // namespace vz::table

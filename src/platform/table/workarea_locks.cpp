@@ -7,16 +7,16 @@ bool TableArea::rlock()
 {
     if (!shared_)
         return true;
-    if (cursor_.eof())
+    if (walk_.eof())
         return false;
     flush();
     if (locks_.fileLocked())
         return true;
-    if (!locks_.lockOnly(cursor_.recno()))
+    if (!locks_.lockOnly(walk_.recno()))
         return false;
     // Under the lock the record is read again: another process may have
     // written it since it was positioned.
-    cursor_.readAgain();
+    walk_.readAgain();
     pending_.forgetKeys();
     return true;
 }
@@ -36,8 +36,8 @@ bool TableArea::flock()
         return true;
     if (!locks_.lockFile())
         return false;
-    if (!cursor_.eof()) {
-        cursor_.readAgain();
+    if (!walk_.eof()) {
+        walk_.readAgain();
         pending_.forgetKeys();
     }
     return true;

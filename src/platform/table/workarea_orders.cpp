@@ -30,8 +30,9 @@ bool samePath(const std::filesystem::path& a, const std::filesystem::path& b)
 
 void TableArea::rebuildOrders()
 {
+    walk_.setOrder(nullptr, 0); // until the orders are made again
     orders_.clear();
-    filter_.forgetSpan();
+    walk_.filter().forgetSpan();
     for (const auto& file : indexes_) {
         const auto tags = file->tags();
         for (std::size_t i = 0; i < tags.size(); ++i) {
@@ -42,7 +43,7 @@ void TableArea::rebuildOrders()
                 throw TableError(TableError::Kind::Corrupt, file->path().string() + ": tag " + tags[i].name
                                      + " has a key this engine cannot evaluate: " + e.what(), file->path());
             }
-            Order order{file.get(), static_cast<int>(i), tags[i], std::move(*key)};
+            TagOrder order{file.get(), static_cast<int>(i), tags[i], std::move(*key)};
             const KeyType type = keyTypeFor(order.key.expression());
             if (type != order.info.keyType) {
                 file->setKeyType(static_cast<int>(i), type);
@@ -53,7 +54,7 @@ void TableArea::rebuildOrders()
         }
     }
     pending_.forgetKeys();
-    cursor_.forgetEntry();
+    focusOn(focus_); // the orders moved; one past the new ones falls back to record order
     dbf_->gatherNewRecords(orders_.empty());
 }
 
@@ -121,7 +122,7 @@ void TableArea::ordListAdd(const std::filesystem::path& cdxPath)
     }
     for (std::size_t i = 0; i < orders_.size(); ++i)
         if (orders_[i].file == file) {
-            focus_ = static_cast<int>(i + 1);
+            focusOn(static_cast<int>(i + 1));
             return;
         }
 }
@@ -133,15 +134,18 @@ void TableArea::ordListClear()
     if (indexes_.size() > keep)
         indexes_.erase(indexes_.begin() + static_cast<std::ptrdiff_t>(keep), indexes_.end());
     rebuildOrders();
-    if (focus_ > static_cast<int>(orders_.size()))
-        focus_ = 0;
 }
 
 void TableArea::ordSetFocus(int order)
 {
     flush();
+    focusOn(order);
+}
+
+void TableArea::focusOn(int order)
+{
     focus_ = (order >= 0 && order <= static_cast<int>(orders_.size())) ? order : 0;
-    cursor_.forgetEntry();
+    walk_.setOrder(activeOrder(), focus_);
 }
 
 void TableArea::ordSetFocus(std::string_view tagName)

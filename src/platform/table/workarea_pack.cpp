@@ -3,7 +3,7 @@
 
 #include "platform/table/byte_order.h"
 #include "platform/table/dbf_layout.h"
-#include "platform/table/engine.h"
+#include "platform/table/engine_settings.h"
 #include "platform/table/engine_paths.h"
 #include "platform/table/index_write.h"
 #include "platform/table/tag_keys.h"
@@ -60,7 +60,7 @@ void TableArea::pack()
         // Memo blocks stay where they are: the kept records still name them.
         IndexWrite write(filesToWrite(std::vector<bool>(orders_.size(), true)));
         dbf_->replaceWith(temp, std::move(out));
-        cursor_.forgetRecordCount();
+        walk_.forgetRecordCount();
         dbf_->writeHeader(kept);
         pending_.noteWrite();
         keys.write();

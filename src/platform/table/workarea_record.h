@@ -1,7 +1,7 @@
 #pragma once
 // The fields of one record buffer as values, for reads, keys and filters.
 #include "platform/table/dbf_file.h"
-#include "platform/table/expression.h"
+#include "platform/table/field_source.h"
 
 #include <string_view>
 

@@ -9,7 +9,7 @@ namespace vz::table {
 
 TableArea::TableArea(int number, std::string alias, const std::filesystem::path& path, OpenMode mode)
     : number_(number), alias_(std::move(alias)), shared_(mode == OpenMode::Shared),
-      dbf_(DbfFile::open(path, mode)), locks_(*dbf_, shared_), cursor_(*dbf_, shared_), run_(*dbf_, shared_)
+      dbf_(DbfFile::open(path, mode)), locks_(*dbf_, shared_), walk_(*dbf_, shared_, *this, indexes_)
 {
     const auto own = structuralIndexPath(path);
     // The table is ours now (no pack of it runs elsewhere): copies that a
@@ -23,7 +23,7 @@ TableArea::TableArea(int number, std::string alias, const std::filesystem::path&
     }
     locks_.useLayout(structuralOpen_);
     rebuildOrders();
-    focus_ = orders_.empty() ? 0 : 1;
+    focusOn(orders_.empty() ? 0 : 1);
     goTop();
 }
 
@@ -64,14 +64,14 @@ Value TableArea::get(std::string_view field) const
     const auto index = dbf_->fieldIndex(field);
     if (!index)
         usage(alias_ + ": no field " + std::string(field));
-    return RecordView(*dbf_, cursor_.record()).value(*index);
+    return RecordView(*dbf_, walk_.record()).value(*index);
 }
 
 Value TableArea::get(int position) const
 {
     if (position < 1 || position > static_cast<int>(dbf_->fields().size()))
         usage(alias_ + ": no field at position " + std::to_string(position));
-    return RecordView(*dbf_, cursor_.record()).value(position - 1);
+    return RecordView(*dbf_, walk_.record()).value(position - 1);
 }
 
 void TableArea::usage(const std::string& message, std::optional<os::ErrorArguments> arguments) const

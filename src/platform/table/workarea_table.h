@@ -1,18 +1,17 @@
 #pragma once
 // The work area of one open table: a DBF file and the compound index files
-// added to it. Its parts own their state and rules: the current record with
-// the records read ahead (RecordCursor), the rest of the leaf an ordered walk
-// is in (LeafRun), the filter with its key span (FilterBounds), the locks
-// (RecordLocks) and the change not yet written (PendingRecord). The area
-// coordinates them: the orders, the index brackets and the write order.
+// added to it. Its parts own their state and rules: the walk from record to
+// record with the current record, the filter and what makes its steps cheap
+// (RecordWalk), the locks (RecordLocks) and the change not yet written
+// (PendingRecord). The area coordinates them: the orders, the index files
+// and the write order.
 #include "platform/table/dbf_file.h"
 #include "platform/table/expression.h"
-#include "platform/table/filter_bounds.h"
-#include "platform/table/key_maker.h"
-#include "platform/table/leaf_run.h"
+#include "platform/table/filter_dates.h"
 #include "platform/table/pending_record.h"
-#include "platform/table/record_cursor.h"
 #include "platform/table/record_locks.h"
+#include "platform/table/record_walk.h"
+#include "platform/table/tag_order.h"
 #include "platform/table/workarea.h"
 
 #include <functional>
@@ -48,12 +47,12 @@ public:
     void goBottom() override;
     void skip(long count = 1) override;
     void goTo(std::uint32_t recno) override;
-    std::uint32_t recNo() const override { return cursor_.recno(); }
-    bool eof() const override { return cursor_.eof(); }
-    bool bof() const override { return cursor_.bof(); }
-    bool found() const override { return cursor_.found(); }
+    std::uint32_t recNo() const override { return walk_.recno(); }
+    bool eof() const override { return walk_.eof(); }
+    bool bof() const override { return walk_.bof(); }
+    bool found() const override { return walk_.found(); }
     std::uint32_t lastRec() override;
-    bool deleted() const override { return cursor_.deleted(); }
+    bool deleted() const override { return walk_.deleted(); }
 
     void ordListAdd(const std::filesystem::path& cdxPath) override;
     void ordListClear() override;
@@ -83,48 +82,26 @@ public:
     void setFilter(std::function<bool(const WorkArea&)> predicate, std::string expression,
                    const std::optional<FilterDays>& days) override;
     void clearFilter() override;
-    const std::string& filterText() const override { return filter_.text(); }
+    const std::string& filterText() const override { return walk_.filter().text(); }
 
     void copyStructure(const std::filesystem::path& target) const override;
     void appendFrom(const std::filesystem::path& source) override;
 
 private:
-    struct Order {
-        CdxFile* file = nullptr;
-        int tag = 0;
-        TagInfo info;
-        KeyMaker key;
-    };
-    class ReadBracket;
-
     // `arguments`: the failing operation's, for the crash report.
     [[noreturn]] void usage(const std::string& message, std::optional<os::ErrorArguments> arguments = std::nullopt) const;
     // The tag that orders moves and seeks; nullptr in record order.
-    const Order* activeOrder() const
+    const TagOrder* activeOrder() const
     {
         return focus_ > 0 ? &orders_[static_cast<std::size_t>(focus_ - 1)] : nullptr;
     }
+    // Makes an order active (0, or one out of range: record order).
+    void focusOn(int order);
 
-    // Positioning.
-    bool visibleHere();
-    // Makes recno current, read from the file unless its bytes are known.
-    bool landOn(std::uint32_t recno, int direction, std::string_view known = {});
-    bool scanRecords(std::uint32_t from, int direction);
-    bool scanIndex(std::optional<KeyEntry> entry, int direction);
-    bool toFirst();
-    bool toLast();
-    bool stepForward();
-    bool stepBackward();
-    bool stepInRun(const Order& order, int direction);
-    // The keys of the active order the filter may accept; nullptr when it
-    // bounds none.
-    const KeySpan* filterKeySpan(const Order& order) { return filter_.keySpan(order.key, focus_); }
     // A caller's filter days on this table; TableError Usage when the field
     // is no date field or a day is empty.
     FilterDates filterDates(const FilterDays& days) const;
-    std::optional<KeyEntry> intoSpan(const Order& order, const KeySpan& span, int direction);
-    KeyEntry currentEntry();
-    std::string keyOf(const Order& order, std::string_view record) const;
+    std::string keyOf(const TagOrder& order, std::string_view record) const;
     std::string seekKey(const Value& value, const TagInfo& info) const;
 
     // Writing.
@@ -162,14 +139,11 @@ private:
     RecordLocks locks_;
     std::vector<std::unique_ptr<CdxFile>> indexes_;
     bool structuralOpen_ = false; // indexes_[0] is the table's own file
-    std::vector<Order> orders_;
+    std::vector<TagOrder> orders_;
     int focus_ = 0;
 
-    RecordCursor cursor_;
-    LeafRun run_;
-    std::string keyScratch_; // a key made to check a record against its entry
+    RecordWalk walk_;
     PendingRecord pending_;
-    FilterBounds filter_;
 };
 
 } // namespace vz::table

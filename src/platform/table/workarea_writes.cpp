@@ -3,7 +3,7 @@
 
 #include "platform/invariant.h"
 #include "platform/table/dbf_field_codec.h"
-#include "platform/table/engine.h"
+#include "platform/table/engine_settings.h"
 #include "platform/table/index_write.h"
 #include "platform/table/table_error.h"
 
@@ -13,22 +13,22 @@ namespace vz::table {
 
 void TableArea::requireWritable() const
 {
-    if (cursor_.eof())
+    if (walk_.eof())
         usage(alias_ + ": no current record to write");
-    if (!locks_.holds(cursor_.recno()))
-        usage(alias_ + ": record " + std::to_string(cursor_.recno()) + " is not locked");
+    if (!locks_.holds(walk_.recno()))
+        usage(alias_ + ": record " + std::to_string(walk_.recno()) + " is not locked");
 }
 
 void TableArea::captureKeys()
 {
     if (pending_.needsKeys())
-        pending_.captureKeys(pending_.appending() ? std::vector<std::string>(orders_.size()) : keysOf(cursor_.record()));
+        pending_.captureKeys(pending_.appending() ? std::vector<std::string>(orders_.size()) : keysOf(walk_.record()));
 }
 
 void TableArea::storeField(int index, const Value& value)
 {
     const FieldDef& def = dbf_->fields()[static_cast<std::size_t>(index)];
-    char* out = cursor_.changeRecord().data() + dbf_->fieldOffset(index);
+    char* out = walk_.changeRecord().data() + dbf_->fieldOffset(index);
     if (def.type == 'M') {
         FptFile* memo = dbf_->memo();
         if (value.type() != ValueType::Character)
@@ -52,7 +52,7 @@ void TableArea::put(std::string_view field, const Value& value)
         usage(alias_ + ": no field " + std::string(field),
               os::ErrorArguments{{'C', std::string(field)}, errorArgument(value)});
     requireWritable();
-    pending_.beginChange(cursor_.record());
+    pending_.beginChange(walk_.record());
     captureKeys();
     storeField(*index, value);
     pending_.changed();
@@ -79,11 +79,11 @@ std::vector<CdxFile*> TableArea::filesToWrite(const std::vector<bool>& changed) 
 void TableArea::changeKeys(const std::vector<bool>& changed, const std::vector<std::string>& oldKeys,
                            const std::vector<std::string>& newKeys, std::uint32_t recno)
 {
-    run_.clear(); // a walk goes on from the index as written
+    walk_.leaveLeaf();
     for (std::size_t i = 0; i < orders_.size(); ++i) {
         if (!changed[i])
             continue;
-        const Order& order = orders_[i];
+        const TagOrder& order = orders_[i];
         if (!oldKeys.empty())
             order.file->removeKey(order.tag, {oldKeys[i], recno});
         order.file->insertKey(order.tag, {newKeys[i], recno});
@@ -109,8 +109,8 @@ void TableArea::flush()
 void TableArea::writePending()
 {
     captureKeys();
-    const std::uint32_t recno = cursor_.recno();
-    const std::string& record = cursor_.record();
+    const std::uint32_t recno = walk_.recno();
+    const std::string& record = walk_.record();
     std::vector<std::string> newKeys = keysOf(record);
     const std::vector<bool> changed = pending_.changedOrders(newKeys);
     IndexWrite write(filesToWrite(changed));
@@ -121,12 +121,11 @@ void TableArea::writePending()
         dbf_->writeRecord(recno, record);
     if (pending_.noteWrite())
         dbf_->touchDate();
-    cursor_.forgetReadAhead();
+    walk_.forgetReadAhead();
     changeKeys(changed, pending_.oldKeys(), newKeys, recno);
     write.finish();
     pending_.written(std::move(newKeys));
-    if (const Order* order = activeOrder())
-        cursor_.setEntry(KeyEntry{order->key.make(record), recno});
+    walk_.keyWritten();
 }
 
 // The write failed: the change is given up, so that no later write (a move,
@@ -137,17 +136,17 @@ void TableArea::writePending()
 // write fails too, the record stays as the failed write left it.
 void TableArea::giveUpPending() noexcept
 {
-    const std::uint32_t recno = cursor_.recno();
+    const std::uint32_t recno = walk_.recno();
     const std::optional<std::string> before = pending_.giveUp(recno);
-    cursor_.forgetReadAhead();
-    cursor_.forgetEntry();
+    walk_.forgetReadAhead();
+    walk_.forgetEntry();
     try {
         if (before) {
-            cursor_.changeRecord() = *before;
+            walk_.changeRecord() = *before;
             dbf_->writeRecord(recno, *before);
         } else {
             dbf_->withdrawNewRecord(recno);
-            cursor_.toEnd();
+            walk_.toEnd();
         }
     } catch (const TableError&) {
         // The caller has the first failure; the record is as it left it.
@@ -198,7 +197,7 @@ void TableArea::appendShared(std::uint32_t recno, const std::string& blank, cons
 bool TableArea::append()
 {
     flush();
-    cursor_.forgetReadAhead();
+    walk_.forgetReadAhead();
     const std::string blank = dbf_->blankRecord();
     const std::vector<std::string> blankKeys = keysOf(blank);
     std::uint32_t recno = 0;
@@ -206,26 +205,22 @@ bool TableArea::append()
         // Written with its keys by the next flush (commit, or any move).
         recno = dbf_->recordCount() + 1;
     } else {
-        if (!locks_.takeAppend()) {
-            setNetErr(true);
-            return false;
-        }
-        try {
+        {
+            const AppendLock appendLock(locks_);
+            if (!appendLock.held()) {
+                setNetErr(true);
+                return false;
+            }
             recno = dbf_->recordCount() + 1;
             if (!locks_.lockAppended(recno)) {
-                locks_.releaseAppend();
                 setNetErr(true);
                 return false;
             }
             appendShared(recno, blank, blankKeys);
-        } catch (...) {
-            locks_.releaseAppend();
-            throw;
         }
-        locks_.releaseAppend();
         pending_.noteWrite();
     }
-    cursor_.appended(recno);
+    walk_.appended(recno);
     pending_.appended(recno, blank, blankKeys, !shared_);
     setNetErr(false);
     return true;
@@ -234,9 +229,9 @@ bool TableArea::append()
 void TableArea::deleteRecord()
 {
     requireWritable();
-    pending_.beginChange(cursor_.record());
+    pending_.beginChange(walk_.record());
     captureKeys();
-    cursor_.changeRecord()[0] = '*';
+    walk_.changeRecord()[0] = '*';
     pending_.changed();
     flush();
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
@@ -31,7 +32,8 @@ public:
     {
         auto* source = static_cast<ArchiveFileSource*>(self);
         if (command == ZIP_SOURCE_FREE) {
-            delete source;
+            // libzip is done with the source: it goes with this owner.
+            const std::unique_ptr<ArchiveFileSource> owned(source);
             return 0;
         }
         // Nothing may leave through libzip's C frames.
@@ -189,10 +191,10 @@ std::optional<std::string> libzipTemporaryOf(const std::string& name)
 
 zip_source_t* archiveFileSource(const fs::path& archive, zip_error_t* error)
 {
-    auto* source = new ArchiveFileSource(archive);
-    zip_source_t* made = zip_source_function_create(&ArchiveFileSource::call, source, error);
-    if (!made)
-        delete source;
+    auto source = std::make_unique<ArchiveFileSource>(archive);
+    zip_source_t* made = zip_source_function_create(&ArchiveFileSource::call, source.get(), error);
+    if (made)
+        source.release(); // libzip owns it now and frees it through ZIP_SOURCE_FREE
     return made;
 }
 

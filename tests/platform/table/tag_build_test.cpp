@@ -4,6 +4,7 @@
 #include "dbf_test_helper.h"
 
 #include "platform/table/cdx_check.h"
+#include "platform/table/cdx_file.h"
 #include "platform/table/cdx_keys.h"
 #include "platform/table/cdx_page.h"
 #include "platform/table/cdx_sort.h"
