@@ -4,6 +4,7 @@
 // and printed to a PDF file. The printer is a PDF file (600 dpi). Runs
 // offscreen; peak_MB is the process's peak resident memory so far.
 #include "book_tables.h"
+#include "qt_benchmarks.h"
 #include "platform/print/print_script.h"
 #include "platform/print/printer_object.h"
 #include "platform/table/engine.h"
@@ -122,12 +123,4 @@ BENCHMARK(BM_OfficialBookPrinted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

@@ -2,6 +2,7 @@
 // page table filled from the file, the first page shown) and one page move.
 // Runs offscreen.
 #include "app/layout/data_layout.h"
+#include "qt_benchmarks.h"
 #include "platform/table/engine.h"
 #include "preview/preview_options.h"
 #include "preview/text_preview_window.h"
@@ -154,13 +155,4 @@ BENCHMARK(BM_FarPageMove)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    vz::table::closeAll();
-    return 0;
-}
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }

@@ -7,6 +7,7 @@
 // over the main window with its ribbon and picture, shown maximized as in the
 // program, so that what it does while a window opens or closes over it counts.
 #include "app/layout/data_layout.h"
+#include "qt_benchmarks.h"
 #include "backup/copia_dialog.h"
 #include "book_tables.h"
 #include "upkeep/period_dialog.h"
@@ -276,13 +277,6 @@ BENCHMARK(BM_BackupDialog)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) // set, e.g. xcb under Xvfb, it is kept
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     vz::gui::keepWindowImagesInProcess(); // as the program
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    made.reset();
-    return 0;
+    return runQtBenchmarks(argc, argv, [] { made.reset(); });
 }
